@@ -1,0 +1,68 @@
+#include "tools/qbank/BankWriter.h"
+
+#include <gtest/gtest.h>
+
+#include "questions/Autocompleter.h"
+#include "questions/GraphemeEquivalences.h"
+#include "questions/Question.h"
+#include "questions/QuestionManager.h"
+
+namespace {
+
+qbank::Bank SmallBank() {
+    qbank::Bank bank;
+    qbank::Diagnostics d;
+    qbank::ReadDecadeSource("? 70-0001 Name something at the seaside.\n"
+                            "= 40 Sand castle/Castle: sand_castle, sandcastle | bucket\n"
+                            "= 20 Ice cream: ice_cream, ice cream, icecream\n"
+                            "- a glacier\n- skis\n"
+                            "~ xa-bc\n",
+                            "70s.txt", 0, bank, d);
+    qbank::ReadDecadeSource("? 00-0001 Second?\n= 1 Yes: yes\n- no\n", "00s.txt", 3, bank, d);
+    qbank::ReadEquivalenceSource("ph > f\nc > k, s\n", "eq.txt", bank, d);
+    qbank::ReadDictionarySource("beach sea\n", bank);
+    EXPECT_FALSE(d.HasErrors());
+    return bank;
+}
+
+}  // namespace
+
+TEST(BankWriter, QuestionFilesParseBackToTheSource) {
+    qbank::Bank bank = SmallBank();
+    std::string bytes = qbank::QuestionFileBytes(bank.questions[0]);
+    QZ2011::Question q;
+    ASSERT_TRUE(q.Parse(bytes.data(), u32(bytes.size())));
+    EXPECT_STREQ(q.Text(), "Name something at the seaside.");
+    EXPECT_STREQ(q.Id(), "70-0001");
+    ASSERT_EQ(q.AnswerCount(), 2u);
+    EXPECT_EQ(q.GetAnswer(0).Value(), 40u);
+    EXPECT_STREQ(q.GetAnswer(0).Text(), "Sand castle/Castle");
+    ASSERT_EQ(q.GetAnswer(0).GroupCount(), 2u);
+    EXPECT_STREQ(q.GetAnswer(0).Groups()[1].wordings[0].text, "bucket");
+    ASSERT_EQ(q.WrongAnswerCount(), 2u);
+    EXPECT_STREQ(q.GetWrongAnswer(1), "skis");
+    ASSERT_EQ(q.CompletionCount(), 1u);
+    EXPECT_NE(q.FindCompletions("ab"), nullptr);
+}
+
+TEST(BankWriter, ListPairsAndDictionaryReadBackThroughTheGameParsers) {
+    qbank::Bank bank = SmallBank();
+    EXPECT_EQ(qbank::ListBytes(bank), "70-0001\r\n00-0001\r\n");
+
+    std::string pairs = qbank::WordPairBytes(bank);
+    ASSERT_TRUE(LoadWordPairs(pairs.data(), u32(pairs.size())));
+    EXPECT_EQ(WordPairMap.Count(), 3u);
+    EXPECT_EQ(GraphemeDistance("!cent!", "!sent!"), 1);
+    WordPairMap.Clear();
+
+    // Wording words (not those holding a space) and the extra words, keyed by the tool.
+    std::vector<std::string> words = qbank::DictionaryWords(bank);
+    EXPECT_EQ(words, (std::vector<std::string>{"beach", "bucket", "castle", "cream", "ice", "icecream",
+                                               "sand", "sandcastle", "sea", "yes"}));
+    std::string text = qbank::AutocompletionBytes({"a", "sea", "sun", "sunscreen"});
+    EXPECT_EQ(text, "3\r\na\r\n1\r\na\r\nse\r\n1\r\nsea\r\nsu\r\n2\r\nsun\r\nsunscreen\r\n");
+    QZ2011::Autocompleter dictionary;
+    ASSERT_TRUE(dictionary.LoadFromBytes(text.data(), u32(text.size())));
+    EXPECT_TRUE(dictionary.IsWord("a"));
+    EXPECT_TRUE(dictionary.IsWord("sunscreen"));
+}
