@@ -1,0 +1,60 @@
+#pragma once
+// The sample content with one source changed: copies the sources, the packages the build wrote
+// and their source maps into a fresh folder, edits a source, rebuilds the steps that read it
+// there and runs the checker on the result.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/FileContents.h"
+#include "tests/support/TempDir.h"
+#include "tools/content/Checker.h"
+#include "tools/content/ContentBuild.h"
+
+class MutatedContent {
+public:
+    MutatedContent() {
+        namespace fs = std::filesystem;
+        const auto options = fs::copy_options::recursive;
+        fs::copy(TALLYVOX_CONTENT_DATA, m_dir.File("data"), options);
+        fs::copy(TALLYVOX_BUILT_CONTENT, m_dir.File("out"), options);
+        fs::copy(TALLYVOX_CONTENT_MAPS, m_dir.File("map"), options);
+    }
+
+    // Replaces the first occurrence of `from` in a source file (relative to data/); the test
+    // fails when the text is not there.
+    void Replace(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = FileContents(m_dir.File("data/" + file));
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << ": " << from;
+        text.replace(at, from.size(), to);
+        m_dir.Write("data/" + file, text);
+    }
+
+    // Rebuilds the named steps from the edited sources (their own errors are returned as
+    // build errors), then runs the checker: its error lines.
+    std::vector<std::string> Check(const std::vector<std::string>& steps) {
+        std::vector<const content::Group*> groups;
+        for (const std::string& step : steps)
+            groups.push_back(content::FindGroup(step));
+        m_buildErrors.clear();
+        content::BuildGroups(m_dir.File("data"), m_dir.File("out"), groups, false, m_dir.File("map"),
+                             [this](const std::string& line) {
+                                 if (line.find(": error: ") != std::string::npos)
+                                     m_buildErrors.push_back(line);
+                             });
+        content::Checker checker(m_dir.File("data"), m_dir.File("out"), m_dir.File("map"));
+        checker.Run();
+        return checker.Errors();
+    }
+
+    // The error lines the rebuilt steps reported themselves.
+    const std::vector<std::string>& BuildErrors() const { return m_buildErrors; }
+    const TempDir& Dir() const { return m_dir; }
+
+private:
+    TempDir m_dir;
+    std::vector<std::string> m_buildErrors;
+};
