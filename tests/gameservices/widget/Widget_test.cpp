@@ -18,7 +18,7 @@ public:
 
 }  // namespace
 
-TEST(Widget, FindChildIsDepthFirstAndNeverMatchesTheRoot) {
+TEST(Widget, FindChildIsDepthFirstAndNeverMatchesTheRootInputLockingSkipsDisabledChildrenAndHitBoxesHoldTheirEdges) {
     Panel root("twin");
     auto* first = new Panel("outer");
     auto* nested = new PlainWidget("twin");
@@ -29,10 +29,8 @@ TEST(Widget, FindChildIsDepthFirstAndNeverMatchesTheRoot) {
     root.AddChild(first);
     root.AddChild(holder);
     EXPECT_TRUE(Widget::FindChild("twin", &root) == nested && Widget::FindChild("same", &root) == holder);
-    EXPECT_EQ(Widget::FindChild("Same", &root), nullptr);
-}
-
-TEST(Widget, InputNeedsHalfOpacityLockingSkipsDisabledChildrenAndHitBoxesHoldTheirEdges) {
+    EXPECT_TRUE(!Widget::FindChild("Same", &root) && !Widget::FindChild("twin", nullptr));
+    // Input needs half opacity.
     PlainWidget widget;
     const struct { u32 color; f32 opacity; bool opaque; } cases[] = {
         {0x7FFFFFFFu, 1.0f, false}, {0x80FFFFFFu, 1.0f, true}, {0xFF000000u, 0.5f, true},
@@ -42,14 +40,15 @@ TEST(Widget, InputNeedsHalfOpacityLockingSkipsDisabledChildrenAndHitBoxesHoldThe
         widget.SetOpacity(c.opacity);
         EXPECT_EQ(widget.IsOpaqueForInput(), c.opaque) << std::hex << c.color << " " << c.opacity;
     }
-    Panel root("root");
+    widget.SetColor(0x80402010u);
+    EXPECT_EQ(widget.m_Color, 0x80402010u);
     auto* enabled = new Button("enabled");
     auto* disabled = new Button("disabled");
     disabled->m_Enabled = 0;
     auto* sub = new Panel("sub");
     auto* deep = new Label("deep");
     sub->AddChild(deep);
-    for (Widget* w : std::initializer_list<Widget*>{enabled, disabled, sub})
+    for (Widget* w : std::initializer_list<Widget*>{enabled, disabled, sub, nullptr})
         root.AddChild(w);
     root.SetInputLocked(true);
     EXPECT_EQ(enabled->m_InputLocked + deep->m_InputLocked + root.m_InputLocked, 3);
@@ -60,4 +59,9 @@ TEST(Widget, InputNeedsHalfOpacityLockingSkipsDisabledChildrenAndHitBoxesHoldThe
                                               {{40.1f, 30}, false}, {{20, 19.9f}, false}, {{20, 60.1f}, false}};
     for (const auto& [point, hit] : points)
         EXPECT_EQ(Widget::HitTest(box, point), hit) << point.x << "," << point.y;
+    // Turned by an angle of cosine 0.6 and sine 0.8 about its corner (both kept for the next test).
+    box.rotation = 0.92729521f;
+    box.rotationChanged = 1;
+    EXPECT_TRUE(Widget::HitTest(box, {41.8f, 42.6f}) && !Widget::HitTest(box, {12, 9}) && !Widget::HitTest(box, {40, 60}));
+    EXPECT_FALSE(box.rotationChanged);
 }
