@@ -32,29 +32,37 @@ V Distances(const std::vector<std::pair<std::string, std::string>>& words) {
 
 }  // namespace
 
-TEST_F(GraphemeDistanceTest, CountsReplacementsTakingTheFirstWayFoundFinishesLongAdversarialWordsQuicklyAndLoadingReplacesThePairs) {
-    // Without pairs only equal words match; a lone mark may be left over on either side.
+// Without pairs only equal words match; a lone mark may be left over on either side.
+TEST_F(GraphemeDistanceTest, WithoutPairsOnlyEqualWordsMatch) {
     EXPECT_EQ(Distances({{"!phone!", "!phone!"}, {"!phone!", "!fone!"}, {"", "!"}, {"!", ""}, {"", "!!"},
                          {"!towel!", "!towel"}, {"!towel", "!towel!"}}),
               (V{0, -1, 0, 0, -1, 0, 0}));
+}
+
+TEST_F(GraphemeDistanceTest, PairsCountOneReplacementEach) {
     // Pairs are directional and only they change lengths; the group "ie!" absorbs the final
     // mark of the answer side; a->x is tried before ab->xy and leads on to b->y: 2, not 1.
     UsePairs({{"ph", {"f"}}, {"ie!", {"y"}}, {"a", {"x"}}, {"b", {"y"}}, {"ab", {"xy"}}});
     EXPECT_EQ(Distances({{"!phone!", "!fone!"}, {"!fone!", "!phone!"}, {"!phh!", "!ph!"}, {"!phosphor!", "!fosfor!"},
                          {"!cookie!", "!cooky"}, {"!cookie!", "!cooky!"}, {"!ab!", "!xy!"}}),
               (V{1, -1, -1, 2, 1, 1, 2}));
-    // Groups reach five characters on either side; a group listed twice keeps both lists.
+    // x->ab leads to a dead end; the rest after xy->a is another position and still matches.
+    UsePairs({{"x", {"ab"}}, {"xy", {"a"}}});
+    EXPECT_EQ(GraphemeDistance("!xyb!", "!ab!"), 1);
+}
+
+TEST_F(GraphemeDistanceTest, GroupsReachFiveCharacters) {
+    // A group listed twice keeps both lists.
     UsePairs({{"ough!", {"o!"}}, {"k", {"qwxyz"}}, {"k", {"c"}}});
     EXPECT_EQ(Distances({{"!through!", "!thro!"}, {"!kite!", "!qwxyzite!"}, {"!kite!", "!cite!"}}), (V{1, 1, 1}));
     // Five characters for one, and a lone mark left over: the most one side may outrun the other.
     UsePairs({{"bcdef", {"!"}}, {"!", {"bcdef"}}});
     EXPECT_EQ(Distances({{"!abcdef!", "!a!"}, {"!a!", "!abcdef!"}}), (V{1, 1}));
-    // x->ab leads to a dead end; the rest after xy->a is another position and still matches.
-    UsePairs({{"x", {"ab"}}, {"xy", {"a"}}});
-    EXPECT_EQ(GraphemeDistance("!xyb!", "!ab!"), 1);
+}
 
-    // Long adversarial words finish quickly: runs of a's regroup in many ways, so without
-    // remembering failed positions a late mismatch explores an exponential number of splits.
+TEST_F(GraphemeDistanceTest, LongAdversarialWordsFinishQuickly) {
+    // Runs of a's regroup in many ways, so without remembering failed positions a late
+    // mismatch explores an exponential number of splits.
     std::vector<TestPair> pairs;
     for (int i = 1; i <= 5; ++i)
         for (int j = 1; j <= 5; ++j)
@@ -67,8 +75,9 @@ TEST_F(GraphemeDistanceTest, CountsReplacementsTakingTheFirstWayFoundFinishesLon
     EXPECT_EQ(d, -1);
     // Seven surplus a's need at least two regroupings (a group drops at most four).
     EXPECT_GE(GraphemeDistance(a, "!" + std::string(50, 'a') + "x!"), 2);
+}
 
-    // Loading replaces the pairs, finds every one and stops at a truncation.
+TEST_F(GraphemeDistanceTest, LoadingFindsEveryPair) {
     // Many groups, so that hashes share table slots.
     std::vector<TestPair> many;
     for (int n = 0; n < 200; ++n)
@@ -78,6 +87,9 @@ TEST_F(GraphemeDistanceTest, CountsReplacementsTakingTheFirstWayFoundFinishesLon
         EXPECT_TRUE(WordPairMap.Contains(HashText(p.key + "|" + p.typed[0]))) << p.key;
         EXPECT_EQ(WordPairMap.LongestTyped(HashText(p.key + "|")), 3u) << p.key;
     }
+}
+
+TEST_F(GraphemeDistanceTest, LoadingReplacesThePairs) {
     // A pair listed again counts once, wherever it stands; a group listed without typed
     // groups starts no pair.
     UsePairs({{"ph", {"f"}}, {"c", {"k"}}, {"ph", {"f"}}, {"x", {}}});
@@ -92,8 +104,9 @@ TEST_F(GraphemeDistanceTest, CountsReplacementsTakingTheFirstWayFoundFinishesLon
     EXPECT_TRUE(log.Contains("graphtograph.bin is truncated"));
     EXPECT_EQ(GraphemeDistance("!cat!", "!sat!"), 1);
     EXPECT_EQ(GraphemeDistance("!phone!", "!fone!"), -1);
+}
 
-    // A count far beyond the data ends the read at the end of the data.
+TEST_F(GraphemeDistanceTest, AHugeCountStopsAtTheDataEnd) {
     ByteWriter huge;
     huge.U32(0xFFFFFFFFu).Text("c\n").U32(0xFFFFFFFFu).Text("k\n");
     EXPECT_FALSE(LoadWordPairs(huge.Str().data(), u32(huge.Size())));
