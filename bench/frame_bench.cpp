@@ -42,6 +42,7 @@
 #include "engine/graphics/PCText.h"
 #include "platform/gfx/GfxMath.h"
 #include "platform/gfx/GlHeaders.h"
+#include "platform/window/WindowBackend.h"
 #include "tests/support/FragmentQuery.h"
 #include "tests/support/ResourceEnvironment.h"
 #include "tools/authoring/DrawingWriters.h"
@@ -111,6 +112,7 @@ class OffscreenVideo {
 public:
     OffscreenVideo() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::window::ChooseRasteriserThreads();  // as the game's window does
         ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
     ~OffscreenVideo() {

@@ -89,6 +89,7 @@ bool SdlBackend::StartVideo() {
     // The close button asks the program (CloseRequest); SDL must not turn it into a quit.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (!m_videoStarted) {
+        ChooseRasteriserThreads();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             fprintf(stderr, "Cannot start the video system: %s\n", SDL_GetError());
             return false;

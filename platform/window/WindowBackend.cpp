@@ -1,5 +1,8 @@
 #include "platform/window/WindowBackend.h"
 
+#include <sched.h>
+
+#include <cstdlib>
 #include <string>
 
 namespace platform::window {
@@ -27,6 +30,21 @@ bool IsSoftwareRenderer(const char* glRenderer) {
         if (lower.find(name) != std::string::npos)
             return true;
     return false;
+}
+
+const char* RasteriserThreadsFor(int cpus) {
+    return cpus >= 1 && cpus <= 2 ? "0" : nullptr;
+}
+
+void ChooseRasteriserThreads() {
+    if (getenv("LP_NUM_THREADS"))
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return;
+    if (const char* threads = RasteriserThreadsFor(CPU_COUNT(&set)))
+        setenv("LP_NUM_THREADS", threads, 0);
 }
 
 }  // namespace platform::window

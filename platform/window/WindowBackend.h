@@ -70,6 +70,16 @@ public:
 // True for the GL_RENDERER strings of the software rasterisers (llvmpipe, softpipe, swrast).
 bool IsSoftwareRenderer(const char* glRenderer);
 
+// The worker threads to ask of Mesa's llvmpipe rasteriser (its LP_NUM_THREADS) in a process
+// that may run on `cpus` processors, or null to leave the driver's own choice (one a
+// processor). On two processors or fewer the workers cost about as much CPU again as drawing
+// on the calling thread (each frame is handed over and waited for) and take the cores the
+// game's own threads need, so the frame is drawn on the game's thread ("0").
+const char* RasteriserThreadsFor(int cpus);
+// Applies RasteriserThreadsFor to the processors this process may run on, unless the user has
+// set LP_NUM_THREADS. Must run before the first GL context; other drivers ignore the variable.
+void ChooseRasteriserThreads();
+
 using BackendFactory = Backend* (*)();
 
 // Makes the backend of this build: the installed factory when set, else the default one.

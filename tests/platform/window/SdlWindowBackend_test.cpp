@@ -3,9 +3,15 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -162,6 +168,65 @@ TEST(SdlRenderer, SoftwareRasterisersAreToldApartByTheirRendererName) {
     EXPECT_EQ(probed, IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))));
     SDL_GL_DeleteContext(context);
     EXPECT_EQ(SDL_GetWindowFromID(SDL_GetWindowID(window) - 1), nullptr) << "the probe's window is gone";
+}
+
+// The rasteriser's worker threads running in this process (llvmpipe names them).
+int RasteriserWorkers() {
+    int workers = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        workers += name.rfind("llvmpipe", 0) == 0;
+    }
+    return workers;
+}
+
+// Runs body with the process held to the first `cpus` processors it may use.
+template <class Body>
+void OnCpus(int cpus, Body body) {
+    cpu_set_t all, some;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&some);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < cpus; ++cpu)
+        if (CPU_ISSET(cpu, &all))
+            CPU_SET(cpu, &some), ++taken;
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    body();
+    sched_setaffinity(0, sizeof all, &all);
+}
+
+// On two processors or fewer the software rasteriser draws on the game's thread: the backend
+// sets LP_NUM_THREADS before the first context, so the driver starts no workers. A value the
+// user set is kept, and more processors leave the driver its own choice.
+TEST(SdlRenderer, OnTwoCoresTheRasteriserDrawsOnTheGameThread) {
+    EXPECT_STREQ(RasteriserThreadsFor(1), "0");
+    EXPECT_STREQ(RasteriserThreadsFor(2), "0");
+    EXPECT_EQ(RasteriserThreadsFor(3), nullptr);
+    EXPECT_EQ(RasteriserThreadsFor(0), nullptr) << "an unknown count";
+    {
+        ScopedEnv env;
+        env.Set("LP_NUM_THREADS", "3");
+        OnCpus(2, [] { ChooseRasteriserThreads(); });
+        EXPECT_STREQ(getenv("LP_NUM_THREADS"), "3");
+    }
+    ScopedEnv env;
+    env.Unset("LP_NUM_THREADS");
+    if (std::thread::hardware_concurrency() >= 3) {
+        OnCpus(3, [] { ChooseRasteriserThreads(); });
+        EXPECT_EQ(getenv("LP_NUM_THREADS"), nullptr);
+    }
+    OnCpus(2, [] {
+        SdlBackend backend;
+        const bool software = backend.RendersInSoftware();
+        EXPECT_STREQ(getenv("LP_NUM_THREADS"), "0");
+        ASSERT_TRUE(backend.Create(WindowDesc{}));
+        SDL_GLContext context = SDL_GL_CreateContext(static_cast<SDL_Window*>(backend.NativeHandle()));
+        ASSERT_NE(context, nullptr);
+        if (software && strstr(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "llvmpipe"))
+            EXPECT_EQ(RasteriserWorkers(), 0);
+        SDL_GL_DeleteContext(context);
+    });
 }
 
 // Backspace and Return type their control characters too, Escape and Tab as well, unless a
