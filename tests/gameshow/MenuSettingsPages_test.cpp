@@ -261,12 +261,7 @@ protected:
         const auto& groups = awardsPage.GetAwardList().MetaAwards;
         return !groups.empty() && k < groups[0].Awards.size() ? groups[0].Awards[k] : none;
     }
-    std::string Open() const {
-        std::string names;
-        for (W::Popup* popup : screens.GetOpenPopups())
-            names += std::string(popup->Name.c_str()) + " ";
-        return names;
-    }
+    std::string Open() const { return OpenPopupNames(screens); }
     std::string Locks() const {
         std::string flags;
         for (const BaseTeamMember* member : members)
@@ -1150,15 +1145,12 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
         for (const sAward& award : meta.Awards)
             titles.push_back(award.Title.c_str());
     ASSERT_EQ(titles.size(), 20u);
-    std::mt19937 rng(3030);
-    for (int i = 0; i < 5000; ++i) {
-        std::string bytes = sample;
-        DamageBytes(bytes, rng, 1 + int(rng() % 6));
+    ForEachDamagedCopy(sample, 3030, 6, [&](const std::string& bytes, int, std::mt19937& rng) {
         Reload(bytes);
         awardsPage.UnlockAward(titles[rng() % titles.size()].c_str(), true);
         awardsPage.RefreshAwards();
         log.Clear();
-    }
+    });
     Reload(sample);
     EXPECT_EQ(awardsPage.GetTotalCount(), 20u);
 }

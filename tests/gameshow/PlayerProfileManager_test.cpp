@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <tuple>
 
 #include "engine/core/XmlReader.h"
@@ -292,22 +291,17 @@ TEST_F(Profiles, ACorruptSaveIsPutToThePlayer) {
     const std::string text =
         DocumentText(1, SlotText(true, "ANNA", "0", attributes) + SlotText(true, "BO", "1") + SlotText(false, "", "2") +
                             SlotText(false, "", "3"));
-    std::mt19937 rng(20261207);
     int sound = 0, corrupt = 0;
-    for (int round = 0; round < 5000; ++round) {
-        std::string damaged = text;
-        DamageBytes(damaged, rng, 1 + int(rng() % 3));
+    ForEachDamagedCopy(text, 20261207, 3, [&](const std::string& damaged, int round) {
         profiletest::WriteInPlace(path, profiletest::SaveBytes(damaged), 8192, '\0');
         const std::string stored = Contents();
         NewManager();
         log.Clear();
         manager->LoadProfiles();
-        if (!LoadedSoundly(stored)) {
-            ADD_FAILURE() << "round " << round << ":\n" << damaged;
-            break;
-        }
+        if (!LoadedSoundly(stored))
+            FAIL() << "round " << round << ":\n" << damaged;
         ++(popups.shown.empty() ? sound : corrupt);
-    }
+    });
     // Both outcomes were met.
     EXPECT_TRUE(sound > 100 && corrupt > 100) << sound << " sound, " << corrupt << " corrupt";
 

@@ -141,11 +141,8 @@ TEST_F(SequenceManagerTest, UnreadableDamagedAndUnknownSequences) {
     EXPECT_TRUE(log.Contains("can't find the sequencer ''") && manager.UnregisterSequencer(Crc32Hash("Rec")));
 
     // Damaged sequence files load and play without reading outside their records.
-    std::mt19937 random(27);
     const std::string text = SequenceFile("f", 300, true, {"0", "", "120", "-3", "299"});
-    for (int i = 0; i < 5000; ++i) {
-        std::string damaged = text;
-        DamageBytes(damaged, random, 1 + int(random() % 6));
+    ForEachDamagedCopy(text, 27, 6, [&](const std::string& damaged, int i, std::mt19937& random) {
         SequenceManager fresh;
         fresh.RegisterSequencer(Crc32Hash("Rec"), &sequencer);
         fresh.SetEnabled(true);
@@ -154,7 +151,7 @@ TEST_F(SequenceManagerTest, UnreadableDamagedAndUnknownSequences) {
         fresh.Update(random() % 400);
         fresh.Skip();
         fresh.Update(u32(random()));
-    }
+    });
 }
 
 // Sequences removed while their events fire, replaced or skipped, end in order.

@@ -2,10 +2,13 @@
 // Seeded random damage to a binary file image, for tests of bounded readers: flipped bits,
 // extreme little-endian words (counts, sizes, offsets, float specials), cuts and inserted
 // bytes.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <iterator>
 #include <random>
 #include <string>
+#include <type_traits>
 
 inline void DamageBytes(std::string& bytes, std::mt19937& rng, int changes) {
     static const uint32_t kWords[] = {0, 1, 3, 12, 20, 0x7FFF, 0xFFFF, 0x7FFFFFFF,
@@ -29,5 +32,21 @@ inline void DamageBytes(std::string& bytes, std::mt19937& rng, int changes) {
             bytes.insert(bytes.begin() + long(at), char(rng()));
             break;
         }
+    }
+}
+
+// `rounds` damaged copies of `original`, each with 1 to `most` changes, handed in turn to `use`
+// with the round's index (and, when it takes it, the generator seeded with `seed` that damaged
+// them); a fatal failure ends the rounds.
+template <typename Use>
+void ForEachDamagedCopy(const std::string& original, uint32_t seed, int most, Use use, int rounds = 5000) {
+    std::mt19937 rng(seed);
+    for (int round = 0; round < rounds && !::testing::Test::HasFatalFailure(); ++round) {
+        std::string bytes = original;
+        DamageBytes(bytes, rng, 1 + int(rng() % uint32_t(most)));
+        if constexpr (std::is_invocable_v<Use&, const std::string&, int, std::mt19937&>)
+            use(bytes, round, rng);
+        else
+            use(bytes, round);
     }
 }

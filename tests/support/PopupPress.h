@@ -25,3 +25,11 @@ inline void PressPopupButton(GameServices::Widget::ScreenManager& screens, const
     }
     FAIL() << "no button " << button << " in " << popupName;
 }
+
+// The open popups' names, each followed by a space.
+inline std::string OpenPopupNames(const GameServices::Widget::ScreenManager& screens) {
+    std::string names;
+    for (GameServices::Widget::Popup* popup : screens.GetOpenPopups())
+        names += std::string(popup->Name.c_str()) + " ";
+    return names;
+}

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -129,11 +128,8 @@ TEST_F(AwardRules, DamagedSavesDoNoHarm) {
         bools += Item(row.flag, "false");
     }
     GameShow::PlayerProfile& damaged = *manager->GetSlot(0);
-    std::mt19937 rng(3232);
     int unlocking = 0;
-    for (int round = 0; round < 5000; ++round) {
-        std::string slot = Slot(ints, bools);
-        DamageBytes(slot, rng, 1 + int(rng() % 4));
+    ForEachDamagedCopy(Slot(ints, bools), 3232, 4, [&](const std::string& slot, int round) {
         damaged.Clear();
         GameServices::Utilities::XmlReader().ReadText(slot.c_str(), u32(slot.size()), "SavedGame", damaged);
         steps.clear();
@@ -145,7 +141,7 @@ TEST_F(AwardRules, DamagedSavesDoNoHarm) {
         awards->CheckAllUnlocks();
         unlocking += !steps.empty();
         log.Clear();
-    }
+    });
     // Most damaged saves still held counters one short of their goals.
     EXPECT_GT(unlocking, 2500);
 }

@@ -49,12 +49,7 @@ protected:
         W::ScreenManager::Instance().LoadPopups();
         CompositionManager::Instance().LoadPopups();
     }
-    static Names open() {
-        Names names;
-        for (W::Popup* popup : W::ScreenManager::Instance().GetOpenPopups())
-            names.push_back(popup->Name.c_str());
-        return names;
-    }
+    static std::string Open() { return OpenPopupNames(W::ScreenManager::Instance()); }
 };
 
 // Loaded with the sample font, no sequence playing, player one's family at the turn.
@@ -242,12 +237,12 @@ TEST_F(ScreenGameLoaded, CloseAsksFirst) {
     menus.ToggleInGameMenu();
     const i32 state = menus.m_PopupState;
     EXPECT_FALSE(Screen().onWindowClose());
-    EXPECT_TRUE(open() == Names{"VerifyQuit"} && menus.m_PopupState == state && Screen().m_QuitPromptOpen);
+    EXPECT_TRUE(Open() == "VerifyQuit " && menus.m_PopupState == state && Screen().m_QuitPromptOpen);
     Screen().onWindowDeactivated();
     Screen().onWindowActivated();
     EXPECT_TRUE(context.IsPaused()) << "the prompt is up";
     PressPopupButton(screens, "VerifyQuit", "Cancel");
-    EXPECT_EQ(open(), Names{"InGameMenu"});
+    EXPECT_EQ(Open(), "InGameMenu ");
     Screen().onWindowActivated();
     EXPECT_FALSE(Screen().m_QuitPromptOpen);
     EXPECT_TRUE(context.IsPaused()) << "the in-game menu is up";
@@ -255,7 +250,7 @@ TEST_F(ScreenGameLoaded, CloseAsksFirst) {
     Screen().onWindowActivated();
     EXPECT_FALSE(context.IsPaused() || Screen().onWindowClose());
     PressPopupButton(screens, "VerifyQuit", "Confirm");
-    EXPECT_TRUE(Screen().onWindowClose() && open().empty());
+    EXPECT_TRUE(Screen().onWindowClose() && Open().empty());
 }
 
 TEST_F(ScreenGameLoaded, DamagedSequenceEventsDoNoHarm) {
@@ -497,9 +492,9 @@ TEST_F(ScreenGameTest, EscapeLeavesTheMenuAndAClickOnAButtonIsNoBuzz) {
     LoadPopups();
     GameServices::Entities::BaseTeamMember* player = context.m_PlayerOneFamily->m_Members[0];
     Screen().onMenuClicked();
-    ASSERT_EQ(open(), Names{"InGameMenu"});
+    ASSERT_EQ(Open(), "InGameMenu ");
     match_stage::SendAction(context, "UnPause", player);
-    EXPECT_TRUE(open().empty() && CompositionManager::Instance().m_PopupState == CompositionManager::kPopupNone &&
+    EXPECT_TRUE(Open().empty() && CompositionManager::Instance().m_PopupState == CompositionManager::kPopupNone &&
                 !context.IsPaused());
     W::HitRectangle menu = Bound("MenuButton")->WindowHit();
     const f32 x = menu.x + (menu.minX + menu.maxX) / 2, y = menu.y + (menu.minY + menu.maxY) / 2;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "engine/core/Crc32Hash.h"
@@ -83,11 +82,8 @@ TEST_F(LocalizationTablesTest, EmptyKeyUnknownKeyEmptyTextAndTheTableOrder) {
 TEST_F(LocalizationTablesTest, DamagedTablesLoadThroughTheProviderWithoutFault) {
     const std::string sample = FileContents(TALLYVOX_SAMPLE_STRINGS);
     ASSERT_FALSE(sample.empty());
-    std::mt19937 rng(5107);
     LogCapture log;
-    for (int round = 0; round < 5000; ++round) {
-        std::string bytes = sample;
-        DamageBytes(bytes, rng, 1 + int(rng() % 3));
+    ForEachDamagedCopy(sample, 5107, 3, [&](const std::string& bytes, int round) {
         const std::string path = PackageWriter::FolderOf(dir.File("Strings.dir")) + "/gstrc_english.loc";
         if (round == 0)
             Mount(PackageWriter().Add("gstrc_english.loc", TypeKey::Localization, bytes));
@@ -99,7 +95,7 @@ TEST_F(LocalizationTablesTest, DamagedTablesLoadThroughTheProviderWithoutFault) 
         UnloadLocalizationTable("gstrc");
         ASSERT_EQ(Loaded("gstrc_english.loc"), nullptr);
         log.Clear();
-    }
+    });
 }
 
 TEST(FileSystemPaths, KindFoldersOutsideAndInsidePackageModeAndAPackageLoadedTwiceIsLetGoOncePerLoad) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <random>
 
 #include "gameservices/entities/Set.h"
 #include "gameservices/game/EntityDataExtensionFactory.h"
@@ -104,13 +103,10 @@ TEST_F(EntityDataExtensionsTest, AnUnbuiltExtensionElementIsNotKeptByTheSet) {
 }
 
 TEST_F(EntityDataExtensionsTest, DamagedSampleLevelsLoad) {
-    std::mt19937 random(31);
-    for (int round = 0; round < 5000; ++round) {
-        std::string bytes = sample;
-        DamageBytes(bytes, random, 1 + int(random() % 4));
+    ForEachDamagedCopy(sample, 31, 4, [&](const std::string& bytes, int round) {
         WriteLevelFile("sample.xml", bytes);
         flow.LoadLevel("sample", set);
         set.Clear();
         ASSERT_EQ(GameEntityFactory::Instance()->GetSetElementFactory()->GetUsedCount(), 0u) << round;
-    }
+    });
 }

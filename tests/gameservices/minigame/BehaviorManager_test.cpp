@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <tuple>
 
 #include "tests/gameservices/minigame/BehaviorTestSetup.h"
@@ -112,11 +111,8 @@ TEST_F(BehaviorManagerTest, TablesTransitionsKindsAndParameterBinding) {
 
 // Damaged behaviour files load without reading outside their records.
 TEST_F(BehaviorManagerTest, DamagedFilesLoad) {
-    std::mt19937 random(27);
     LogCapture quiet;
-    for (int i = 0; i < 5000; ++i) {
-        std::string text = behavior_test::kHostFile;
-        DamageBytes(text, random, 1 + int(random() % 6));
+    ForEachDamagedCopy(behavior_test::kHostFile, 27, 6, [&](const std::string& text, int i) {
         const std::string path = dir.Write("damaged" + std::to_string(i) + ".xml", text);
         manager.LoadBehaviors(path.c_str());
         manager.InitializeBehavior(behavior, "");
@@ -125,7 +121,7 @@ TEST_F(BehaviorManagerTest, DamagedFilesLoad) {
                 ASSERT_TRUE(entry.m_Target >= &behavior.m_Actions.front() &&
                             entry.m_Target <= &behavior.m_Actions.back());
         behavior.m_Transitions.clear();
-    }
+    });
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tests/gameservices/bridge/FakeVideoPlayer.h"
 #include "tests/gameservices/widget/LayoutTestSetup.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PopupPress.h"
 
 using namespace GameServices::Widget;
 
@@ -55,12 +56,7 @@ protected:
         manager.Update(16);
         return popup;
     }
-    std::string Open() const {
-        std::string names;
-        for (Popup* popup : manager.GetOpenPopups())
-            names += std::string(popup->Name.c_str()) + " ";
-        return names;
-    }
+    std::string Open() const { return OpenPopupNames(manager); }
 
     ScreenManager manager;
 };
