@@ -229,9 +229,8 @@ TEST(MatcherRobustness, CorruptFilesAndRandomTextsStayInBoundsAndAreJudgedQuickl
         EXPECT_TRUE(result >= -1 && result < int(q.AnswerCount())) << result;
     };
     for (int i = 0; i < 10000; ++i) {
-        std::string p = pairs, w = words, b = question;
-        for (std::string* bytes : {&p, &w, &b})
-            DamageBytes(*bytes, rng, 1 + int(rng() % 4));
+        const std::string p = DamagedCopy(pairs, rng, 4), w = DamagedCopy(words, rng, 4),
+                          b = DamagedCopy(question, rng, 4);
         LoadWordPairs(p.data(), u32(p.size()));
         QZ2011::Autocompleter dictionary;
         dictionary.LoadFromBytes(w.data(), u32(w.size()));

@@ -35,6 +35,12 @@ inline void DamageBytes(std::string& bytes, std::mt19937& rng, int changes) {
     }
 }
 
+// A copy of the text with 1 to `most` changes.
+inline std::string DamagedCopy(std::string bytes, std::mt19937& rng, int most) {
+    DamageBytes(bytes, rng, 1 + int(rng() % uint32_t(most)));
+    return bytes;
+}
+
 // `rounds` damaged copies of `original`, each with 1 to `most` changes, handed in turn to `use`
 // with the round's index (and, when it takes it, the generator seeded with `seed` that damaged
 // them); a fatal failure ends the rounds.
@@ -42,8 +48,7 @@ template <typename Use>
 void ForEachDamagedCopy(const std::string& original, uint32_t seed, int most, Use use, int rounds = 5000) {
     std::mt19937 rng(seed);
     for (int round = 0; round < rounds && !::testing::Test::HasFatalFailure(); ++round) {
-        std::string bytes = original;
-        DamageBytes(bytes, rng, 1 + int(rng() % uint32_t(most)));
+        const std::string bytes = DamagedCopy(original, rng, most);
         if constexpr (std::is_invocable_v<Use&, const std::string&, int, std::mt19937&>)
             use(bytes, round, rng);
         else

@@ -200,9 +200,8 @@ TEST_F(StageTest, DamagedFilesNeverBreakTheStage) {
     std::mt19937 rng(33);
     for (int round = 0; round < 5000; ++round) {
         log.Clear();
-        std::string damaged[3] = {files[0], files[1], files[2]};
-        for (std::string& file : damaged)
-            DamageBytes(file, rng, 1 + int(rng() % 8));
+        const std::string damaged[3] = {DamagedCopy(files[0], rng, 8), DamagedCopy(files[1], rng, 8),
+                                        DamagedCopy(files[2], rng, 8)};
         Write(damaged[0], damaged[1], damaged[2]);
         Board board;
         board.GetPart(int(rng() % 17));

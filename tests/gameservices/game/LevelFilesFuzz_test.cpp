@@ -33,13 +33,6 @@ const char kMoreTransitions[] =
     "</LevelTransitionId><StatusModifiers/></item><item filename=\"x.xml\"/></Levels>"
     "</LevelTransitions></root>";
 
-// One to eight random byte changes.
-std::string Damage(const std::string& text, std::mt19937& random) {
-    std::string out = text;
-    DamageBytes(out, random, 1 + int(random() % 8));
-    return out;
-}
-
 // The pooled entities of a set and of its component levels, in the order of the pools'
 // used counts; cameras lent by a parent are not its own.
 void Count(const Set& set, std::vector<u32>& counts) {
@@ -78,13 +71,14 @@ TEST_F(LevelFilesFuzzTest, DamagedLevelAndTransitionFilesLoad) {
     levels.SetBridgeSystems(RecordingBridgeSystems::Instance());
     for (int round = 0; round < 2000; ++round) {
         SCOPED_TRACE(round);
-        WriteStudio(Damage(kStudioLevel, random), round % 4 ? kBoardLevel : Damage(kBoardLevel, random));
+        WriteStudio(DamagedCopy(kStudioLevel, random, 8),
+                    round % 4 ? kBoardLevel : DamagedCopy(kBoardLevel, random, 8));
         ASSERT_TRUE(levels.LoadLevel("studio", set));
         levels.InitializeSet(&set);
         ExpectPoolsCountTheSet(set);
 
-        WriteLevelFile("levels.xml", Damage(kTransitions, random));
-        WriteLevelFile("more.xml", round % 4 ? kMoreTransitions : Damage(kMoreTransitions, random));
+        WriteLevelFile("levels.xml", DamagedCopy(kTransitions, random, 8));
+        WriteLevelFile("more.xml", round % 4 ? kMoreTransitions : DamagedCopy(kMoreTransitions, random, 8));
         GameFlowManager flow;
         flow.LoadLevelTransitions(FileSystem::GetFilePath(FILE_LEVEL_XML, "Levels.xml"));
         for (const auto& transition : flow.GetTransitions()) {

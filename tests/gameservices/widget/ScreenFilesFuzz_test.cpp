@@ -25,10 +25,8 @@ protected:
         manager.LoadNavigation();
     }
     std::string Damaged(const char* sample) {
-        std::string bytes = widget_test::SampleFile(sample);
-        DamageBytes(bytes, random, 1 + int(random() % 6));
         log.Clear();
-        return bytes;
+        return DamagedCopy(widget_test::SampleFile(sample), random, 6);
     }
     std::mt19937 random{20261207};
     ScreenManager manager;
