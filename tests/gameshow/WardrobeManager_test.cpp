@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <random>
 
 #include "gameservices/entities/Set.h"
 #include "gameservices/widget/WidgetClasses.h"
@@ -249,16 +248,13 @@ TEST_F(WardrobeTest, DamagedAssembliesWardrobeAndAnatomyFilesLoadSoundly) {
     outfitBase = PartPool<OutfitPart>().GetUsedCount();
     anatomyBase = PartPool<AnatomyPart>().GetUsedCount();
 
-    std::mt19937 rng(3030);
     for (int f = 0; f < 3 && !HasFatalFailure(); ++f) {
         SCOPED_TRACE(files[f]);
-        for (int round = 0; round < 5000 && !HasFatalFailure(); ++round) {
-            std::string bytes = originals[f];
-            DamageBytes(bytes, rng, 1 + int(rng() % 4));
+        ForEachDamagedCopy(originals[f], 3030 + uint32_t(f), 4, [&](const std::string& bytes, int) {
             store(files[f], bytes);
             log.Clear();
             loadAndUse();
-        }
+        });
         store(files[f], originals[f]);
     }
 }
