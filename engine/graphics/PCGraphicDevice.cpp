@@ -77,6 +77,7 @@ void PCGraphicDevice::RenderFrame() {
     if (!m_device)
         return;
     m_frameSkipped = false;
+    m_partialFrame = false;
     bool visible = (m_modeFlags & kModeFullscreen) ? m_active : m_device->IsWindowVisible();
     if (!visible) {
         m_shownValid = false;
@@ -113,6 +114,13 @@ void PCGraphicDevice::RenderFrame() {
             return;
         }
     }
+    // Where the back buffer still holds the picture shown, only the part of the window where
+    // the frame's clears and draws differ from that picture's is drawn again.
+    Rect damage{};
+    const bool partial = digested && m_shownValid && m_device->KeepsBackBuffer() && !m_device->DigestReadBack() &&
+                         platform::gfx::FrameDamage(m_shownOps, m_device->DigestOps(), damage);
+    if (partial)
+        m_device->SetFrameClip(&damage);
     m_device->Clear(kClearTarget | kClearZBuffer | kClearStencil, 0, 1.0f, 0);
     m_device->BeginScene();
     if (m_customRender) {
@@ -124,9 +132,14 @@ void PCGraphicDevice::RenderFrame() {
     if (m_frameCapture)
         RunFrameCapture();
     m_device->EndScene();
+    if (partial)
+        m_device->SetFrameClip(nullptr);
     m_device->Present();
     m_shownDigest = digest;
     m_shownValid = digested;
+    m_partialFrame = partial;
+    if (digested)
+        m_shownOps = m_device->DigestOps();
 }
 
 bool PCGraphicDevice::ResetDevice(u32 width, u32 height, u32 modeFlags) {

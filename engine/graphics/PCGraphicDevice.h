@@ -61,6 +61,8 @@ public:
     void RenderFrame() override;
     // The last RenderFrame drew and presented nothing, as the window showed its picture.
     bool FrameSkipped() const { return m_frameSkipped; }
+    // The last frame drawn was drawn only where it changed (the rest kept from the frame before).
+    bool FramePartial() const { return m_partialFrame; }
     // The window may have lost its picture: the next frame draws.
     void InvalidateFrame() { m_shownValid = false; }
     // Callbacks with false, reset (falling back to a window when full screen fails), default
@@ -129,5 +131,8 @@ private:
     // The digest of the layers the window shows, while m_shownValid.
     u64 m_shownDigest = 0;
     bool m_shownValid = false;
+    // Its clears and draws, while m_shownValid.
+    std::vector<platform::gfx::DigestOp> m_shownOps;
+    bool m_partialFrame = false;
     bool m_frameSkipped = false;
 };

@@ -90,6 +90,7 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const PresentParams& 
     device->m_windowFormatFits = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[3] == 0 &&
                                  bits[4] == 24 && bits[5] == 8;
     device->m_windowSamples = bits[6];
+    device->m_windowKeepsBuffer = device->WindowKeepsBuffer();
     SDL_GL_SetSwapInterval(1);  // refused by some drivers; frames are then paced by the caller
 
     PresentParams granted = wanted;
@@ -124,6 +125,25 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const PresentParams& 
 
     device->ResetStates();
     return device;
+}
+
+bool Device::WindowKeepsBuffer() {
+    // Two near-black pictures in turn: a window whose buffers take turns shows, after a swap,
+    // an older picture (or nothing) in its back buffer.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    bool kept = true;
+    for (const float level : {1.0f / 255.0f, 2.0f / 255.0f}) {
+        glClearColor(level, level, level, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(m_window);
+        uint8_t pixel[4] = {};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        kept = kept && pixel[0] == uint8_t(level * 255.0f + 0.5f) && glGetError() == GL_NO_ERROR;
+    }
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return kept;
 }
 
 bool Device::IsDisplayModeAvailable(SDL_Window* window, uint32_t width, uint32_t height) {
@@ -291,27 +311,34 @@ void Device::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
     if (!m_hasBackBuffer)
         return;
     if (m_digest) {
+        BeginOp();
         const uint32_t values[] = {flags, argb, stencil, m_renderStates[uint32_t(RenderState::ScissorTestEnable)]};
         DigestValue(values);
         DigestValue(z);
         DigestValue(m_viewport);
         DigestValue(m_scissor);
+        EndOp(ReachableRect());
         return;
     }
-    int64_t x0 = m_viewport.x, y0 = m_viewport.y;
-    int64_t x1 = x0 + m_viewport.width, y1 = y0 + m_viewport.height;
-    if (m_renderStates[uint32_t(RenderState::ScissorTestEnable)]) {
-        x0 = std::max<int64_t>(x0, m_scissor.left);
-        y0 = std::max<int64_t>(y0, m_scissor.top);
-        x1 = std::min<int64_t>(x1, m_scissor.right);
-        y1 = std::min<int64_t>(y1, m_scissor.bottom);
-    }
-    x0 = std::max<int64_t>(x0, 0);
-    y0 = std::max<int64_t>(y0, 0);
-    x1 = std::min<int64_t>(x1, m_params.width);
-    y1 = std::min<int64_t>(y1, m_params.height);
-    if (x1 <= x0 || y1 <= y0)
+    const Rect reach = ReachableRect();
+    if (reach.right <= reach.left)
         return;
+    // Under a frame clip only the colour is limited to it: depth and stencil outside it are read
+    // by no draw of the frame, and the next frame clears them first. A clear of the whole
+    // buffer is the driver's fast one; a part is often cleared by drawing.
+    if (m_clipOn && (flags & kClearTarget)) {
+        const Rect clipped{std::max(reach.left, m_clip.left), std::max(reach.top, m_clip.top),
+                           std::min(reach.right, m_clip.right), std::min(reach.bottom, m_clip.bottom)};
+        if (clipped.right > clipped.left && clipped.bottom > clipped.top)
+            ClearRect(clipped, kClearTarget, argb, z, stencil);
+        flags &= ~kClearTarget;
+    }
+    if (flags)
+        ClearRect(reach, flags, argb, z, stencil);
+}
+
+void Device::ClearRect(const Rect& rect, uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
+    const int64_t x0 = rect.left, y0 = rect.top, x1 = rect.right, y1 = rect.bottom;
     if (!m_glTargetBound) {
         m_glTargetBound = true;
         glBindFramebuffer(GL_FRAMEBUFFER, m_target);
@@ -480,6 +507,7 @@ bool Device::StretchBackBufferTo(Texture* target, bool linear) {
     if (m_digest) {
         DigestValue(target);
         DigestValue(linear);
+        m_digestReadBack = true;
         return true;
     }
     target->Touch();

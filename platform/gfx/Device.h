@@ -139,6 +139,19 @@ public:
     void BeginDigest();
     uint64_t EndDigest();
     bool IsDigesting() const { return m_digest != nullptr; }
+    // The last finished digest pass, operation by operation (clears and draws, in order): what
+    // each draws with, and the part of the back buffer it may touch (a bound, never smaller).
+    // A frame redrawn only where its operations differ from the presented frame's (see
+    // FrameDamage) shows the same picture as one drawn whole.
+    const std::vector<DigestOp>& DigestOps() const { return m_digestOps; }
+    // The last digest pass copied the back buffer: all of it must be drawn before the copy.
+    bool DigestReadBack() const { return m_digestReadBack; }
+
+    // Limits every clear and draw to rect, on top of the scissor test, until called with null.
+    void SetFrameClip(const Rect* rect);
+    // What the back buffer holds after Present is the picture presented: true for the device's
+    // own framebuffer, and for a window seen at creation to keep its buffer across a swap.
+    bool KeepsBackBuffer() const { return m_target != 0 || m_windowKeepsBuffer; }
 
 private:
     struct Stage {
@@ -232,6 +245,23 @@ private:
     // Folds a draw of vertices [first, first + count) after baseVertex, with its indices.
     void DigestDraw(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count,
                     const uint16_t* indices, uint64_t indexCount);
+    void DigestDrawState(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count,
+                         const uint16_t* indices, uint64_t indexCount);
+    // An operation's own digest runs from BeginOp to EndOp, which records it with its bounds and
+    // folds it into the frame's.
+    void BeginOp();
+    void EndOp(const Rect& bounds);
+    // Clears rect (inside the back buffer) of the buffers flags names.
+    void ClearRect(const Rect& rect, uint32_t flags, uint32_t argb, float z, uint32_t stencil);
+    // The back buffer, within the viewport and, when the scissor test is on, the scissor.
+    Rect ReachableRect() const;
+    // Where a draw of vertices [first, first + count) after baseVertex may land on screen.
+    Rect DrawBounds(int64_t baseVertex, uint32_t first, uint32_t count) const;
+    // Draws twice into the window, swapping, and reads each back: does the window's back
+    // buffer keep the presented picture?
+    bool WindowKeepsBuffer();
+    // The render state as GL should hold it: the frame clip turns the scissor test on.
+    uint32_t GlRenderState(uint32_t index) const;
 
     // Applies every shadowed state a draw depends on.
     void Flush();
@@ -321,6 +351,18 @@ private:
 
     // While digesting: the running digest and the states to put back.
     std::unique_ptr<DigestPass> m_digest;
+    uint64_t m_frameDigest = 0;  // the frame's digest while an operation's runs
+    std::vector<DigestOp> m_digestOps;
+    bool m_digestReadBack = false;
+
+    bool m_windowKeepsBuffer = false;
+    bool m_clipOn = false;
+    Rect m_clip{};
 };
+
+// The part of the back buffer where a frame of operations `next` may draw otherwise than the
+// frame `shown`: the bounds, before and after, of every operation that differs. False when the
+// frames cannot be compared so (their operation counts differ): the whole frame is drawn.
+bool FrameDamage(const std::vector<DigestOp>& shown, const std::vector<DigestOp>& next, Rect& damage);
 
 }  // namespace platform::gfx

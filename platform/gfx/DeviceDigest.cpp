@@ -1,9 +1,11 @@
 // The frame digest: a pass of the frame's calls that reaches no GL and tells whether the
 // frame would draw what the last one drew.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/gfx/Device.h"
+#include "platform/gfx/GfxMath.h"
 
 namespace platform::gfx {
 
@@ -24,6 +26,8 @@ void Device::BeginDigest() {
         return;
     auto pass = std::make_unique<DigestPass>();
     pass->digest = kDigestSeed;
+    m_digestOps.clear();
+    m_digestReadBack = false;
     std::memcpy(pass->renderStates, m_renderStates, sizeof m_renderStates);
     pass->renderStatesDirty = m_renderStatesDirty;
     for (uint32_t i = 0; i < kMaxStages; ++i) {
@@ -118,8 +122,94 @@ void Device::Digest(const void* bytes, size_t size) {
     m_digest->digest = h;
 }
 
+void Device::BeginOp() {
+    m_frameDigest = m_digest->digest;
+    m_digest->digest = kDigestSeed;
+}
+
+void Device::EndOp(const Rect& bounds) {
+    const uint64_t op = m_digest->digest;
+    m_digestOps.push_back({op, bounds});
+    m_digest->digest = Mix(m_frameDigest, op);
+}
+
+Rect Device::ReachableRect() const {
+    int64_t x0 = m_viewport.x, y0 = m_viewport.y;
+    int64_t x1 = x0 + m_viewport.width, y1 = y0 + m_viewport.height;
+    if (m_renderStates[uint32_t(RenderState::ScissorTestEnable)]) {
+        x0 = std::max<int64_t>(x0, m_scissor.left);
+        y0 = std::max<int64_t>(y0, m_scissor.top);
+        x1 = std::min<int64_t>(x1, m_scissor.right);
+        y1 = std::min<int64_t>(y1, m_scissor.bottom);
+    }
+    x0 = std::max<int64_t>(x0, 0);
+    y0 = std::max<int64_t>(y0, 0);
+    x1 = std::min<int64_t>(x1, m_params.width);
+    y1 = std::min<int64_t>(y1, m_params.height);
+    if (x1 <= x0 || y1 <= y0)
+        return {0, 0, 0, 0};
+    return {int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1)};
+}
+
+Rect Device::DrawBounds(int64_t baseVertex, uint32_t first, uint32_t count) const {
+    const Rect reach = ReachableRect();
+    if (!m_declaration || baseVertex < 0 || count == 0)
+        return reach;
+    const VertexElement* position = nullptr;
+    for (const VertexElement& e : m_declaration->Elements())
+        if (e.usage == DeclUsage::Position && e.stream < kMaxStreams)
+            position = &e;
+    if (!position || (position->type != DeclType::Float3 && position->type != DeclType::Float2))
+        return reach;
+    const Stream& stream = m_streams[position->stream];
+    const uint32_t size = position->type == DeclType::Float3 ? 12 : 8;
+    if (!stream.buffer || stream.stride == 0)
+        return reach;
+    const uint64_t start = stream.offset + position->offset + uint64_t(baseVertex + first) * stream.stride;
+    if (start + uint64_t(count - 1) * stream.stride + size > stream.buffer->Size())
+        return reach;  // the draw itself is refused
+    const Matrix m = MatrixMultiply(MatrixMultiply(m_world, m_view), m_projection);
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    const uint8_t* p = stream.buffer->Data() + start;
+    for (uint32_t i = 0; i < count; ++i, p += stream.stride) {
+        float v[3] = {0.0f, 0.0f, 0.0f};
+        std::memcpy(v, p, size);
+        const float cx = v[0] * m.m[0] + v[1] * m.m[4] + v[2] * m.m[8] + m.m[12];
+        const float cy = v[0] * m.m[1] + v[1] * m.m[5] + v[2] * m.m[9] + m.m[13];
+        const float cw = v[0] * m.m[3] + v[1] * m.m[7] + v[2] * m.m[11] + m.m[15];
+        // A vertex at or behind the eye projects nowhere useful: the draw may reach anywhere.
+        if (!(cw > 1e-6f) || !std::isfinite(cx) || !std::isfinite(cy))
+            return reach;
+        x0 = std::min(x0, cx / cw);
+        x1 = std::max(x1, cx / cw);
+        y0 = std::min(y0, cy / cw);
+        y1 = std::max(y1, cy / cw);
+    }
+    // Clip space to pixels (y runs down), with two pixels to spare for the half-pixel shift,
+    // the edge rule and multisampling.
+    const float w = float(m_viewport.width) * 0.5f, h = float(m_viewport.height) * 0.5f;
+    const double left = std::floor(double(m_viewport.x) + (1.0 + x0) * w) - 2.0;
+    const double right = std::ceil(double(m_viewport.x) + (1.0 + x1) * w) + 3.0;
+    const double top = std::floor(double(m_viewport.y) + (1.0 - y1) * h) - 2.0;
+    const double bottom = std::ceil(double(m_viewport.y) + (1.0 - y0) * h) + 3.0;
+    Rect r{int32_t(std::clamp<double>(left, reach.left, reach.right)),
+           int32_t(std::clamp<double>(top, reach.top, reach.bottom)),
+           int32_t(std::clamp<double>(right, reach.left, reach.right)),
+           int32_t(std::clamp<double>(bottom, reach.top, reach.bottom))};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return {0, 0, 0, 0};
+    return r;
+}
+
 void Device::DigestDraw(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count,
                         const uint16_t* indices, uint64_t indexCount) {
+    BeginOp();
+    DigestDrawState(type, baseVertex, first, count, indices, indexCount);
+    EndOp(DrawBounds(baseVertex, first, count));
+}
+
+void Device::DigestDrawState(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count,
+                             const uint16_t* indices, uint64_t indexCount) {
     DigestValue(uint32_t(type));
     DigestValue(baseVertex);
     DigestValue(first);
@@ -165,6 +255,32 @@ void Device::DigestDraw(PrimitiveType type, int64_t baseVertex, uint32_t first, 
         const uint64_t end = std::min<uint64_t>(begin + uint64_t(count) * std::max<uint32_t>(stream.stride, 1), size);
         Digest(stream.buffer->Data() + begin, size_t(end - begin));
     }
+}
+
+bool FrameDamage(const std::vector<DigestOp>& shown, const std::vector<DigestOp>& next, Rect& damage) {
+    if (shown.size() != next.size())
+        return false;
+    damage = {0, 0, 0, 0};
+    auto add = [&damage](const Rect& r) {
+        if (r.right <= r.left || r.bottom <= r.top)
+            return;
+        if (damage.right <= damage.left) {
+            damage = r;
+            return;
+        }
+        damage = {std::min(damage.left, r.left), std::min(damage.top, r.top),
+                  std::max(damage.right, r.right), std::max(damage.bottom, r.bottom)};
+    };
+    for (size_t i = 0; i < next.size(); ++i) {
+        const Rect& a = shown[i].bounds;
+        const Rect& b = next[i].bounds;
+        if (shown[i].hash == next[i].hash && a.left == b.left && a.top == b.top && a.right == b.right &&
+            a.bottom == b.bottom)
+            continue;
+        add(a);
+        add(b);
+    }
+    return true;
 }
 
 }  // namespace platform::gfx

@@ -314,6 +314,20 @@ void Device::SetScissorRect(const Rect& rect) {
     m_scissorDirty = true;
 }
 
+void Device::SetFrameClip(const Rect* rect) {
+    m_clipOn = rect != nullptr;
+    if (rect)
+        m_clip = *rect;
+    m_scissorDirty = true;
+    m_renderStatesDirty |= Bit(RenderState::ScissorTestEnable);
+}
+
+uint32_t Device::GlRenderState(uint32_t index) const {
+    if (index == uint32_t(RenderState::ScissorTestEnable) && m_clipOn)
+        return 1u;
+    return m_renderStates[index];
+}
+
 void Device::SetLight(uint32_t index, const Light& light) {
     if (index != 0)
         return;
@@ -353,12 +367,13 @@ void Device::FlushRenderStates() {
         const uint32_t bit = 1u << i;
         if (!(dirty & bit))
             continue;
-        if ((m_glRenderStatesKnown & bit) && m_glRenderStates[i] == m_renderStates[i])
+        const uint32_t wanted = GlRenderState(i);
+        if ((m_glRenderStatesKnown & bit) && m_glRenderStates[i] == wanted)
             dirty &= ~bit;
-        m_glRenderStates[i] = m_renderStates[i];
+        m_glRenderStates[i] = wanted;
         m_glRenderStatesKnown |= bit;
     }
-    auto value = [this](RenderState s) { return m_renderStates[uint32_t(s)]; };
+    auto value = [this](RenderState s) { return GlRenderState(uint32_t(s)); };
     auto toggle = [&](RenderState s, GLenum cap) {
         if (dirty & Bit(s))
             (value(s) ? glEnable : glDisable)(cap);
@@ -427,11 +442,20 @@ void Device::FlushViewport() {
             m_projectionDirty = true;  // the pixel-centre shift depends on the viewport size
         }
     }
-    if (m_scissorDirty) {
+    // Under a frame clip the scissor test is always on: the clip, within the scissor when the
+    // draw asks for that test.
+    if (m_scissorDirty || m_clipOn) {
         m_scissorDirty = false;
-        int32_t w = std::max(m_scissor.right - m_scissor.left, 0);
-        int32_t h = std::max(m_scissor.bottom - m_scissor.top, 0);
-        const int32_t gl[4] = {m_scissor.left, GlRow(m_scissor.top, h), w, h};
+        Rect r = m_scissor;
+        if (m_clipOn) {
+            r = m_clip;
+            if (m_renderStates[uint32_t(RenderState::ScissorTestEnable)])
+                r = {std::max(r.left, m_scissor.left), std::max(r.top, m_scissor.top),
+                     std::min(r.right, m_scissor.right), std::min(r.bottom, m_scissor.bottom)};
+        }
+        int32_t w = std::max(r.right - r.left, 0);
+        int32_t h = std::max(r.bottom - r.top, 0);
+        const int32_t gl[4] = {r.left, GlRow(r.top, h), w, h};
         if (!m_glScissorKnown || !std::equal(gl, gl + 4, m_glScissor)) {
             std::copy(gl, gl + 4, m_glScissor);
             m_glScissorKnown = true;

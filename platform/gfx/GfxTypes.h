@@ -169,6 +169,13 @@ struct LockedRect {
 };
 
 // What the device was asked for and what it granted.
+// One clear or draw of a frame: a digest of everything it draws with, and a bound of the part
+// of the back buffer it may touch.
+struct DigestOp {
+    uint64_t hash;
+    Rect bounds;
+};
+
 struct PresentParams {
     uint32_t width = 0;
     uint32_t height = 0;

@@ -1,6 +1,7 @@
 // The graphic device and its frame on an offscreen OpenGL window.
 #include "engine/graphics/PCGraphicDevice.h"
 
+#include <cstring>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -118,8 +119,9 @@ TEST_F(GraphicDeviceTest, FrameDrawsEnabledLayersInOrderOrTheCustomRenderAndACap
 }
 
 // A frame that would draw what the window shows is neither drawn nor presented: a mark left in
-// the back buffer stays. A change of a clear's colour, of vertex bytes or of texels, and an
-// invalidation, draw the next frame, and its picture.
+// the back buffer stays. A change of a clear's colour, of vertex bytes or of texels draws the
+// next frame where it changed (the mark, away from the change, stays); an invalidation draws it
+// whole.
 TEST_F(GraphicDeviceTest, AStillFrameIsNotDrawnAgainAndAnyChangeDrawsTheNext) {
     Init();
     drawtest::Log log;
@@ -146,18 +148,90 @@ TEST_F(GraphicDeviceTest, AStillFrameIsNotDrawnAgainAndAnyChangeDrawsTheNext) {
     EXPECT_EQ(frame(), Shown(false, 0xFF000000u, argb));
     EXPECT_EQ(frame(), Shown(true, 0xFF0000FFu, argb));
     argb = 0xFF00FF00;
-    EXPECT_EQ(frame(), Shown(false, 0xFF000000u, argb));
+    EXPECT_EQ(frame(), Shown(false, 0xFF0000FFu, argb));
     EXPECT_EQ(frame(), Shown(true, 0xFF0000FFu, argb));
     static_cast<float*>(quad.Stream(0)->Lock(0, 0))[0] = 11.0f;
-    EXPECT_EQ(frame(), Shown(false, 0xFF000000u, argb));
+    EXPECT_EQ(frame(), Shown(false, 0xFF0000FFu, argb));
     LockedRect texels;
     ASSERT_TRUE(texture->LockRect(texels, false));
     texture->UnlockRect();
-    EXPECT_EQ(frame(), Shown(false, 0xFF000000u, argb));
+    EXPECT_EQ(frame(), Shown(false, 0xFF0000FFu, argb));
     m_device.InvalidateFrame();
     EXPECT_EQ(frame(), Shown(false, 0xFF000000u, argb));
     EXPECT_EQ(frame(), Shown(true, 0xFF0000FFu, argb));
     texture->Release();
+}
+
+// A frame drawn only where it changed shows the picture of the same frame drawn whole: a lit
+// box in perspective turning, a blended sprite moving over it, a scissored draw, a clear of part
+// of the window, each changed in turn, and a camera that swings the whole picture.
+TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
+    Init();
+    drawtest::Log log;
+    RecordingLayer layer(&log, "layer");
+    m_device.AddLayer(&layer);
+    const std::vector<Vec3> box = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}};
+    gfxtest::Mesh solid(Dev(), box, {0xFFFF8000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF808080, 0xFF400040}, {});
+    const std::vector<u16> indices = {0, 2, 1, 1, 2, 3, 0, 1, 4, 1, 5, 4};
+    IndexBuffer* ib = Dev().CreateIndexBuffer(u32(indices.size() * 2));
+    std::memcpy(ib->Lock(0, 0), indices.data(), indices.size() * 2);
+    ib->Unlock();
+    gfxtest::Mesh sprite(Dev(), {{0, 0, 0}, {60, 0, 0}, {0, 40, 0}, {60, 40, 0}}, {0x80FFFF00, 0x80FFFF00, 0x8000FFFF, 0x8000FFFF}, {});
+    float angle = 0.3f, eyeX = 0.0f, spriteX = 100.0f;
+    u32 scissored = 0xFFFF00FF, panel = 0xFF204060;
+    layer.draw = [&] {
+        Fill({600, 20, 700, 80}, panel);
+        Dev().SetViewport({0, 0, kWidth, kHeight, 0, 1});
+        Dev().SetRenderState(RenderState::CullMode, Cull::None);
+        Dev().SetRenderState(RenderState::ZEnable, 1u);
+        Dev().SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(0.8f, 800.0f / 600.0f, 0.5f, 50.0f));
+        Dev().SetTransform(TransformType::View, MatrixLookAtLH({eyeX, 1.0f, -6.0f}, {0, 0, 0}, {0, 1, 0}));
+        Dev().SetTransform(TransformType::World, MatrixRotationAxis({0, 1, 0}, angle));
+        solid.Bind(Dev());
+        Dev().SetIndices(ib);
+        Dev().DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 6, 0, 4);
+        gfxtest::SetPixelSpace(Dev(), kWidth, kHeight);
+        Dev().SetRenderState(RenderState::ZEnable, 0u);
+        Dev().SetRenderState(RenderState::AlphaBlendEnable, 1u);
+        Dev().SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+        Dev().SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+        Dev().SetTransform(TransformType::World, {{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, spriteX - 400.0f, 300.0f - 250.0f, 0, 1}});
+        sprite.Bind(Dev());
+        Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+        Dev().SetScissorRect({110, 240, 130, 300});
+        Dev().SetRenderState(RenderState::ScissorTestEnable, 1u);
+        Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);  // a second layer of it, in a strip
+        Dev().SetRenderState(RenderState::AlphaBlendEnable, 0u);
+        Dev().SetScissorRect({500, 400, 560, 430});
+        Fill({540, 410, 800, 600}, scissored);
+        Dev().SetRenderState(RenderState::ScissorTestEnable, 0u);
+    };
+    const std::function<void()> changes[] = {
+        [&] { angle += 0.2f; }, [&] { spriteX += 7.0f; }, [&] { scissored = 0xFF00FF80; },
+        [&] { panel = 0xFFA0A0A0; }, [&] { angle += 0.1f, spriteX -= 30.0f; }, [&] { eyeX = 2.0f; }};
+    m_device.RenderFrame();
+    int partial = 0;
+    for (const auto& change : changes) {
+        change();
+        // A mark on the box's middle, which only a change of the box or the camera draws over.
+        Fill({400, 300, 401, 301}, 0xFF0000FF);
+        const bool boxStill = &change != &changes[0] && &change < &changes[4];
+        m_device.RenderFrame();
+        partial += m_device.FramePartial();
+        EXPECT_EQ(ReadPixel(Dev(), 400, 300) == 0xFF0000FFu, boxStill) << "after change " << partial;
+        const std::vector<u32> drawnWhereChanged = gfxtest::ReadPixels(Dev(), {0, 0, 800, 600});
+        m_device.InvalidateFrame();
+        m_device.RenderFrame();
+        EXPECT_FALSE(m_device.FramePartial());
+        const std::vector<u32> drawnWhole = gfxtest::ReadPixels(Dev(), {0, 0, 800, 600});
+        ASSERT_EQ(drawnWhereChanged.size(), drawnWhole.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < drawnWhole.size(); ++i)
+            differ += drawnWhereChanged[i] != drawnWhole[i] && i != 300 * 800 + 400;
+        EXPECT_EQ(differ, 0u) << "after change " << partial;
+    }
+    EXPECT_EQ(partial, int(std::size(changes)));
+    ib->Release();
 }
 
 struct CallbackLog { std::vector<std::pair<int, bool>> calls; PCGraphicDevice* device = nullptr; u32 selfId = 0; };

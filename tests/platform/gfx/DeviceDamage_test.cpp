@@ -1,0 +1,109 @@
+// A frame's operations as the digest records them (what each draws with, where it may land),
+// the damage between two frames, and draws and clears limited by a frame clip.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "platform/gfx/Device.h"
+#include "tests/platform/gfx/GfxTestSupport.h"
+
+namespace {
+
+using namespace gfxtest;
+
+std::tuple<int, int, int, int> Box(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+class DeviceDamageTest : public DeviceTest {
+protected:
+    // A quad in perspective, turned by angle about y, seen from eyeZ (negative: in front).
+    void Perspective(float angle, float eyeZ) {
+        Dev().SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(0.9f, 4.0f / 3.0f, 0.2f, 40.0f));
+        Dev().SetTransform(TransformType::View, MatrixLookAtLH({0.3f, 0.2f, eyeZ}, {0, 0, 0}, {0, 1, 0}));
+        Dev().SetTransform(TransformType::World, MatrixRotationAxis({0, 1, 0}, angle));
+        Mesh mesh(Dev(), {{-1, -0.6f, 0}, {1, -0.6f, 0}, {-1, 0.6f, 0}, {1, 0.6f, 0}}, std::vector<uint32_t>(4, 0xFFFFFFFF),
+                  {});
+        mesh.Bind(Dev());
+        Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+    }
+    // The bound the digest records for the perspective quad.
+    Rect DigestedBound(float angle, float eyeZ) {
+        Dev().BeginDigest();
+        Perspective(angle, eyeZ);
+        Dev().EndDigest();
+        EXPECT_EQ(Dev().DigestOps().size(), 1u);
+        return Dev().DigestOps().empty() ? Rect{} : Dev().DigestOps()[0].bounds;
+    }
+};
+
+// The bound holds every pixel the draw covers, with at most a few pixels to spare on each side,
+// however the quad is turned; a vertex behind the eye leaves it the whole reachable window.
+TEST_F(DeviceDamageTest, ADrawsBoundHoldsItsPixelsTightly) {
+    for (float angle : {0.0f, 0.5f, 0.8f, -0.9f}) {
+        const Rect bound = DigestedBound(angle, -3.0f);
+        Dev().Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+        Perspective(angle, -3.0f);
+        const std::vector<uint32_t> pixels = ReadPixels(Dev(), {0, 0, int32_t(kWidth), int32_t(kHeight)});
+        ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight);
+        int x0 = kWidth, y0 = kHeight, x1 = -1, y1 = -1;
+        for (int y = 0; y < int(kHeight); ++y)
+            for (int x = 0; x < int(kWidth); ++x)
+                if (pixels[size_t(y) * kWidth + x] != 0xFF000000u)
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        ASSERT_GE(x1, 0) << "the quad is drawn at " << angle;
+        EXPECT_TRUE(bound.left <= x0 && bound.top <= y0 && bound.right > x1 && bound.bottom > y1) << angle;
+        EXPECT_TRUE(x0 - bound.left <= 4 && y0 - bound.top <= 4 && bound.right - x1 <= 6 && bound.bottom - y1 <= 6)
+            << "loose at " << angle << ": " << bound.left << "," << bound.top << "," << bound.right << "," << bound.bottom << " drawn " << x0 << "," << y0 << "," << x1 << "," << y1;
+    }
+    EXPECT_EQ(Box(DigestedBound(1.2f, 0.5f)), Box({0, 0, int32_t(kWidth), int32_t(kHeight)})) << "behind the eye";
+    Dev().SetScissorRect({5, 6, 20, 30});
+    Dev().SetRenderState(RenderState::ScissorTestEnable, 1u);
+    EXPECT_EQ(Box(DigestedBound(1.2f, 0.5f)), Box({5, 6, 20, 30})) << "within the scissor";
+}
+
+// Frames compare operation by operation: each that differs in what it draws with or where it
+// lands adds its place before and after; frames of other lengths cannot be compared.
+TEST(FrameDamage, TheDifferingOperationsPlacesBeforeAndAfter) {
+    const DigestOp clear{1, {0, 0, 64, 48}}, a{2, {10, 10, 20, 20}}, b{3, {30, 5, 40, 9}};
+    Rect damage{};
+    EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, a, b}, damage));
+    EXPECT_EQ(Box(damage), Box({0, 0, 0, 0})) << "nothing differs";
+    EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, {9, {12, 30, 14, 40}}, b}, damage));
+    EXPECT_EQ(Box(damage), Box({10, 10, 20, 40})) << "a moved and changed";
+    EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, a, {3, {31, 5, 41, 9}}}, damage));
+    EXPECT_EQ(Box(damage), Box({30, 5, 41, 9})) << "b moved only";
+    EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, {7, {0, 0, 0, 0}}, b}, damage));
+    EXPECT_EQ(Box(damage), Box({10, 10, 20, 20})) << "a now draws nothing";
+    EXPECT_FALSE(FrameDamage({clear, a, b}, {clear, a}, damage));
+}
+
+// Under a frame clip a draw and a colour clear reach only the clip (within the draw's own
+// scissor); depth is cleared beyond it, and the clip's end lifts the limit.
+TEST_F(DeviceDamageTest, AFrameClipLimitsDrawsAndColourClears) {
+    const Rect clip{10, 8, 30, 20};
+    Dev().SetFrameClip(&clip);
+    Dev().Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 0.25f, 0);
+    EXPECT_EQ(ReadPixel(Dev(), 10, 8), 0xFF0000FFu);
+    EXPECT_EQ(ReadPixel(Dev(), 9, 8), 0xFF000000u);
+    EXPECT_EQ(ReadPixel(Dev(), 30, 19), 0xFF000000u);
+    Quad(0, 0, int(kWidth), int(kHeight), 0xFFFF0000, 0.5f);
+    EXPECT_EQ(ReadPixel(Dev(), 29, 19), 0xFFFF0000u);
+    EXPECT_EQ(ReadPixel(Dev(), 29, 20), 0xFF000000u);
+    Dev().SetScissorRect({0, 0, 15, 48});
+    Dev().SetRenderState(RenderState::ScissorTestEnable, 1u);
+    Quad(0, 0, int(kWidth), int(kHeight), 0xFF00FF00, 0.5f);
+    EXPECT_EQ(std::tuple(ReadPixel(Dev(), 14, 10), ReadPixel(Dev(), 15, 10), ReadPixel(Dev(), 5, 10)),
+              std::tuple(0xFF00FF00u, 0xFFFF0000u, 0xFF000000u));
+    Dev().SetRenderState(RenderState::ScissorTestEnable, 0u);
+    Dev().SetFrameClip(nullptr);
+    // The depth clear reached past the clip: a quad at depth 0.5 fails the test everywhere.
+    Dev().SetRenderState(RenderState::ZEnable, 1u);
+    Quad(0, 0, int(kWidth), int(kHeight), 0xFFFFFFFF, 0.5f);
+    EXPECT_EQ(std::tuple(ReadPixel(Dev(), 2, 2), ReadPixel(Dev(), 20, 10)), std::tuple(0xFF000000u, 0xFFFF0000u));
+    Dev().SetRenderState(RenderState::ZEnable, 0u);
+    Quad(0, 0, int(kWidth), int(kHeight), 0xFFFFFFFF, 0.5f);
+    EXPECT_EQ(ReadPixel(Dev(), 60, 40), 0xFFFFFFFFu) << "no clip left";
+}
+
+}  // namespace
