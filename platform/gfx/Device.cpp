@@ -252,6 +252,7 @@ bool Device::CreateResolveBuffer(int32_t width, int32_t height) {
 }
 
 void Device::DestroyBackBuffer() {
+    m_holdsPresented = false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m_glTargetBound = false;
     m_stencilKnown = false;
@@ -412,6 +413,7 @@ void Device::Present() {
                               sameSize ? GL_NEAREST : GL_LINEAR);
         }
         SDL_GL_SwapWindow(m_window);
+        m_holdsPresented = m_target != 0 || m_windowKeepsBuffer;
         m_stencilKnown = false;  // a swapped window's buffers are undefined
         // The window changed size or came back to the back buffer's: draw where it is cheapest
         // from the next frame on.

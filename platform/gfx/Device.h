@@ -149,9 +149,10 @@ public:
 
     // Limits every clear and draw to rect, on top of the scissor test, until called with null.
     void SetFrameClip(const Rect* rect);
-    // What the back buffer holds after Present is the picture presented: true for the device's
-    // own framebuffer, and for a window seen at creation to keep its buffer across a swap.
-    bool KeepsBackBuffer() const { return m_target != 0 || m_windowKeepsBuffer; }
+    // The back buffer holds the picture last presented: after a Present into the device's own
+    // framebuffer, or into a window seen at creation to keep its buffer across a swap, until
+    // the back buffer is made again (a reset, a window of another size).
+    bool KeepsBackBuffer() const { return m_holdsPresented; }
 
 private:
     struct Stage {
@@ -356,6 +357,7 @@ private:
     bool m_digestReadBack = false;
 
     bool m_windowKeepsBuffer = false;
+    bool m_holdsPresented = false;
     bool m_clipOn = false;
     Rect m_clip{};
 };

@@ -106,4 +106,16 @@ TEST_F(DeviceDamageTest, AFrameClipLimitsDrawsAndColourClears) {
     EXPECT_EQ(ReadPixel(Dev(), 60, 40), 0xFFFFFFFFu) << "no clip left";
 }
 
+// The picture presented stays in the back buffer (the offscreen window keeps its buffer) until
+// the back buffer is made again.
+TEST_F(DeviceDamageTest, ThePictureKeptIsLostWithTheBackBuffer) {
+    EXPECT_FALSE(Dev().KeepsBackBuffer()) << "nothing presented yet";
+    Dev().Present();
+    EXPECT_TRUE(Dev().KeepsBackBuffer());
+    EXPECT_EQ(Dev().Reset({kWidth, kHeight}), Result::Ok);
+    EXPECT_FALSE(Dev().KeepsBackBuffer());
+    Dev().Present();
+    EXPECT_TRUE(Dev().KeepsBackBuffer());
+}
+
 }  // namespace
