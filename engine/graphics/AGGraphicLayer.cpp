@@ -149,6 +149,91 @@ void RestoreOutsideDim(platform::gfx::Device& d, const DimPlan& plan) {
         d.SetTextureStageState(0, keptStages[i], stageValues[i]);
 }
 
+// While RenderShaded draws a frame: the window pixels whose depth may have been written since
+// it was last cleared, as a few boxes (left, top, right, bottom; the last two exclusive). A
+// layer whose rectangle meets none of them leaves the depth buffer as it is instead of
+// clearing it: a clear of part of the window costs the rasteriser a pass over that part.
+// Outside RenderShaded every layer clears.
+struct DepthWrites {
+    static constexpr u32 kMaxBoxes = 16;
+    bool tracked = false;
+    i64 window[2] = {};
+    i64 boxes[kMaxBoxes][4] = {};
+    u32 count = 0;
+
+    static bool Meet(const i64 (&a)[4], const i64 (&b)[4]) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    }
+    bool Meets(const i64 (&r)[4]) const {
+        for (u32 i = 0; i < count; ++i)
+            if (Meet(boxes[i], r))
+                return true;
+        return false;
+    }
+    // A clear of r: the boxes inside it go.
+    void Cleared(const i64 (&r)[4]) {
+        u32 kept = 0;
+        for (u32 i = 0; i < count; ++i)
+            if (!(r[0] <= boxes[i][0] && r[1] <= boxes[i][1] && boxes[i][2] <= r[2] && boxes[i][3] <= r[3]))
+                std::copy(boxes[i], boxes[i] + 4, boxes[kept++]);
+        count = kept;
+    }
+    void Add(i64 left, i64 top, i64 right, i64 bottom) {
+        if (right <= left || bottom <= top)
+            return;
+        if (count == kMaxBoxes) {
+            // Full: one box around them all.
+            for (u32 i = 1; i < count; ++i) {
+                boxes[0][0] = std::min(boxes[0][0], boxes[i][0]), boxes[0][1] = std::min(boxes[0][1], boxes[i][1]);
+                boxes[0][2] = std::max(boxes[0][2], boxes[i][2]), boxes[0][3] = std::max(boxes[0][3], boxes[i][3]);
+            }
+            count = 1;
+        }
+        const i64 box[4] = {left, top, right, bottom};
+        std::copy(box, box + 4, boxes[count++]);
+    }
+};
+DepthWrites g_depthWrites;
+
+// Notes where drawing r in a layer clipped to clip (left, top, right, bottom) may write depth:
+// nowhere when its draw writes none, within the quad of a sprite under an orthographic camera
+// (a pixel wider each way), anywhere in the window for a renderable that draws itself (it may
+// draw layers of its own), else anywhere in the layer.
+void NoteDepthWrites(const AGRenderable& r, const PCCam& camera, const i64 (&clip)[4]) {
+    if (!g_depthWrites.tracked)
+        return;
+    if (r.GetRenderableType() == AGRenderable::kSelfDrawn) {
+        g_depthWrites.Add(0, 0, g_depthWrites.window[0], g_depthWrites.window[1]);
+        return;
+    }
+    const AGRenderAttribute& a = r.m_attribute;
+    if (a.PartCount() == 0 || a.m_depthWrites[0] == 0)
+        return;
+    AGVec3 corners[4];
+    auto* sprite = r.GetRenderableType() == AGRenderable::kSprite ? dynamic_cast<const PCSprite*>(&r) : nullptr;
+    if (sprite && camera.GetProjectionKind() == PCCam::kOrthographic && sprite->DrawnCorners(corners)) {
+        const platform::gfx::Matrix& w = sprite->GetWorld();
+        f32 low[2] = {1.0e30f, 1.0e30f}, high[2] = {-1.0e30f, -1.0e30f};
+        for (const AGVec3& c : corners) {
+            const AGVec3 at{c.x * w.m[0] + c.y * w.m[4] + c.z * w.m[8] + w.m[12],
+                            c.x * w.m[1] + c.y * w.m[5] + c.z * w.m[9] + w.m[13],
+                            c.x * w.m[2] + c.y * w.m[6] + c.z * w.m[10] + w.m[14]};
+            const AGVec2 p = camera.Project(at);
+            low[0] = std::min(low[0], p.x), low[1] = std::min(low[1], p.y);
+            high[0] = std::max(high[0], p.x), high[1] = std::max(high[1], p.y);
+        }
+        if (std::fabs(low[0]) < 1.0e9f && std::fabs(low[1]) < 1.0e9f && std::fabs(high[0]) < 1.0e9f &&
+            std::fabs(high[1]) < 1.0e9f) {
+            g_depthWrites.Add(std::max(clip[0], i64(std::floor(low[0])) - 1),
+                              std::max(clip[1], i64(std::floor(low[1])) - 1),
+                              std::min(clip[2], i64(std::ceil(high[0])) + 2),
+                              std::min(clip[3], i64(std::ceil(high[1])) + 2));
+            return;
+        }
+    }
+    g_depthWrites.Add(clip[0], clip[1], clip[2], clip[3]);
+}
+
 // A float key made into a u32 that sorts the same way: negative values flip every bit,
 // others gain the sign bit.
 u32 OrderedKey(f32 key) {
@@ -255,12 +340,16 @@ void AGGraphicLayer::Render() {
             m_camera->SetViewport(0, 0, screenWidth, screenHeight, 0.0f, 1.0f);
         else
             m_camera->SetViewport(u32(x0), u32(y0), u32(width), u32(height), 0.0f, 1.0f);
+        const i64 clip[4] = {x0, y0, x1, y1};
         if (m_renderables.Count() != 0) {
-            m_camera->Apply();
+            const bool clear = !g_depthWrites.tracked || g_depthWrites.Meets(clip);
+            m_camera->Apply(clear);
+            if (clear)
+                g_depthWrites.Cleared(clip);
             if (PCContextManager* context = PCContextManager::Get())
                 context->SetCurrentCamera(m_camera);
         }
-        DrawList();
+        DrawList(clip);
     }
     for (u32 i = 0; i < m_children.Count(); ++i)
         if (m_children[i]->IsEnabled())
@@ -292,6 +381,14 @@ void AGGraphicLayer::RenderShaded(const AGArray<AGGraphicLayer*>& layers) {
             dim = layers[i]->FindDim();
     platform::gfx::Device* device = PCCurrentDevice();
     g_dimPlan = DimPlan();
+    // What the depth buffer holds before the first layer is not known here.
+    g_depthWrites = DepthWrites();
+    if (const PCGraphicDevice* graphics = PCGraphicDevice::Get()) {
+        g_depthWrites.tracked = true;
+        g_depthWrites.window[0] = graphics->GetWidth();
+        g_depthWrites.window[1] = graphics->GetHeight();
+        g_depthWrites.Add(0, 0, g_depthWrites.window[0], g_depthWrites.window[1]);
+    }
     DimPlan plan;
     const bool shaded = dim && device && PlanDim(*dim, plan);
     if (shaded) {
@@ -305,9 +402,10 @@ void AGGraphicLayer::RenderShaded(const AGArray<AGGraphicLayer*>& layers) {
     if (shaded)
         device->SetRenderState(platform::gfx::RenderState::Shade, 0u);
     g_dimPlan = DimPlan();
+    g_depthWrites = DepthWrites();
 }
 
-void AGGraphicLayer::DrawList() {
+void AGGraphicLayer::DrawList(const i64 (&clip)[4]) {
     u32 candidates = 0;
     for (AGRenderable* r : m_renderables)
         if (r && r->m_attribute.m_ready && r->HasFlags(AGRenderable::kActive))
@@ -361,6 +459,7 @@ void AGGraphicLayer::DrawList() {
             }
             continue;
         }
+        NoteDepthWrites(*r, *m_camera, clip);
         if (r->GetRenderableType() == AGRenderable::kSelfDrawn)
             r->Draw();
         else if (m_renderer)

@@ -36,7 +36,9 @@ public:
     static AGGraphicLayer* UpdatingLayer();
     // Nothing without a camera. Otherwise clips to the layer rectangle, applies the camera
     // when there are renderables, draws the sorted list, then renders enabled child layers.
-    // A rectangle wholly off screen draws none of this layer's renderables.
+    // A rectangle wholly off screen draws none of this layer's renderables. Inside
+    // RenderShaded the camera clears depth only where it may have been written since the
+    // last clear (a sprite's own quad, any other renderable's whole layer).
     virtual void Render();
     // Renders the layers in order. A dim (a renderable flagged kDim, the first one found in
     // drawing order) that is a sprite over the whole window of one uniform black picture,
@@ -100,7 +102,9 @@ public:
     void SetEnabled(bool enabled) { m_enabled = enabled ? 1 : 0; }
 
 private:
-    void DrawList();
+    // Draws the sorted list; clip is the layer's rectangle in the window (left, top, right,
+    // bottom).
+    void DrawList(const i64 (&clip)[4]);
     // The first active dim of the enabled subtree, in drawing order, or null.
     AGRenderable* FindDim();
 

@@ -299,7 +299,7 @@ void PCCam::Update() {
         SetPerspective(fov * kDegreesToRadians, m_aspect, m_frustum[4], m_frustum[5]);
 }
 
-void PCCam::Apply() {
+void PCCam::Apply(bool clearDepth) {
     PCContextManager* context = PCContextManager::Get();
     platform::gfx::Device* device = context ? context->GetDevice() : nullptr;
     if (!device)
@@ -310,7 +310,8 @@ void PCCam::Apply() {
     device->SetScissorRect(m_scissor);
     device->SetRenderState(platform::gfx::RenderState::StencilEnable, 0u);
     device->SetRenderState(platform::gfx::RenderState::ScissorTestEnable, 1u);
-    device->Clear(platform::gfx::kClearZBuffer, 0, 1.0f, 0);
+    if (clearDepth)
+        device->Clear(platform::gfx::kClearZBuffer, 0, 1.0f, 0);
 }
 
 AGVec2 PCCam::Project(const AGVec3& world) const {

@@ -39,8 +39,8 @@ public:
     // Advances the controller and re-evaluates every track of more than one key.
     void Update();
     // Sets view and projection, viewport and scissor rectangle on the device, stencil off,
-    // scissor test on, and clears the depth buffer.
-    void Apply();
+    // scissor test on, and clears the depth buffer unless told it holds nothing to clear.
+    void Apply(bool clearDepth = true);
 
     void SetViewport(u32 x, u32 y, u32 width, u32 height, f32 minZ, f32 maxZ);
     void SetDepthRange(u32 index, f32 value);

@@ -112,6 +112,16 @@ bool PCSprite::DrawnColor(u32& argb) const {
     return std::all_of(c, c + kQuadVertices, [&](u32 v) { return v == argb; });
 }
 
+bool PCSprite::DrawnCorners(AGVec3 (&corners)[4]) const {
+    const VertexBuffer* positions = m_streams.Ready() ? m_streams.Positions() : nullptr;
+    if (!positions || positions->Size() < kQuadVertices * 12)
+        return false;
+    const u8* bytes = positions->Data();
+    for (u32 i = 0; i < kQuadVertices; ++i)
+        std::memcpy(&corners[i], bytes + 12 * i, 12);
+    return true;
+}
+
 void PCSprite::Prepare() {
     m_streams.Release();
     m_attribute.Clear();

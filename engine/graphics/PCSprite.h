@@ -26,6 +26,9 @@ public:
     // The colour the device draws the quad with (uploaded at the last update), or false when
     // there is none or its vertices differ.
     bool DrawnColor(u32& argb) const;
+    // The corners of the quad the device draws (uploaded at the last update, before the world
+    // transform), or false when there are none.
+    bool DrawnCorners(AGVec3 (&corners)[4]) const;
 
 private:
     void CreateDeviceObjects();

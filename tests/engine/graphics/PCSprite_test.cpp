@@ -208,3 +208,45 @@ TEST_F(SpriteTest, AWindowDimDrawsAsTheShadeOfWhatLiesBeneath) {
         EXPECT_LE(shadedFragments, drawnFragments - 0.9 * kWidth * kHeight);
     }
 }
+
+// A layer clears the depth buffer only where the frame may have written it since the last
+// clear: a sprite's quad. A child layer away from the sprites above it draws without a pass
+// over its rectangle; one over such a sprite clears, and draws over it.
+TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
+    PCSprite* plain = Get<PCSprite>(TypeKey::Sprite, "plain.spt");
+    PCSprite* lost = Get<PCSprite>(TypeKey::Sprite, "lost.spt");
+    m_sprites = {plain, lost};
+    plain->SetPosition({40, 30});
+    plain->SetColor(0xFF00C000u);
+    Show(*plain, 1);
+    AGGraphicLayer child;
+    PCCam camera;
+    ScreenLayer(child, camera, false);
+    child.SetPosition({200, 100, 0});
+    child.SetSize(100, 80);
+    m_layer.AddChildLayer(&child);
+    lost->SetPosition({240, 130});
+    lost->SetColor(0xFF0000C0u);
+    lost->SetFlags(AGRenderable::kActive | AGRenderable::kShown);
+    child.AddRenderable(lost);
+    m_layer.Update();
+    const double apart = FrameFragments([this] { Frame(); });
+    EXPECT_TRUE(Pixel(45, 35) == 0xFF00C000u && Pixel(245, 135) == 0xFF0000C0u && Pixel(235, 125) == drawtest::kBlack)
+        << std::hex << Pixel(245, 135) << " " << Pixel(235, 125);
+    // The two sprites (200 and 100 pixels), no clear of the child's 8000.
+    if (apart >= 0) {
+        EXPECT_LT(apart, 2000.0);
+    }
+    // Over the green sprite the child clears its rectangle first, and its sprite draws over it.
+    child.SetPosition({30, 20, 0});
+    lost->SetPosition({45, 25});
+    m_layer.Update();
+    m_device.InvalidateFrame();
+    const double over = FrameFragments([this] { Frame(); });
+    EXPECT_TRUE(Pixel(41, 31) == 0xFF00C000u && Pixel(50, 35) == 0xFF0000C0u) << std::hex << Pixel(50, 35);
+    if (over >= 0) {
+        EXPECT_GT(over, 8000.0);
+    }
+    child.RemoveRenderable(lost);
+    m_layer.RemoveChildLayer(&child);
+}
