@@ -152,7 +152,7 @@ void RestoreOutsideDim(platform::gfx::Device& d, const DimPlan& plan) {
 // While RenderShaded draws a frame: the window pixels whose depth may have been written since
 // it was last cleared, as a few boxes (left, top, right, bottom; the last two exclusive). A
 // layer whose rectangle meets none of them leaves the depth buffer as it is instead of
-// clearing it: a clear of part of the window costs the rasteriser a pass over that part.
+// clearing it: a clear of less than the whole window costs the rasteriser a pass over it.
 // Outside RenderShaded every layer clears.
 struct DepthWrites {
     static constexpr u32 kMaxBoxes = 16;
