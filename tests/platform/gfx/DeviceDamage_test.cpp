@@ -62,6 +62,24 @@ TEST_F(DeviceDamageTest, ADrawsBoundHoldsItsPixelsTightly) {
     EXPECT_EQ(Box(DigestedBound(1.2f, 0.5f)), Box({5, 6, 20, 30})) << "within the scissor";
 }
 
+// A clear's record tells apart each value it clears to, and its bound is its viewport within the
+// back buffer.
+TEST_F(DeviceDamageTest, AClearsRecordHoldsItsValuesAndPlace) {
+    auto record = [this](uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
+        Dev().BeginDigest();
+        Dev().Clear(flags, argb, z, stencil);
+        Dev().EndDigest();
+        return Dev().DigestOps().at(0);
+    };
+    const uint64_t base = record(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 1.0f, 0).hash;
+    EXPECT_NE(record(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000001, 1.0f, 0).hash, base);
+    EXPECT_NE(record(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 0.5f, 0).hash, base);
+    EXPECT_NE(record(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 1.0f, 1).hash, base);
+    EXPECT_NE(record(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0).hash, base);
+    Dev().SetViewport({40, 30, 100, 100, 0, 1});
+    EXPECT_EQ(Box(record(kClearTarget, 0, 1.0f, 0).bounds), Box({40, 30, int32_t(kWidth), int32_t(kHeight)}));
+}
+
 // Frames compare operation by operation: each that differs in what it draws with or where it
 // lands adds its place before and after; frames of other lengths cannot be compared.
 TEST(FrameDamage, TheDifferingOperationsPlacesBeforeAndAfter) {
