@@ -80,6 +80,45 @@ TEST_F(DeviceDamageTest, AClearsRecordHoldsItsValuesAndPlace) {
     EXPECT_EQ(Box(record(kClearTarget, 0, 1.0f, 0).bounds), Box({40, 30, int32_t(kWidth), int32_t(kHeight)}));
 }
 
+// A draw's record tells apart what it draws with: its primitives, the texture bound (not only
+// its texels), the bytes of the vertices it reads from its first one, and an unbound stream;
+// the digest pass leaves the bindings as it found them.
+TEST_F(DeviceDamageTest, ADrawsRecordTellsApartWhatItDrawsWith) {
+    Mesh mesh(Dev(), {{0, 0, 0}, {9, 0, 0}, {0, 9, 0}, {9, 9, 0}, {20, 20, 0}, {30, 20, 0}},
+              std::vector<uint32_t>(6, 0xFFFFFFFF), {});
+    Texture* one = Dev().CreateTexture(1, 1, 0, Format::A8R8G8B8);
+    Texture* other = Dev().CreateTexture(1, 1, 0, Format::A8R8G8B8);
+    auto record = [&](PrimitiveType type, uint32_t first, Texture* texture, bool colours = true) {
+        mesh.Bind(Dev());
+        if (!colours)
+            Dev().SetStreamSource(2, nullptr, 0, 0);
+        Dev().SetTexture(0, texture);
+        Dev().BeginDigest();
+        Dev().DrawPrimitive(type, first, 2);
+        Dev().EndDigest();
+        return Dev().DigestOps().at(0).hash;
+    };
+    const uint64_t base = record(PrimitiveType::TriangleStrip, 2, one);
+    EXPECT_EQ(record(PrimitiveType::TriangleStrip, 2, one), base);
+    EXPECT_NE(record(PrimitiveType::TriangleFan, 2, one), base);
+    EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, other), base);
+    EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one, false), base);
+    static_cast<float*>(mesh.Stream(0)->Lock(0, 0))[5 * 3] = 31.0f;  // the last vertex's x
+    EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one), base);
+    // What was bound before the pass draws after it.
+    Mesh red(Dev(), {{0, 0, 0}, {9, 0, 0}, {0, 9, 0}, {9, 9, 0}}, std::vector<uint32_t>(4, 0xFFFF0000), {});
+    red.Bind(Dev());
+    Dev().SetTexture(0, nullptr);
+    Dev().BeginDigest();
+    Dev().SetVertexDeclaration(nullptr);
+    Dev().SetStreamSource(2, nullptr, 0, 0);
+    Dev().EndDigest();
+    Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
+    EXPECT_EQ(ReadPixel(Dev(), 4, 4), 0xFFFF0000u);
+    one->Release();
+    other->Release();
+}
+
 // Frames compare operation by operation: each that differs in what it draws with or where it
 // lands adds its place before and after; frames of other lengths cannot be compared.
 TEST(FrameDamage, TheDifferingOperationsPlacesBeforeAndAfter) {
