@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -182,6 +181,12 @@ int RasteriserWorkers() {
     return workers;
 }
 
+// The processors this process may run on (CI holds it to two).
+int AllowedCpus() {
+    cpu_set_t all;
+    return sched_getaffinity(0, sizeof all, &all) == 0 ? CPU_COUNT(&all) : 0;
+}
+
 // Runs body with the process held to the first `cpus` processors it may use.
 template <class Body>
 void OnCpus(int cpus, Body body) {
@@ -212,7 +217,7 @@ TEST(SdlRenderer, OnTwoCoresTheRasteriserDrawsOnTheGameThread) {
     }
     ScopedEnv env;
     env.Unset("LP_NUM_THREADS");
-    if (std::thread::hardware_concurrency() >= 3) {
+    if (AllowedCpus() >= 3) {
         OnCpus(3, [] { ChooseRasteriserThreads(); });
         EXPECT_EQ(getenv("LP_NUM_THREADS"), nullptr);
     }
@@ -223,8 +228,9 @@ TEST(SdlRenderer, OnTwoCoresTheRasteriserDrawsOnTheGameThread) {
         ASSERT_TRUE(backend.Create(WindowDesc{}));
         SDL_GLContext context = SDL_GL_CreateContext(static_cast<SDL_Window*>(backend.NativeHandle()));
         ASSERT_NE(context, nullptr);
-        if (software && strstr(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "llvmpipe"))
+        if (software && strstr(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "llvmpipe")) {
             EXPECT_EQ(RasteriserWorkers(), 0);
+        }
         SDL_GL_DeleteContext(context);
     });
 }
