@@ -328,8 +328,7 @@ void Device::Clear(uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
     // by no draw of the frame, and the next frame clears them first. A clear of the whole
     // buffer is the driver's fast one; a part is often cleared by drawing.
     if (m_clipOn && (flags & kClearTarget)) {
-        const Rect clipped{std::max(reach.left, m_clip.left), std::max(reach.top, m_clip.top),
-                           std::min(reach.right, m_clip.right), std::min(reach.bottom, m_clip.bottom)};
+        const Rect clipped = Intersection(reach, m_clip);
         if (clipped.right > clipped.left && clipped.bottom > clipped.top)
             ClearRect(clipped, kClearTarget, argb, z, stencil);
         flags &= ~kClearTarget;

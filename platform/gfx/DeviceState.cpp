@@ -447,12 +447,8 @@ void Device::FlushViewport() {
     if (m_scissorDirty || m_clipOn) {
         m_scissorDirty = false;
         Rect r = m_scissor;
-        if (m_clipOn) {
-            r = m_clip;
-            if (m_renderStates[uint32_t(RenderState::ScissorTestEnable)])
-                r = {std::max(r.left, m_scissor.left), std::max(r.top, m_scissor.top),
-                     std::min(r.right, m_scissor.right), std::min(r.bottom, m_scissor.bottom)};
-        }
+        if (m_clipOn)
+            r = m_renderStates[uint32_t(RenderState::ScissorTestEnable)] ? Intersection(m_clip, m_scissor) : m_clip;
         int32_t w = std::max(r.right - r.left, 0);
         int32_t h = std::max(r.bottom - r.top, 0);
         const int32_t gl[4] = {r.left, GlRow(r.top, h), w, h};

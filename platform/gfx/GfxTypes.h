@@ -169,6 +169,13 @@ struct LockedRect {
 };
 
 // What the device was asked for and what it granted.
+// The part of the plane both rectangles cover; right <= left or bottom <= top when they do not
+// meet.
+inline Rect Intersection(const Rect& a, const Rect& b) {
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+            a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+}
+
 // One clear or draw of a frame: a digest of everything it draws with, and a bound of the part
 // of the back buffer it may touch.
 struct DigestOp {
