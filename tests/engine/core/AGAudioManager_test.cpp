@@ -13,9 +13,7 @@ struct FakeVoice : AGAudioVoice {
     void Pause(bool pause) override { calls.push_back(pause); }
 };
 
-struct FakeImpl : AGAudioManagerImpl {
-    void Update() override {}
-};
+struct FakeImpl : AGAudioManagerImpl { void Update() override {} };
 
 }  // namespace
 

@@ -50,12 +50,7 @@ TEST(AGController, LoopsWrapIntoTheirRange) {
 
 TEST(AGController, OneWayAndPingPongModesFollowTheirSteps) {
     // Frames 10-20 at 30 frames per second: times 333.33 to 666.67 ms.
-    struct Step {
-        f32 dt;
-        f32 time;  // < 0: the start time; > 1e6: the end time
-        u32 mode;
-        f32 direction;
-    };
+    struct Step { f32 dt, time; u32 mode; f32 direction; };  // time < 0: the start time; > 1e6: the end time
     constexpr f32 kStart = -1.0f, kEnd = 2e6f;
     struct Case { u32 mode; f32 speed; std::vector<Step> steps; };
     const Case cases[] = {

@@ -29,14 +29,13 @@ using platform::window::TestBackend;
 
 namespace {
 
-bool g_createFails = false;
-bool g_noBackend = false;
-bool g_withSurface = false;
+// How the next window backend is made: failing to create its window, not at all, with a surface.
+struct BackendScript { bool createFails = false, noBackend = false, withSurface = false; } g_backend;
 platform::window::Backend* MakeBackend() {
-    if (g_noBackend)
+    if (g_backend.noBackend)
         return nullptr;
-    auto* backend = static_cast<TestBackend*>(g_withSurface ? MakeTestBackendWithSurface() : MakeTestBackend());
-    backend->SetCreateFails(g_createFails);
+    auto* backend = static_cast<TestBackend*>(g_backend.withSurface ? MakeTestBackendWithSurface() : MakeTestBackend());
+    backend->SetCreateFails(g_backend.createFails);
     return backend;
 }
 
@@ -46,9 +45,7 @@ class RunLoop : public ProgramFixture {
 protected:
     RunLoop() : ProgramFixture("RunLoopTest", kSettingHideCursor, 640, 480) {}
     void SetUp() override {
-        g_createFails = false;
-        g_noBackend = false;
-        g_withSurface = false;
+        g_backend = {};
         platform::window::SetBackendFactory(&MakeBackend);
         platform::SetAlertableHook([] {});
     }
@@ -123,12 +120,8 @@ void Note(const char* what) {
         g_tickLog->push_back(what);
 }
 
-struct NotingAudio : AGAudioManagerImpl {
-    void Update() override { Note("audio"); }
-};
-struct NotingVideo : NullVideoPlayer {
-    void Update() override { Note("video"); }
-};
+struct NotingAudio : AGAudioManagerImpl { void Update() override { Note("audio"); } };
+struct NotingVideo : NullVideoPlayer { void Update() override { Note("video"); } };
 struct NotingDevices : AGDeviceManagerImpl {
     void RegisterDevices() override {}
     void Update() override { Note("devices"); }
@@ -178,7 +171,7 @@ TEST_F(RunLoop, EachTickHandsTheTimersMillisecondsToTheGameThenRunsTheManagersAn
 // Paced by the display, a tick does not sleep, unless its frame was skipped (nothing waited
 // for the display then). A window message makes the next frame draw.
 TEST_F(RunLoop, ASkippedFrameSleepsOutItsTickAndAMessageMakesTheNextFrameDraw) {
-    g_withSurface = true;
+    g_backend.withSurface = true;
     FakeGraphics::Installed fake;
     ASSERT_TRUE(app.Initialize());
     Window().SetVsyncPaced(true);
@@ -201,7 +194,7 @@ TEST_F(RunLoop, ASkippedFrameSleepsOutItsTickAndAMessageMakesTheNextFrameDraw) {
 }
 
 TEST_F(RunLoop, NoWindowOrGraphicDeviceStopsStartUpWithAMessage) {
-    g_createFails = true;
+    g_backend.createFails = true;
     EXPECT_NE(FailedStart().find("cannot create the window"), std::string::npos);
     app.Quit();  // no window: nothing to post the quit to
     Context context;
@@ -209,14 +202,12 @@ TEST_F(RunLoop, NoWindowOrGraphicDeviceStopsStartUpWithAMessage) {
     EXPECT_EQ(std::make_pair(context.initialized, context.shutdowns), std::make_pair(1, 1));
     EXPECT_TRUE(context.updates.empty());
 
-    g_createFails = false;
-    g_withSurface = true;
+    g_backend = {.withSurface = true};
     {
         FakeGraphics::Installed fake;
         g_fakeGraphics.startFails = true;
         EXPECT_NE(FailedStart().find("RunLoopTest: cannot start the graphics: no display"), std::string::npos);
     }
-    g_withSurface = false;
-    g_noBackend = true;
+    g_backend = {.noBackend = true};
     EXPECT_NE(FailedStart().find("no window system"), std::string::npos);
 }

@@ -21,13 +21,9 @@ namespace {
 
 constexpr u32 kDefaultFlags = 0x80000007u;
 
-Message Key(MessageKind kind, u32 vk, bool alt = false) {
-    return {.kind = kind, .key = vk, .alt = alt};
-}
+Message Key(MessageKind kind, u32 vk, bool alt = false) { return {.kind = kind, .key = vk, .alt = alt}; }
 
-Message Move(i32 x, i32 y) {
-    return {.kind = MessageKind::MouseMove, .x = x, .y = y};
-}
+Message Move(i32 x, i32 y) { return {.kind = MessageKind::MouseMove, .x = x, .y = y}; }
 
 // Engine key code of a virtual key of the keyboard table.
 u32 CodeOf(u32 vk) {
@@ -118,12 +114,9 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
 // With a software renderer multisampling starts off unless the player stored a value, and the
 // stored settings stay as they are.
 TEST_F(ApplicationWindow, ASoftwareRendererStartsWithoutMultisamplingUnlessThePlayerChoseIt) {
-    const struct {
-        bool software;
-        const char* file;
-        bool multisample;
-    } cases[] = {{true, "WindowWidth=800\n", false}, {true, "Multisampling=1\n", true},
-                 {true, "Multisampling=x\n", false}, {false, "WindowWidth=800\n", true}};
+    const struct { bool software; const char* file; bool multisample; } cases[] = {
+        {true, "WindowWidth=800\n", false}, {true, "Multisampling=1\n", true}, {true, "Multisampling=x\n", false},
+        {false, "WindowWidth=800\n", true}};
     for (const auto& c : cases) {
         Stop();
         WriteSettings(c.file);
@@ -236,8 +229,7 @@ TEST_F(ApplicationWindow, KeysCountPollsAltEnterIsTheWindowsOwnAndTheMouseStaysI
     EXPECT_EQ(g_inputRecord.wheelDelta, 0);
 
     Send(Move(799, 299));
-    EXPECT_EQ(std::make_pair(g_inputRecord.mouseX, g_inputRecord.mouseY),
-              std::make_pair(1.0f, 299.0f / 599.0f));
+    EXPECT_EQ(std::make_pair(g_inputRecord.mouseX, g_inputRecord.mouseY), std::make_pair(1.0f, 299.0f / 599.0f));
     Send(Move(-50, 5000));  // dragged outside
     EXPECT_EQ(std::make_pair(g_inputRecord.mouseX, g_inputRecord.mouseY), std::make_pair(0.0f, 1.0f));
     Send(Message{MessageKind::MouseLeave});  // gone: outside, and the middle button let go

@@ -28,11 +28,7 @@ std::string Pattern(size_t size, u32 seed) {
 constexpr u32 kRead = PCFileStream::kModeRead;
 constexpr u32 kWrite = PCFileStream::kModeWrite;
 
-class PCFileStreamTest : public ::testing::Test {
-protected:
-    TempDir dir;
-    PCFileStream stream;
-};
+struct PCFileStreamTest : ::testing::Test { TempDir dir; PCFileStream stream; };
 
 }  // namespace
 

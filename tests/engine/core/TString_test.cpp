@@ -79,8 +79,7 @@ TEST(TString, PartsNumbersAndWidening) {
     const char* kept = erased.c_str();
     erased.Erase(6, 1);  // at the end: nothing, the text is not even copied
     EXPECT_TRUE(erased == "Global" && erased.c_str() == kept);
-    EXPECT_EQ(S::FromLong(-2147483647 - 1) + S::FromFloat(-0.25f) + S::FromInt(-42),
-              "-2147483648-0.250000-42");
+    EXPECT_EQ(S::FromLong(-2147483647 - 1) + S::FromFloat(-0.25f) + S::FromInt(-42), "-2147483648-0.250000-42");
     EXPECT_LE(S::FromFloat(3.0e38f).Length(), 127u);  // bounded, never overflowing
 
     // Resize keeps what fits and zeroes the rest, whatever the allocator hands back.
@@ -103,14 +102,9 @@ TEST(TString, PartsNumbersAndWidening) {
 TEST(TString, CaseChangesTouchOnlyAsciiLettersAndSuffixTestNeverReadsBeforeTheString) {
     S mixed("az AZ@[`{09\xE9");
     EXPECT_EQ(S(mixed).ToUpper() + "|" + S(mixed).ToLower().c_str(), "AZ AZ@[`{09\xE9|az az@[`{09\xE9");
-    const struct {
-        const char* text;
-        const char* suffix;
-        u32 count;
-        bool ends;
-    } cases[] = {{"OWLS", "S", 1, true},  {"PINE", "S", 1, false}, {"prsc.anm", ".anm", 4, true},
-                 {"x.anm", "xanm", 4, false}, {"S", "S", 1, true},   {"", "S", 1, false},
-                 {"S", "SS", 2, false},       {"ab", "", 0, true}};
+    const struct { const char *text, *suffix; u32 count; bool ends; } cases[] = {
+        {"OWLS", "S", 1, true}, {"PINE", "S", 1, false}, {"prsc.anm", ".anm", 4, true}, {"x.anm", "xanm", 4, false},
+        {"S", "S", 1, true},    {"", "S", 1, false},     {"S", "SS", 2, false},         {"ab", "", 0, true}};
     for (const auto& c : cases)
         EXPECT_EQ(S(c.text).EndsWith(c.suffix, c.count), c.ends) << c.text << " / " << c.suffix;
 }

@@ -109,8 +109,7 @@ TEST(XmlReaderTest, FieldsTakeDefaultsWordsNumberPrefixesAndVectorComponents) {
     a.attributes = true;
     XmlReader reader;
     ASSERT_EQ(reader.ReadText("<root Ratio=\"3.5\" Count=\"4\" Flag=\"false\">"
-                              "<Ratio>0.75</Ratio><Count>9</Count><Name>elem</Name></root>",
-                              "root", a),
+                              "<Ratio>0.75</Ratio><Count>9</Count><Name>elem</Name></root>", "root", a),
               XmlReader::ReadOk);
     EXPECT_EQ(std::make_tuple(a.ratio, a.count, a.flag, std::string(a.name.c_str())),
               std::make_tuple(0.75, 4, false, std::string("nobody")));
@@ -123,8 +122,7 @@ TEST(XmlReaderTest, ItemsListsAndMandatoryObjects) {
     ASSERT_EQ(reader.ReadText("<root><Count>3</Count></root>", "root", r), XmlReader::ReadOk);
     EXPECT_EQ(r.list.size(), 1u);  // kept when absent
     ASSERT_EQ(reader.ReadText("<root><List><item><Number>4</Number></item><Other/>"
-                              "<item><Label>b</Label></item></List><Count>5</Count></root>",
-                              "root", r),
+                              "<item><Label>b</Label></item></List><Count>5</Count></root>", "root", r),
               XmlReader::ReadOk);
     // Items run from the first one of the item name through every following sibling.
     ASSERT_EQ(r.list.size(), 3u);
@@ -146,8 +144,7 @@ TEST(XmlReaderTest, ItemsListsAndMandatoryObjects) {
     holder.rows.SetItemName("row");
     LogCapture log;
     ASSERT_EQ(reader.ReadText("<root><other><Number>9</Number></other><row><Number>4</Number></row>"
-                              "<row><Number>5</Number></row><May><Number>2</Number></May></root>",
-                              "root", holder),
+                              "<row><Number>5</Number></row><May><Number>2</Number></May></root>", "root", holder),
               XmlReader::ReadOk);
     ASSERT_EQ(holder.rows.size(), 3u);  // the items run on through the following sibling
     EXPECT_EQ((std::vector<i32>{holder.rows[0].number, holder.rows[1].number, holder.rows[2].number}),
@@ -162,14 +159,11 @@ TEST(XmlReaderTest, ItemsListsAndMandatoryObjects) {
 }
 
 TEST(XmlReaderTest, ResultCodesNestingLimitAndUnterminatedBytes) {
-    const struct {
-        std::string text;
-        i32 code;
-    } cases[] = {{"<other><Number>2</Number></other>", XmlReader::ReadNoRoot},
-                 {"   \n ", XmlReader::ReadEmpty},
-                 {"<root><Number>2</Label></root>", XmlReader::ReadEndTagError},
-                 {"<root><Number a='2></Number></root>", XmlReader::ReadParseError},
-                 {"<root><Number>2</Number>", XmlReader::ReadParseError}};
+    const struct { std::string text; i32 code; } cases[] = {
+        {"<other><Number>2</Number></other>", XmlReader::ReadNoRoot}, {"   \n ", XmlReader::ReadEmpty},
+        {"<root><Number>2</Label></root>", XmlReader::ReadEndTagError},
+        {"<root><Number a='2></Number></root>", XmlReader::ReadParseError},
+        {"<root><Number>2</Number>", XmlReader::ReadParseError}};
     Inner r;
     r.number = 5;
     XmlReader reader;
@@ -208,8 +202,7 @@ TEST(XmlReaderTest, FilesComeFromDiskOrInPackageModeFromTheEntryOfTheLowerCasedN
     ASSERT_TRUE(reader.ReadFileElement(upper.c_str(), "Intro", intro, "root"));
     EXPECT_EQ(std::make_pair(r.number, intro.number), std::make_pair(1, 12));
     // An element not there, and no element or root name.
-    const std::pair<const char*, const char*> refused[] = {{"Outro", "root"}, {nullptr, "root"},
-                                                           {"Intro", nullptr}};
+    const std::pair<const char*, const char*> refused[] = {{"Outro", "root"}, {nullptr, "root"}, {"Intro", nullptr}};
     for (const auto& [element, root] : refused)
         EXPECT_FALSE(reader.ReadFileElement(upper.c_str(), element, untouched, root)) << (root ? root : "-");
     EXPECT_TRUE(!reader.ReadFile(nullptr, untouched, "root") && !reader.ReadFile(dir.File("missing.xml").c_str(), untouched, "root") && untouched.number == 0);

@@ -76,6 +76,5 @@ TEST(XmlWriterTest, OutputMustFitTheCallersSize) {
     size = length - 1;
     EXPECT_FALSE(writer.WriteText(inner, out.data(), size));
     EXPECT_EQ(std::pair(size, out), std::pair(length - 1, std::string(length + 8, '#')));
-    EXPECT_EQ(log.Lines(),
-              std::vector<std::string>{"The result of the serialization is greater than allowed size"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"The result of the serialization is greater than allowed size"});
 }
