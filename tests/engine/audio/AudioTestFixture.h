@@ -67,6 +67,7 @@ inline ::testing::AssertionResult MatchesPcm(const std::vector<float>& out, cons
 struct FinishCounter {
     int calls = 0;
     static void Handler(void* owner) { ++static_cast<FinishCounter*>(owner)->calls; }
+    void OnFinish() { ++calls; }  // as a delegate
 };
 
 class AudioFixture : public ::testing::Test {

@@ -90,10 +90,7 @@ TEST(PCStreamWindow, SeeksOutOfRangeFailASmallFileFillsOneHalfAndASequentialRead
     EXPECT_EQ(read.size(), PCStreamWindow::kHalfSize + 1000u);
 }
 
-class StreamTest : public AudioFixture {
-protected:
-    StreamTest() { impl->Initialize(2, 2); }
-};
+struct StreamTest : AudioFixture { StreamTest() { impl->Initialize(2, 2); } };
 
 class StreamModes : public StreamTest, public ::testing::WithParamInterface<bool> {};
 

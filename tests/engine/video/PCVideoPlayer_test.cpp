@@ -14,6 +14,7 @@
 #include "engine/core/FDelegate.h"
 #include "platform/audio/AudioEngine.h"
 #include "platform/core/Clock.h"
+#include "tests/engine/audio/AudioTestFixture.h"
 #include "tests/engine/graphics/DrawingTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
@@ -28,16 +29,9 @@ const std::vector<u32> kColours = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00};
 constexpr double kTick = 1.0 / 60.0;
 constexpr u32 kTickFrames = 735;  // mixer frames per tick
 
-struct FinishCounter {
-    void OnFinish() { ++count; }
-    int count = 0;
-};
-
 class VideoPlayerTest : public drawtest::DeviceFixture<160, 120> {
 protected:
-    static void SetUpTestSuite() {
-        s_clip = new std::string(authoring::EncodeWindowsMediaClip({.colours = kColours}));
-    }
+    static void SetUpTestSuite() { s_clip = new std::string(authoring::EncodeWindowsMediaClip({.colours = kColours})); }
     static void TearDownTestSuite() { delete s_clip; }
 
     void SetUp() override {
@@ -89,7 +83,7 @@ protected:
         return texel;
     }
     static u32 Opaque(u32 rgb) { return 0xFF000000u | rgb; }
-    std::tuple<u32, int> Status() const { return {m_player->GetState(), m_finished.count}; }  // state, finishes
+    std::tuple<u32, int> Status() const { return {m_player->GetState(), m_finished.calls}; }  // state, finishes
 
     static constexpr u64 kStart = 5000000000u;
     static std::string* s_clip;
@@ -108,14 +102,14 @@ std::string* VideoPlayerTest::s_clip = nullptr;
 TEST_F(VideoPlayerTest, AVideoThatCannotBeOpenedEndsOnTheNextUpdate) {
     for (const std::string& path : {m_dir.File("missing.vid"), m_dir.Write("corrupt.vid", s_clip->substr(0, 400)),
                                     m_dir.Write("garbage.vid", std::string(2000, '\x11'))}) {
-        m_finished.count = 0;
+        m_finished.calls = 0;
         LogCapture log;
         EXPECT_TRUE(!m_player->Open(path.c_str()) && log.Contains("Video:")) << path;
         EXPECT_EQ(Status(), std::make_tuple(PCVideoPlayer::kClosed, 0));
         EXPECT_EQ(m_player->GetTexture()->GetDeviceTexture(), nullptr);
         m_player->Update();
         m_player->Update();
-        EXPECT_EQ(m_finished.count, 1);  // once, on the first update
+        EXPECT_EQ(m_finished.calls, 1);  // once, on the first update
     }
 }
 
@@ -183,7 +177,7 @@ TEST_F(VideoPlayerTest, ASoundOnlyFilePlaysAndEndsWhenItsSoundHasPlayed) {
     Start();
     EXPECT_TRUE(m_player->GetTexture()->GetDeviceTexture() == nullptr && m_player->GetPosition() == 0.0f);
     RunUntil(0.4);
-    EXPECT_EQ(m_finished.count, 0);
+    EXPECT_EQ(m_finished.calls, 0);
     EXPECT_GT(m_player->GetPosition(), 0.2);  // the sound runs a few buffers ahead
     RunUntil(1.0);
     EXPECT_EQ(Status(), std::make_tuple(PCVideoPlayer::kClosed, 1));
@@ -234,7 +228,7 @@ TEST_F(VideoPlayerTest, FullScreenDrawsThroughTheCustomRenderUntilStopped) {
     m_player->Stop();
     EXPECT_FALSE(m_device.IsCustomRender());
     m_device.RenderFrame();
-    EXPECT_EQ(std::pair(gfxtest::ReadPixel(device, 80, 60) & 0xFFFFFFu, m_finished.count), std::pair(0u, 0));
+    EXPECT_EQ(std::pair(gfxtest::ReadPixel(device, 80, 60) & 0xFFFFFFu, m_finished.calls), std::pair(0u, 0));
 #ifndef TALLYVOX_SYSTEM_ALLOCATOR
     // Opened over and over, each open stopping the video playing, it keeps nothing, its quad
     // included: more plays than a pool refill holds blocks would show any block left behind.
