@@ -168,11 +168,7 @@ TEST(AGEmitter, SpreadsAndVariationsStayWithinTheirRanges) {
 }
 
 TEST(AGEmitter, SizeCurveFollowsGrowInAndFadeOut) {
-    struct Case {
-        f32 life;
-        u32 growIn, fadeOut, motion;
-        std::vector<std::pair<f32, f32>> sizes;  // x, size
-    };
+    struct Case { f32 life; u32 growIn, fadeOut, motion; std::vector<std::pair<f32, f32>> sizes; };  // sizes: x, size
     const Case cases[] = {
         // Flat at 7 x size until (life - fade-out) / life, then down to 0.1 x size at 1.
         {10, 2, 4, 0, {{-1, 7}, {0, 7}, {0.1f, 7}, {0.5f, 7}, {0.8f, 3.55f}, {1, 0.1f}, {3, 0.1f}}},

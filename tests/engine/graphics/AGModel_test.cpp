@@ -47,8 +47,7 @@ TEST_F(ModelTest, ModelAnimationPosesTheLocalTransform) {
     model->Update();
     const f32* m = model->GetLocal().m;
     // Rows: x -> -z, y -> y, z -> x, each scaled by 2; halfway along the path.
-    for (auto [i, value] :
-         {std::pair{2, -2.0f}, {5, 2.0f}, {8, 2.0f}, {12, 1.5f}, {13, 3.0f}, {14, 4.5f}})
+    for (auto [i, value] : {std::pair{2, -2.0f}, {5, 2.0f}, {8, 2.0f}, {12, 1.5f}, {13, 3.0f}, {14, 4.5f}})
         EXPECT_NEAR(m[i], value, 1e-5f) << i;
     EXPECT_EQ(model->GetWorld().m[12], m[12]);
     // Turning without a path keeps the model's own place, here the one it was moved to; a

@@ -72,10 +72,7 @@ TEST(AGVertexBuffer, InfluencesThatDoNotMatchLoadUnskinnedAndCutFilesLoadNothing
 }
 
 TEST(AGMesh, ListsThatDisagreeRejectTheMeshWithALogLine) {
-    struct Case {
-        const char* name;
-        void (*damage)(MeshData&);
-    };
+    struct Case { const char* name; void (*damage)(MeshData&); };
     const Case cases[] = {
         {"triangle entry beyond the vertices", [](MeshData& m) { m.triangles[4] = 24; }},
         {"triangle count beyond the list", [](MeshData& m) { m.triangleCount = 13; }},

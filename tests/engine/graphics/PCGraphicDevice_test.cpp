@@ -46,6 +46,13 @@ protected:
         Dev().SetViewport({u32(r.left), u32(r.top), u32(r.right - r.left), u32(r.bottom - r.top), 0, 1});
         Dev().Clear(kClearTarget, argb, 1.0f, 0);
     }
+    // Starts the device with one recording layer on it, its calls in m_log.
+    void InitWithLayer() {
+        Init();
+        m_device.AddLayer(&m_layer);
+    }
+    drawtest::Log m_log;
+    RecordingLayer m_layer{&m_log, "layer"};
 };
 
 TEST_F(GraphicDeviceTest, StartUpFailsWithAMessageWithoutOpenGL) {
@@ -123,14 +130,11 @@ TEST_F(GraphicDeviceTest, FrameDrawsEnabledLayersInOrderOrTheCustomRenderAndACap
 // next frame where it changed (the mark, away from the change, stays); an invalidation draws it
 // whole.
 TEST_F(GraphicDeviceTest, AStillFrameIsNotDrawnAgainAndAnyChangeDrawsTheNext) {
-    Init();
-    drawtest::Log log;
-    RecordingLayer layer(&log, "layer");
-    m_device.AddLayer(&layer);
+    InitWithLayer();
     u32 argb = 0xFFFF0000;
     gfxtest::Mesh quad(Dev(), {{10, 10, 0}, {30, 10, 0}, {10, 30, 0}, {30, 30, 0}}, {}, {0, 0, 1, 0, 0, 1, 1, 1});
     Texture* texture = Dev().CreateTexture(2, 2, 0, Format::A8R8G8B8);
-    layer.draw = [&] {
+    m_layer.draw = [&] {
         Fill({0, 0, 8, 8}, argb);
         gfxtest::SetPixelSpace(Dev(), kWidth, kHeight);
         Dev().SetRenderState(RenderState::Lighting, 0u);
@@ -166,10 +170,7 @@ TEST_F(GraphicDeviceTest, AStillFrameIsNotDrawnAgainAndAnyChangeDrawsTheNext) {
 // box in perspective turning, a blended sprite moving over it, a scissored draw, a clear of part
 // of the window, each changed in turn, and a camera that swings the whole picture.
 TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
-    Init();
-    drawtest::Log log;
-    RecordingLayer layer(&log, "layer");
-    m_device.AddLayer(&layer);
+    InitWithLayer();
     const std::vector<Vec3> box = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {-1, -1, 1}, {1, -1, 1}};
     gfxtest::Mesh solid(Dev(), box, {0xFFFF8000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF808080, 0xFF400040}, {});
     const std::vector<u16> indices = {0, 2, 1, 1, 2, 3, 0, 1, 4, 1, 5, 4};
@@ -179,7 +180,7 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
     gfxtest::Mesh sprite(Dev(), {{0, 0, 0}, {60, 0, 0}, {0, 40, 0}, {60, 40, 0}}, {0x80FFFF00, 0x80FFFF00, 0x8000FFFF, 0x8000FFFF}, {});
     float angle = 0.3f, eyeX = 0.0f, spriteX = 100.0f;
     u32 scissored = 0xFFFF00FF, panel = 0xFF204060;
-    layer.draw = [&] {
+    m_layer.draw = [&] {
         Fill({600, 20, 700, 80}, panel);
         Dev().SetViewport({0, 0, kWidth, kHeight, 0, 1});
         Dev().SetRenderState(RenderState::CullMode, Cull::None);
@@ -257,9 +258,8 @@ TEST_F(GraphicDeviceTest, ResetCallsCallbacksFalseThenTrueWithSteppedIds) {
     using Calls = std::vector<std::pair<int, bool>>;
     EXPECT_EQ(log.calls, (Calls{{1, false}, {2, false}, {3, false}, {1, true}, {2, true}}));
     // Full screen falls back to a window, other flags kept; defaults are set again; the size is taken.
-    EXPECT_EQ(std::vector<u32>({m_device.GetModeFlags(),
-                                Dev().GetRenderState(RenderState::CullMode), Dev().Granted().width}),
-              std::vector<u32>({1u, u32(Cull::CW), 640u}));
+    EXPECT_EQ(std::vector<u32>({m_device.GetModeFlags(), Dev().GetRenderState(RenderState::CullMode),
+                                Dev().Granted().width}), std::vector<u32>({1u, u32(Cull::CW), 640u}));
 
     log.calls.clear();
     m_device.UnregisterResetCallback(id1);
@@ -272,10 +272,7 @@ TEST_F(GraphicDeviceTest, ResetCallsCallbacksFalseThenTrueWithSteppedIds) {
 // Hidden, a window draws nothing and sleeps; a device waiting for a reset is reset once and
 // draws; a lost one skips the frame and sleeps.
 TEST_F(GraphicDeviceTest, HiddenOrLostSkipsTheFrameAndNotResetResetsOnce) {
-    Init();
-    drawtest::Log log;
-    RecordingLayer layer(&log, "layer");
-    m_device.AddLayer(&layer);
+    InitWithLayer();
     int resets = 0;
     m_device.RegisterResetCallback(&resets, [](void* c, bool restored) {
         if (restored)
@@ -284,26 +281,26 @@ TEST_F(GraphicDeviceTest, HiddenOrLostSkipsTheFrameAndNotResetResetsOnce) {
     platform::FakeClock clock;
     SDL_HideWindow(m_window->Get());
     m_device.RenderFrame();
-    EXPECT_TRUE(log.empty() && clock.SleptNs() == 15 * 1000000ull);
+    EXPECT_TRUE(m_log.empty() && clock.SleptNs() == 15 * 1000000ull);
     SDL_ShowWindow(m_window->Get());
     m_device.RenderFrame();
     EXPECT_EQ(clock.SleptNs(), 15 * 1000000ull);
-    log.clear();
+    m_log.clear();
 
     Dev().ForceCooperativeLevel(Result::DeviceNotReset);
     m_device.RenderFrame();
     m_device.RenderFrame();
-    EXPECT_EQ(std::make_pair(resets, log.size()), std::make_pair(1, size_t(1)));  // the second is the same
+    EXPECT_EQ(std::make_pair(resets, m_log.size()), std::make_pair(1, size_t(1)));  // the second is the same
 
     Dev().ForceCooperativeLevel(Result::DeviceLost);
     m_device.RenderFrame();
     m_device.RenderFrame();
-    EXPECT_TRUE(log.size() == 1u && clock.SleptNs() == 3 * 15 * 1000000ull);
+    EXPECT_TRUE(m_log.size() == 1u && clock.SleptNs() == 3 * 15 * 1000000ull);
 
     // The device comes back waiting for a reset: one reset, then frames again.
     Dev().ForceCooperativeLevel(Result::DeviceNotReset);
     m_device.RenderFrame();
-    EXPECT_EQ(std::make_pair(resets, log.size()), std::make_pair(2, size_t(2)));
+    EXPECT_EQ(std::make_pair(resets, m_log.size()), std::make_pair(2, size_t(2)));
 }
 
 // Render targets: created on demand, rebuilt around resets. The copy itself is shown by the
@@ -345,9 +342,8 @@ TEST(AGCopyBitmap, BlockRowsAndReversedRows) {
     const AGBitmap s{src.data(), 2, 3, 4, 8, 0};
     // A padded destination (pitch of 3 pixels) is written row by row, the padding kept; different
     // row orders turn the picture upside down; a pitch shorter than a row copies nothing.
-    const std::tuple<u32, u8, std::vector<u32>> cases[] = {
-        {8, 0, src}, {12, 0, {1, 2, 0xEE, 3, 4, 0xEE, 5, 6, 0xEE}}, {8, 1, {5, 6, 3, 4, 1, 2}},
-        {4, 0, std::vector<u32>(6, 0xEE)}};
+    const std::tuple<u32, u8, std::vector<u32>> cases[] = {{8, 0, src}, {12, 0, {1, 2, 0xEE, 3, 4, 0xEE, 5, 6, 0xEE}},
+        {8, 1, {5, 6, 3, 4, 1, 2}}, {4, 0, std::vector<u32>(6, 0xEE)}};
     for (const auto& [pitch, rowOrder, want] : cases) {
         std::vector<u32> dst(want.size(), 0xEE);
         AGBitmap d{dst.data(), 2, 3, 4, pitch, rowOrder};

@@ -1,6 +1,5 @@
 #include "engine/graphics/PCSprite.h"
 
-#include <cstring>
 #include <functional>
 
 #include "engine/graphics/AGVertexBuffer.h"
@@ -58,8 +57,7 @@ TEST_F(SpriteTest, SpritesWithoutAUsableTextureKeepTheirSizeAndDrawTheirColour) 
     m_sprites = {textured, plain, lost};
     // A sprite takes its texture's size; one whose texture did not load keeps the file's.
     EXPECT_EQ((std::vector<u32>{textured->GetHeight(), lost->GetWidth(), plain->GetWidth(),
-                                plain->GetVertexBuffer()->TexCoordCount()}),
-              (std::vector<u32>{128, 10, 20, 0}));
+                                plain->GetVertexBuffer()->TexCoordCount()}), (std::vector<u32>{128, 10, 20, 0}));
     EXPECT_TRUE(log.Contains("no image data"));
     // Drawn after a textured sprite, the plain one shows its colour, not the texture.
     textured->SetPosition({0, 0});
