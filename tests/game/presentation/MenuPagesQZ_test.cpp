@@ -31,11 +31,6 @@ namespace W = GameServices::Widget;
 namespace KG = GameServices::KorvoGame;
 using GameShow::CompositionBase;
 
-const std::vector<std::string> kDecadeWidgets = {"Button70s", "Button80s", "Button90s", "Button00s", "BackButton"};
-const std::vector<std::string> kDifficultyWidgets = {"EasyButton", "NormalButton", "HardButton", "BackButton",
-                                                     "ImgEasy",    "ImgNormal",    "ImgHard"};
-const std::vector<std::string> kMainMenuWidgets = {"singlePlayerButton", "profileButton", "optionsButton",
-                                                   "awardsButton", "exitButton"};
 constexpr const char* kDecades[] = {"70", "80", "90", "00"};
 
 class MenuPagesQZ : public profiletest::ProfileTest {
@@ -72,9 +67,10 @@ protected:
         compositions.RegisterComposition("compositionMainMenu", &mainMenu);
         mainMenu.SetApplication(&application);
         mainMenu.SetScreens(&screens);
-        Build(decade, kDecadeWidgets);
-        Build(difficulty, kDifficultyWidgets);
-        Build(mainMenu, kMainMenuWidgets);
+        Build(decade, {"Button70s", "Button80s", "Button90s", "Button00s", "BackButton"});
+        Build(difficulty,
+              {"EasyButton", "NormalButton", "HardButton", "BackButton", "ImgEasy", "ImgNormal", "ImgHard"});
+        Build(mainMenu, {"singlePlayerButton", "profileButton", "optionsButton", "awardsButton", "exitButton"});
     }
     void TearDown() override {
         for (CompositionBase* page : Pages())
