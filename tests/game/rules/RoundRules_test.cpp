@@ -15,11 +15,9 @@ namespace {
 constexpr i32 C = QZ2011GameContext::kComputerFamily;
 constexpr i32 P1 = QZ2011GameContext::kPlayerOneFamily;
 constexpr i32 P2 = QZ2011GameContext::kPlayerTwoFamily;
-// Each award check made without a profile for player 0 reports this once.
-constexpr const char* kAwardCheck = "No profile was found assigned to player id = 0";
-constexpr u8 QZBehaviorCharacter::*kGestures[] = {
-    &QZBehaviorCharacter::WinMedRequest, &QZBehaviorCharacter::WinMedFamilyRequest,
-    &QZBehaviorCharacter::LoseSmallRequest, &QZBehaviorCharacter::LoseSmallFamilyRequest};
+using B = QZBehaviorCharacter;
+constexpr u8 B::*kGestures[] = {&B::WinMedRequest, &B::WinMedFamilyRequest, &B::LoseSmallRequest,
+                                &B::LoseSmallFamilyRequest};
 
 // The rules on the entered stage level, with one question of eight answers ranked 80 down to
 // 73 points ("word<n>" names answer n), and the show's 100 ms sequences.
@@ -54,7 +52,7 @@ protected:
         record() = AnswerResult{};
         for (int i = 0; i < 8; ++i) {
             match().GetContestant(i)->SetVisible(true);
-            for (u8 QZBehaviorCharacter::*request : kGestures)
+            for (u8 B::*request : kGestures)
                 match().GetContestant(i)->m_Behavior.*request = 0;
         }
         log.Clear();
@@ -71,10 +69,11 @@ protected:
         return *(slot == C ? context.m_ComputerFamily : slot == P1 ? context.m_PlayerOneFamily
                                                                      : context.m_PlayerTwoFamily);
     }
-    size_t Awards() const { return LogCount(kAwardCheck); }
+    // Each award check made without a profile for player 0 reports this once.
+    size_t Awards() const { return LogCount("No profile was found assigned to player id = 0"); }
     // The contestants with that request set (shown with none): 10 for each on the left, 1 for
     // each on the right.
-    int Gestures(u8 QZBehaviorCharacter::*request = nullptr) {
+    int Gestures(u8 B::*request = nullptr) {
         int n = 0;
         for (int i = 0; i < 8; ++i) {
             const QZCharacter* member = match().GetContestant(i);
@@ -258,8 +257,7 @@ TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
                          context.m_CurrentFamily),
                   Values(PhaseStealResult, r.stealerScore, r.otherScore, 0, -1, 0, 1, r.awards, r.family));
         const bool failed = r.index < 0;
-        EXPECT_EQ(Values(Gestures(&QZBehaviorCharacter::LoseSmallFamilyRequest),
-                         Gestures(&QZBehaviorCharacter::LoseSmallRequest), Gestures()),
+        EXPECT_EQ(Values(Gestures(&B::LoseSmallFamilyRequest), Gestures(&B::LoseSmallRequest), Gestures()),
                   Values(failed && r.leftGestures ? 40 : 0, failed && !r.leftGestures ? 4 : 0,
                          !failed ? 44 : r.leftGestures ? 40 : 4));
     }
@@ -294,8 +292,8 @@ TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
                   Values(PhaseRoundWon, r.score + 50, 0, 0, -1, r.awards));
         // Only the winning family stands on the stage, with its gesture.
         const bool left = std::string(r.sequence) == "round_won_left";
-        EXPECT_EQ(Gestures(&QZBehaviorCharacter::WinMedFamilyRequest), left ? 40 : 0);
-        const std::vector<i64> stage = {Gestures(), Gestures(&QZBehaviorCharacter::WinMedRequest)};
+        EXPECT_EQ(Gestures(&B::WinMedFamilyRequest), left ? 40 : 0);
+        const std::vector<i64> stage = {Gestures(), Gestures(&B::WinMedRequest)};
         EXPECT_TRUE(std::string(r.sequence) == "blank" || stage == Values(left ? 40 : 4, left ? 0 : 4));
     }
 }
@@ -379,8 +377,7 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
                   Values(r.nextRound, r.phase, r.lines, r.awards, !playing || r.nextRound == 5,
                          playing ? r.nextRound == 5 : r.sudden, playing && r.nextRound == 5 ? -1 : 0, playing));
         // The winner's gestures: player 1's family on the left, the other on the right.
-        EXPECT_EQ(Values(Gestures(&QZBehaviorCharacter::WinMedFamilyRequest),
-                         Gestures(&QZBehaviorCharacter::WinMedRequest), Gestures()),
+        EXPECT_EQ(Values(Gestures(&B::WinMedFamilyRequest), Gestures(&B::WinMedRequest), Gestures()),
                   Values(leftWon ? 40 : 0, r.phase == 28 || (r.phase == 23 && !leftWon) ? 4 : 0,
                          leftWon ? 40 : r.phase == 23 || r.phase == 28 ? 4 : 0));
     }
