@@ -31,7 +31,6 @@ namespace W = GameServices::Widget;
 namespace KG = GameServices::KorvoGame;
 using GameShow::CompositionBase;
 
-constexpr const char* kDecades[] = {"70", "80", "90", "00"};
 
 class MenuPagesQZ : public profiletest::ProfileTest {
 protected:
@@ -52,7 +51,7 @@ protected:
         screens.LoadPopups();
         compositions.LoadPopups();
         std::string levels;
-        for (const char* decade : kDecades)
+        for (const char* decade : {"70", "80", "90", "00"})
             levels += std::string("<item><LevelNameId>QZ11_Tutorial</LevelNameId><LevelFileName>QZ11_Tutorial_") +
                       decade + "</LevelFileName></item>";
         flow.LoadLevelTransitions(dir.Write("l.xml", "<root><LevelTransitions><Levels>" + levels + "</Levels>"
