@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,16 @@ std::string StateOf(const SourceVoice* voice) {
            std::to_string(state.buffersQueued) + ":" + std::to_string(state.samplesPlayed);
 }
 
-// Records the callbacks as "start:<context>", "end:<context>", "loop:<context>", "stream-end".
+// Records the callbacks as "start:<context>", "end:<context>", "loop:<context>", "stream-end";
+// then, when set, runs after each buffer's event (from inside the mixer, as a handler does).
 struct Recorder : VoiceCallback {
     std::vector<std::string> events;
-    void Add(const char* e, void* ctx) { events.push_back(e + std::to_string(reinterpret_cast<uintptr_t>(ctx))); }
+    std::function<void()> then;
+    void Add(const char* e, void* ctx) {
+        events.push_back(e + std::to_string(reinterpret_cast<uintptr_t>(ctx)));
+        if (then)
+            then();
+    }
     void OnStreamEnd() override { events.push_back("stream-end"); }
     void OnBufferStart(void* c) override { Add("start:", c); }
     void OnBufferEnd(void* c) override { Add("end:", c); }
@@ -98,16 +105,13 @@ TEST_F(PullFixture, LoopingBuffersHandlersThatFlushTheirVoiceVolumesAndStopping)
 
     // A video's audio end: when the last buffer starts, its handler flushes what else is queued
     // (the running buffer stays) from inside the mixer.
-    struct FlushOnLast : Recorder {
-        SourceVoice* voice = nullptr;
-        void OnBufferStart(void* c) override {
-            Recorder::OnBufferStart(c);
-            if (voice->GetState().buffersQueued == 2)
-                voice->FlushSourceBuffers();
-        }
-    } flushing;
+    Recorder flushing;
     const std::vector<int16_t> hundred(100, 1000);
-    SourceVoice* flushed = flushing.voice = Playing(Pcm16(1, 44100), Buffer(hundred, 1), &flushing);
+    SourceVoice* flushed = Playing(Pcm16(1, 44100), Buffer(hundred, 1), &flushing);
+    flushing.then = [&] {
+        if (flushing.events.back().starts_with("start:") && flushed->GetState().buffersQueued == 2)
+            flushed->FlushSourceBuffers();
+    };
     for (uintptr_t i = 2; i <= 3; ++i)
         flushed->SubmitSourceBuffer(Buffer(hundred, i));
     Render(150);
@@ -119,16 +123,13 @@ TEST_F(PullFixture, LoopingBuffersHandlersThatFlushTheirVoiceVolumesAndStopping)
     // and keeps its place; flushing it drops every buffer and its place (what is queued next
     // plays from its start), and their ends are told at the next pass although it is stopped,
     // and so are those an end's handler flushes.
-    static const std::vector<int16_t> half(100, 16384);
-    struct FlushAgainOnFirstEnd : Recorder {
-        SourceVoice* voice = nullptr;
-        void OnBufferEnd(void* c) override {
-            Recorder::OnBufferEnd(c);
-            if (events.size() == 2 && voice->SubmitSourceBuffer(Buffer(half, 3)))
-                voice->FlushSourceBuffers();
-        }
-    } again;
-    SourceVoice* stopped = again.voice = Playing(Pcm16(1, 44100), Buffer(half, 1), &again);
+    const std::vector<int16_t> half(100, 16384);
+    Recorder again;
+    SourceVoice* stopped = Playing(Pcm16(1, 44100), Buffer(half, 1), &again);
+    again.then = [&] {  // on the first end
+        if (again.events.size() == 2 && stopped->SubmitSourceBuffer(Buffer(half, 3)))
+            stopped->FlushSourceBuffers();
+    };
     stopped->SubmitSourceBuffer(Buffer(half, 2));
     for (auto [volume, clamped] : {std::pair{2.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}, {0.5f, 0.5f}}) {
         stopped->SetVolume(volume);
@@ -306,8 +307,6 @@ TEST_F(PullFixture, SampleFormatsAtTheirScalesAndPassStartTellsTheBytesMissing) 
     EXPECT_EQ(rec.bytes, (std::vector<uint32_t>{0, (441 + 1 - 60) * 4}));
 }
 
-namespace {
-
 // The wall-clock ms a voice of the given frames (44.1 kHz) takes to play out and report its end,
 // 2000 when it has not by then.
 int PlayOutMs(Engine& engine, uint32_t frames) {
@@ -325,8 +324,6 @@ int PlayOutMs(Engine& engine, uint32_t frames) {
     voice->DestroyVoice();
     return ms;
 }
-
-}  // namespace
 
 // The dummy driver, named or fallen back to, pulls the mix in real time (under a clock run fast,
 // as fast): a voice plays out and reports its end. The driver choice made for the fallback does
