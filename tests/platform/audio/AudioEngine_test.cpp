@@ -221,9 +221,9 @@ TEST_F(PullFixture, ResamplingKeepsAToneItsFrequencyAndLevelAndInterpolatesIntoT
 }
 
 TEST_F(PullFixture, RefusesWhatItCannotPlayAndTakesDefaultAndExplicitOutputMatrices) {
-    const WaveFormat oddAlign = {kFormatPcm, 2, 44100, 0, 3, 16};
-    const WaveFormat float16 = {kFormatFloat, 1, 44100, 0, 2, 16}, unknownTag = {2, 1, 44100, 0, 2, 16};
-    for (const WaveFormat& f : {oddAlign, float16, unknownTag, Pcm16(0, 44100), Pcm16(9, 44100), Pcm16(1, 500),
+    // An odd block alignment, 16-bit floats, an unknown tag, channels, rates and sample sizes out of range.
+    for (const WaveFormat& f : {WaveFormat{kFormatPcm, 2, 44100, 0, 3, 16}, {kFormatFloat, 1, 44100, 0, 2, 16},
+                                {2, 1, 44100, 0, 2, 16}, Pcm16(0, 44100), Pcm16(9, 44100), Pcm16(1, 500),
                                 Pcm16(1, 192001), Pcm16(1, 44100, 24)})
         EXPECT_EQ(engine.CreateSourceVoice(f, nullptr), nullptr);
     EXPECT_TRUE(engine.CreateSourceVoice(Pcm16(8, 192000), nullptr) &&

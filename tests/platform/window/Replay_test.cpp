@@ -21,37 +21,31 @@ using namespace platform::window;
 using windowtest::Drain;
 
 TEST(Replay, EachLineIsOneTimedEventAndABadLineIsToldAndSkipped) {
-    // Each line alone, and the error it gives (empty: a good line; none: no event either).
-    const std::pair<const char*, const char*> cases[] = {
-        {"at 5 key F5 up", ""}, {"at 5 mouse 10 -3", ""}, {"at 5 mouse 10 20 right up", ""}, {"  # a comment", nullptr},
-        {"at 5 when MenuScreen/exitButton shown", ""}, {"at 5 when Popup/PopupConfirm/Confirm shown within 9", ""},
-        {"at x key A down", "line 1: expected \"at <ms> <event>\" or \"after <ms> <event>\""},
-        {"at 5x quit", "line 1: expected \"at <ms> <event>\" or \"after <ms> <event>\""},
-        {"after 5 quit", "line 1: \"after\" with no \"when\" line above"},
-        {"at 5 when A/b", "line 1: expected \"when <Screen>/<widget> shown [within <ms>]\""},
-        {"at 5 when A/b shown within 0", "line 1: expected \"when <Screen>/<widget> shown [within <ms>]\""},
-        {"at 5 when A/b shown in 9", "line 1: expected \"when <Screen>/<widget> shown [within <ms>]\""},
-        {"at 5 when pointer 10 20 within 9", ""},
-        {"at 5 when pointer 10", "line 1: expected \"when pointer <x> <y> [within <ms>]\""},
-        {"at 5 when pointer 10 y", "line 1: expected \"when pointer <x> <y> [within <ms>]\""},
-        {"at 5 key Nokey down", "line 1: unknown key \"Nokey\""},
-        {"at 5 key A held", "line 1: expected \"key <name> down|up\""},
-        {"at 5 text", "line 1: expected \"text <chars>\""},
-        {"at 5 mouse 10 20 middle down", "line 1: expected \"mouse <x> <y> [left|right down|up]\""},
-        {"at 5 shot", "line 1: expected \"shot <file.png>\""},
-        {"at 5 quit now", "line 1: expected \"quit\" alone"},
-        {"at 5 jump", "line 1: unknown event \"jump\""},
-        {"speed 17", "line 1: expected \"speed <1-16>\""}, {"speed 2 x", "line 1: expected \"speed <1-16>\""},
-        {"seed 4294967295", nullptr}, {"seed 4294967296", "line 1: expected \"seed <0-4294967295>\""},
-        {"seed -1", "line 1: expected \"seed <0-4294967295>\""}, {"seed 5x", "line 1: expected \"seed <0-4294967295>\""},
-    };
-    for (auto [line, error] : cases) {
-        SCOPED_TRACE(line);
-        std::vector<std::string> errors;
-        Replay replay = Replay::Parse(line, errors);
-        EXPECT_EQ(replay.Remaining(), error && !*error ? 1u : 0u);
-        EXPECT_EQ(errors, error && *error ? std::vector<std::string>{error} : std::vector<std::string>{});
-    }
+    // Lines each read alone, and the error each gives after "line 1: " (empty: good lines of an
+    // event each; none: good lines of no event).
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"", {"at 5 key F5 up", "at 5 mouse 10 -3", "at 5 mouse 10 20 right up", "at 5 when pointer 10 20 within 9",
+              "at 5 when MenuScreen/exitButton shown", "at 5 when Popup/PopupConfirm/Confirm shown within 9"}},
+        {nullptr, {"  # a comment", "seed 4294967295"}},
+        {"expected \"at <ms> <event>\" or \"after <ms> <event>\"", {"at x key A down", "at 5x quit"}},
+        {"\"after\" with no \"when\" line above", {"after 5 quit"}},
+        {"expected \"when <Screen>/<widget> shown [within <ms>]\"",
+         {"at 5 when A/b", "at 5 when A/b shown within 0", "at 5 when A/b shown in 9"}},
+        {"expected \"when pointer <x> <y> [within <ms>]\"", {"at 5 when pointer 10", "at 5 when pointer 10 y"}},
+        {"unknown key \"Nokey\"", {"at 5 key Nokey down"}}, {"expected \"key <name> down|up\"", {"at 5 key A held"}},
+        {"expected \"text <chars>\"", {"at 5 text"}},
+        {"expected \"mouse <x> <y> [left|right down|up]\"", {"at 5 mouse 10 20 middle down"}},
+        {"expected \"shot <file.png>\"", {"at 5 shot"}}, {"expected \"quit\" alone", {"at 5 quit now"}},
+        {"unknown event \"jump\"", {"at 5 jump"}}, {"expected \"speed <1-16>\"", {"speed 17", "speed 2 x"}},
+        {"expected \"seed <0-4294967295>\"", {"seed 4294967296", "seed -1", "seed 5x"}}};
+    for (const auto& [error, lines] : cases)
+        for (const char* line : lines) {
+            SCOPED_TRACE(line);
+            std::vector<std::string> errors;
+            EXPECT_EQ(Replay::Parse(line, errors).Remaining(), error && !*error ? 1u : 0u);
+            EXPECT_EQ(errors, error && *error ? std::vector<std::string>{"line 1: " + std::string(error)}
+                                              : std::vector<std::string>{});
+        }
     std::vector<std::string> errors;
     Replay replay = Replay::Parse("at 30 quit\nat 10 text b\r\nbad\nat 10 text a \n", errors);
     EXPECT_EQ(errors, std::vector<std::string>{"line 3: expected \"at <ms> <event>\" or \"after <ms> <event>\""});
@@ -143,7 +137,8 @@ TEST_F(ReplayRun, AWhenHoldsTheClockUntilItsWidgetIsShownOrFailsTheRun) {
     ASSERT_TRUE(alone.Create(WindowDesc{}));
     EXPECT_EQ(ReplaySeed(), std::nullopt) << "a script without a seed leaves the clock's";
     EXPECT_EQ(Drain(alone, 3, false), "destroy ");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1: S/a cannot be asked for: the run ends"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1: S/a cannot be asked for: the run ends"),
+              std::string::npos);
     SetReplayFailed(false);
 }
 

@@ -205,10 +205,9 @@ void OnCpus(int cpus, Body body) {
 // sets LP_NUM_THREADS before the first context, so the driver starts no workers. A value the
 // user set is kept, and more processors leave the driver its own choice.
 TEST(SdlRenderer, OnTwoCoresTheRasteriserDrawsOnTheGameThread) {
-    EXPECT_STREQ(RasteriserThreadsFor(1), "0");
-    EXPECT_STREQ(RasteriserThreadsFor(2), "0");
-    EXPECT_EQ(RasteriserThreadsFor(3), nullptr);
-    EXPECT_EQ(RasteriserThreadsFor(0), nullptr) << "an unknown count";
+    // The value for each count of processors (0: an unknown count); none leaves the driver its choice.
+    for (auto [cpus, threads] : {std::pair<int, const char*>{1, "0"}, {2, "0"}, {3, nullptr}, {0, nullptr}})
+        EXPECT_STREQ(RasteriserThreadsFor(cpus), threads) << cpus;
     {
         ScopedEnv env;
         env.Set("LP_NUM_THREADS", "3");
