@@ -242,15 +242,13 @@ TEST_F(PullFixture, RefusesWhatItCannotPlayAndTakesDefaultAndExplicitOutputMatri
     EXPECT_FALSE(voice->SubmitSourceBuffer(Buffer(data)));
     Render(1);
     EXPECT_TRUE(voice->SubmitSourceBuffer(Buffer(data)));
-    // Told, each end leaves its place for what the end's handler queues: here the buffer again,
-    // its context being its frame.
-    struct Refill : VoiceCallback {
-        SourceVoice* voice = nullptr;
-        void OnBufferEnd(void* frame) override { voice->SubmitSourceBuffer(Raw(frame, 4)); }
-    } refill;
-    SourceVoice* refilled = refill.voice = engine.CreateSourceVoice(Pcm16(2, 44100), &refill);
+    // Told, each end leaves its place for what the end's handler queues: here the buffer again (the
+    // voice never starts: ends are all it tells).
+    Recorder refill;
+    SourceVoice* refilled = engine.CreateSourceVoice(Pcm16(2, 44100), &refill);
+    refill.then = [&] { refilled->SubmitSourceBuffer(Raw(data.data(), 4)); };
     for (uint32_t i = 0; i < kMaxQueuedBuffers; ++i)
-        refilled->SubmitSourceBuffer(Raw(data.data(), 4, reinterpret_cast<uintptr_t>(data.data())));
+        refilled->SubmitSourceBuffer(Raw(data.data(), 4));
     refilled->FlushSourceBuffers();
     Render(1);
     EXPECT_EQ(refilled->GetState().buffersQueued, kMaxQueuedBuffers);
