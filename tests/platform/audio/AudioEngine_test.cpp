@@ -327,26 +327,22 @@ int PlayOutMs(Engine& engine, uint32_t frames) {
 // as fast): a voice plays out and reports its end. The driver choice made for the fallback does
 // not outlive the engine.
 TEST(AudioEngine, FallsBackToTheDummyDriverWithoutADevice) {
-    {
-        ScopedEnv env;
-        env.Set("SDL_AUDIODRIVER", "dummy");
-        platform::ScaledClock fast(16);
-        Engine engine(Engine::Output::Device);
-        ASSERT_NE(engine.CreateMasteringVoice(), nullptr) << engine.LastError();
-        EXPECT_LT(PlayOutMs(engine, 44100), 400) << "a second's sound, played 16 times as fast";
-    }
-    for (const char* driver : {"no-such-driver", "dummy"}) {
+    // The driver asked for, the clock's speed, and a sound's frames and the ms it plays out within
+    // (first a second's sound, played 16 times as fast).
+    for (auto [driver, speed, frames, withinMs] : {std::tuple{"dummy", 16u, 44100u, 400},
+                                                   {"no-such-driver", 1u, 441u, 2000}, {"dummy", 1u, 441u, 2000}}) {
         ScopedEnv env;
         env.Set("SDL_AUDIODRIVER", driver);
+        platform::ScaledClock clock(speed);
         {
             Engine engine(Engine::Output::Device);
-            EXPECT_NE(engine.CreateMasteringVoice(), nullptr) << engine.LastError();
+            ASSERT_NE(engine.CreateMasteringVoice(), nullptr) << engine.LastError();
             EXPECT_EQ(engine.DriverName(), "dummy");
             // Its device (SDL numbers the first it opens 2) plays: SDL refuses to queue on it for
             // the callback, not for capturing.
             EXPECT_TRUE(SDL_QueueAudio(2, nullptr, 0) && SDL_strstr(SDL_GetError(), "callback")) << SDL_GetError();
             { Engine pull(Engine::Output::Pull); }  // never took the subsystem: leaves it to the other
-            EXPECT_LT(PlayOutMs(engine, 441), 2000);
+            EXPECT_LT(PlayOutMs(engine, frames), withinMs) << driver << " at speed " << speed;
         }
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio subsystem is released with the engine";
         EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), driver);
