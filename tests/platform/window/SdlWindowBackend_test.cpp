@@ -6,6 +6,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -169,14 +170,11 @@ TEST(SdlRenderer, SoftwareRasterisersAreToldApartByTheirRendererName) {
 
 // The rasteriser's worker threads running in this process (llvmpipe names them).
 int RasteriserWorkers() {
-    int workers = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
+    return int(std::count_if(std::filesystem::directory_iterator("/proc/self/task"), {}, [](const auto& task) {
         std::string name;
-        std::getline(comm, name);
-        workers += name.rfind("llvmpipe", 0) == 0;
-    }
-    return workers;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        return name.starts_with("llvmpipe");
+    }));
 }
 
 // The processors this process may run on (CI holds it to two).
