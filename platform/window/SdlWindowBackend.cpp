@@ -1,9 +1,13 @@
 #include "platform/window/SdlWindowBackend.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -74,6 +78,35 @@ void SetWindowGlAttributes() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
 }
 
+// Xlib's own handler of a lost X connection (the server ended) calls exit(): the static
+// destructors then take the window down through the dead connection, where SDL can wait for an
+// event that never comes. The program ends at once instead, with the fatal path's status. Saves
+// are whole files put in place by a rename: those already made stay as they are.
+int EndOnDisplayLoss(void*) {
+    const char* display = getenv("DISPLAY");
+    fprintf(stderr, "The connection to the X display %s is lost: the program ends.\n", display ? display : "");
+    fflush(stdout);
+    _exit(1);
+}
+
+// Takes the handler from the libX11 that SDL loaded: the program does not link X11 itself and
+// runs on the other video drivers without it. Set at each start of the video system, since SDL
+// may load libX11 anew.
+void WatchDisplayLoss() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || strcmp(driver, "x11") != 0)
+        return;
+    void* x11 = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!x11)
+        return;
+    using IoErrorHandler = int (*)(void*);
+    using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+    if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(x11, "XSetIOErrorHandler")))
+        set(&EndOnDisplayLoss);
+    // SDL holds its own reference.
+    dlclose(x11);
+}
+
 }  // namespace
 
 SdlBackend::~SdlBackend() {
@@ -95,6 +128,7 @@ bool SdlBackend::StartVideo() {
             return false;
         }
         m_videoStarted = true;
+        WatchDisplayLoss();
     }
     return true;
 }

@@ -14,6 +14,8 @@
 //    SIGINT, SIGTERM) gives Terminate.
 //  - a minimised window is not visible and has a client area of 0 x 0.
 //  - the screen saver is held off only in full screen.
+// On X, a lost connection to the display (its server ended) ends the process at once with
+// status 1: no teardown of the window can run on a dead connection.
 // With TALLYVOX_REPLAY set, Create() reads the replay script it names and PollMessage() queues
 // each scripted event when its time comes, ahead of the system's events (Replay.h).
 // Destroy() hides the window and ends HasWindow(); the SDL window itself lives until the

@@ -23,9 +23,8 @@
 #include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/support/LogCapture.h"
 
-using QZ2011::AudioManagerQZ;
 using Audio = GameServices::Bridge::AudioProcessingSystem;
-using M = AudioManagerQZ;
+using M = QZ2011::AudioManagerQZ;
 
 namespace {
 
@@ -124,7 +123,7 @@ protected:
     GameServices::Entities::Set set{"level"};
     GameShow::SequenceManager sequences;
     QZ2011::AudioSequencerQZ sequencer;
-    AudioManagerQZ audio;
+    M audio;
 };
 
 TEST_F(GameAudio, EachCueCutsOrKeepsItsCategory) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -50,9 +51,9 @@ protected:
         steps.clear();
     }
     int Value(const char* key) { return match_stage::AchievementValue(key); }
-    bool Flag(const char* key) {
+    bool Flag(const std::string& key) {
         bool value = false;
-        GameShow::GetAchievementFlag(0, key, value);
+        GameShow::GetAchievementFlag(0, key.c_str(), value);
         return value;
     }
     i32 GetAwardDecade() const override { return decade; }
@@ -77,46 +78,41 @@ protected:
     std::unique_ptr<AwardManager> awards;
 };
 
-// The trigger is a counting check, or a summing check given `amount` per call.
+// The trigger is a counting check, or a summing check given `amount` per call. The award's flag is
+// "unlock" and its key, capitalised.
 struct Row {
-    const char *key, *flag, *title;
+    const char *key, *title;
     i32 decade;
     int goal;
     void (AwardManager::*count)();
     void (AwardManager::*sum)(i32);
     int amount;
+    void Check(AwardManager& awards) const { count ? (awards.*count)() : (awards.*sum)(amount); }
+    std::string Flag() const { return "unlock" + std::string(1, char(std::toupper(key[0]))) + (key + 1); }
 };
 
 using A = AwardManager;
 const Row kRows[] = {
-    {"win25Matches70", "unlockWin25Matches70", "70s Pro", 0, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches80", "unlockWin25Matches80", "80s Pro", 1, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches90", "unlockWin25Matches90", "90s Pro", 2, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches00", "unlockWin25Matches00", "00s Pro", 3, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"5Steal70", "unlock5Steal70", "The Thief", 0, 5, &A::CheckSteal, nullptr, 1},
-    {"10CompleteBoard70", "unlock10CompleteBoard70", "Board Cleaner", 0, 10, &A::CheckCompleteBoard, nullptr, 1},
-    {"10BeatDouble70", "unlock10BeatDouble70", "The Double", 0, 10, &A::CheckBeatDouble, nullptr, 1},
-    {"20FaceoffTop70", "unlock20FaceoffTop70", "Survey Beast", 0, 20, &A::CheckFaceoffTop, nullptr, 1},
-    {"100kEarnDollarsFM80", "unlock100kEarnDollarsFM80", "All About Money", 1, 100000, nullptr, &A::CheckEarnDollarsFM, 20000},
-    {"10GiveGoodAnswerFaceOff80", "unlock10GiveGoodAnswerFaceOff80", "Faceoff Champ", 1, 10, &A::CheckGoodAnswerFaceOff, nullptr, 1},
-    {"10Win20K80", "unlock10Win20K80", "Until The End", 1, 5, &A::CheckWin20K, nullptr, 1},
-    {"5WinWithGoingToSuddenDeath80", "unlock5WinWithGoingToSuddenDeath80", "The Comeback", 1, 1, &A::CheckWinWithSuddenDeath, nullptr, 1},
-    {"1WinAMatch90", "unlock1WinAMatch90", "The Beginner", 2, 1, &A::CheckWinAMatch, nullptr, 1},
-    {"1GiveAllTopsFM90", "unlock1GiveAllTopsFM90", "Top Player", 2, 1, &A::CheckGiveAllTopsFM, nullptr, 1},
-    {"10GiveCorrectAnswerInLast5Seconds90", "unlock10GiveCorrectAnswerInLast5Seconds90", "Time Is Nothing", 2, 10,
-     &A::CheckCorrectAnswerInLast5Seconds, nullptr, 1},
-    {"5Win1stRound00", "unlock5Win1stRound00", "Good Start", 3, 5, &A::CheckWin1stRound, nullptr, 1},
-    {"5WinFaceOff00", "unlock5WinFaceOff00", "Faceoff Acolyte", 3, 5, &A::CheckWinFaceOff, nullptr, 1},
-    {"10GiveTopAnswerIn5Sec00", "unlock10GiveTopAnswerIn5Sec00", "Time Is Money", 3, 10, &A::CheckTopAnswerIn5Sec, nullptr, 1},
-    {"2500EarnPointsFM00", "unlock2500EarnPointsFM00", "Points Vessel", 3, 1000, nullptr, &A::CheckEarnPointsFM, 200},
+    {"win25Matches70", "70s Pro", 0, 10, &A::CheckWin25Matches, nullptr, 1},
+    {"win25Matches80", "80s Pro", 1, 10, &A::CheckWin25Matches, nullptr, 1},
+    {"win25Matches90", "90s Pro", 2, 10, &A::CheckWin25Matches, nullptr, 1},
+    {"win25Matches00", "00s Pro", 3, 10, &A::CheckWin25Matches, nullptr, 1},
+    {"5Steal70", "The Thief", 0, 5, &A::CheckSteal, nullptr, 1},
+    {"10CompleteBoard70", "Board Cleaner", 0, 10, &A::CheckCompleteBoard, nullptr, 1},
+    {"10BeatDouble70", "The Double", 0, 10, &A::CheckBeatDouble, nullptr, 1},
+    {"20FaceoffTop70", "Survey Beast", 0, 20, &A::CheckFaceoffTop, nullptr, 1},
+    {"100kEarnDollarsFM80", "All About Money", 1, 100000, nullptr, &A::CheckEarnDollarsFM, 20000},
+    {"10GiveGoodAnswerFaceOff80", "Faceoff Champ", 1, 10, &A::CheckGoodAnswerFaceOff, nullptr, 1},
+    {"10Win20K80", "Until The End", 1, 5, &A::CheckWin20K, nullptr, 1},
+    {"5WinWithGoingToSuddenDeath80", "The Comeback", 1, 1, &A::CheckWinWithSuddenDeath, nullptr, 1},
+    {"1WinAMatch90", "The Beginner", 2, 1, &A::CheckWinAMatch, nullptr, 1},
+    {"1GiveAllTopsFM90", "Top Player", 2, 1, &A::CheckGiveAllTopsFM, nullptr, 1},
+    {"10GiveCorrectAnswerInLast5Seconds90", "Time Is Nothing", 2, 10, &A::CheckCorrectAnswerInLast5Seconds, nullptr, 1},
+    {"5Win1stRound00", "Good Start", 3, 5, &A::CheckWin1stRound, nullptr, 1},
+    {"5WinFaceOff00", "Faceoff Acolyte", 3, 5, &A::CheckWinFaceOff, nullptr, 1},
+    {"10GiveTopAnswerIn5Sec00", "Time Is Money", 3, 10, &A::CheckTopAnswerIn5Sec, nullptr, 1},
+    {"2500EarnPointsFM00", "Points Vessel", 3, 1000, nullptr, &A::CheckEarnPointsFM, 200},
 };
-
-void Check(AwardManager& awards, const Row& row) {
-    if (row.count)
-        (awards.*row.count)();
-    else
-        (awards.*row.sum)(row.amount);
-}
 
 }  // namespace
 
@@ -125,7 +121,7 @@ TEST_F(AwardRules, DamagedSavesDoNoHarm) {
     std::string ints, bools;
     for (const Row& row : kRows) {
         ints += Item(row.key, std::to_string(row.goal - 1));
-        bools += Item(row.flag, "false");
+        bools += Item(row.Flag(), "false");
     }
     GameShow::PlayerProfile& damaged = *manager->GetSlot(0);
     int unlocking = 0;
@@ -136,7 +132,7 @@ TEST_F(AwardRules, DamagedSavesDoNoHarm) {
         decade = round % 4;
         difficulty = round % 3;
         for (const Row& row : kRows)
-            Check(*awards, row);
+            row.Check(*awards);
         awards->CheckWinEasyMedHardInARow();
         awards->CheckAllUnlocks();
         unlocking += !steps.empty();
@@ -156,18 +152,18 @@ TEST_F(AwardRules, EachAwardUnlocksAtItsGoal) {
         decade = row.decade;
         const int calls = row.goal / row.amount;
         for (int call = 1; call < calls; ++call)
-            Check(*awards, row);
+            row.Check(*awards);
         if (row.count == &A::CheckWin25Matches)
             for (i32 outside : {-1, 4}) {
                 decade = outside;
-                Check(*awards, row);
+                row.Check(*awards);
             }
-        EXPECT_TRUE(steps.empty() && !Flag(row.flag) && Value(row.key) == row.goal - row.amount) << Value(row.key);
+        EXPECT_TRUE(steps.empty() && !Flag(row.Flag()) && Value(row.key) == row.goal - row.amount) << Value(row.key);
         decade = row.decade;
-        Check(*awards, row);
-        Check(*awards, row);
+        row.Check(*awards);
+        row.Check(*awards);
         EXPECT_EQ(steps, (Steps{std::string("new ") + row.title, "event"}));
-        EXPECT_TRUE(Value(row.key) == row.goal && Flag(row.flag)) << Value(row.key);
+        EXPECT_TRUE(Value(row.key) == row.goal && Flag(row.Flag())) << Value(row.key);
         EXPECT_EQ(manager->GetSlot(0)->IntAttributes.size() + manager->GetSlot(0)->BoolAttributes.size(), 2u);
     }
 }

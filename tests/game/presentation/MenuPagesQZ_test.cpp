@@ -31,12 +31,6 @@ namespace W = GameServices::Widget;
 namespace KG = GameServices::KorvoGame;
 using GameShow::CompositionBase;
 
-const std::vector<std::string> kDecadeWidgets = {"Button70s", "Button80s", "Button90s", "Button00s", "BackButton"};
-const std::vector<std::string> kDifficultyWidgets = {"EasyButton", "NormalButton", "HardButton", "BackButton",
-                                                     "ImgEasy",    "ImgNormal",    "ImgHard"};
-const std::vector<std::string> kMainMenuWidgets = {"singlePlayerButton", "profileButton", "optionsButton",
-                                                   "awardsButton", "exitButton"};
-constexpr const char* kDecades[] = {"70", "80", "90", "00"};
 
 class MenuPagesQZ : public profiletest::ProfileTest {
 protected:
@@ -57,7 +51,7 @@ protected:
         screens.LoadPopups();
         compositions.LoadPopups();
         std::string levels;
-        for (const char* decade : kDecades)
+        for (const char* decade : {"70", "80", "90", "00"})
             levels += std::string("<item><LevelNameId>QZ11_Tutorial</LevelNameId><LevelFileName>QZ11_Tutorial_") +
                       decade + "</LevelFileName></item>";
         flow.LoadLevelTransitions(dir.Write("l.xml", "<root><LevelTransitions><Levels>" + levels + "</Levels>"
@@ -72,9 +66,10 @@ protected:
         compositions.RegisterComposition("compositionMainMenu", &mainMenu);
         mainMenu.SetApplication(&application);
         mainMenu.SetScreens(&screens);
-        Build(decade, kDecadeWidgets);
-        Build(difficulty, kDifficultyWidgets);
-        Build(mainMenu, kMainMenuWidgets);
+        Build(decade, {"Button70s", "Button80s", "Button90s", "Button00s", "BackButton"});
+        Build(difficulty,
+              {"EasyButton", "NormalButton", "HardButton", "BackButton", "ImgEasy", "ImgNormal", "ImgHard"});
+        Build(mainMenu, {"singlePlayerButton", "profileButton", "optionsButton", "awardsButton", "exitButton"});
     }
     void TearDown() override {
         for (CompositionBase* page : Pages())

@@ -40,33 +40,24 @@
 
 namespace match_stage {
 
-// The props the dressing rows of the 70s and the 90s name, with the kind the level gives them.
-struct NamedProp {
-    std::string name;
-    const char* kind;
-};
-
 inline std::string Numbered(const char* prefix, int n) { return prefix + std::string(n < 10 ? "0" : "") + std::to_string(n); }
 
-inline std::vector<NamedProp> DressingProps(int decade) {
-    const char* stage = "StageProps";
-    std::vector<NamedProp> props = {{"board_lights_ingame", ""}, {"board_lights_intro", stage}};
-    auto add = [&](std::initializer_list<std::string> names, const char* kind) {
-        for (const std::string& name : names)
-            props.push_back({name, kind});
-    };
+// The stage props the dressing rows of the 70s and the 90s name.
+inline std::vector<std::string> DressingProps(int decade) {
+    std::vector<std::string> props = {"board_lights_intro"};
     if (decade == 0)
-        add({"board_screenlogo"}, stage);
+        props.push_back("board_screenlogo");
     if (decade != 2)
         return props;
-    add({"wall_lights_2_intro", "wall_lights_3_intro", "wall_lights_4_intro", "tv_screen_left", "tv_screen_right",
-         "windows_color_01", "windows_color_02", "windows_color_03", "lights_board"},
-        stage);
+    props.insert(props.end(), {"wall_lights_2_intro", "wall_lights_3_intro", "wall_lights_4_intro", "tv_screen_left",
+                               "tv_screen_right", "windows_color_01", "windows_color_02", "windows_color_03",
+                               "lights_board"});
     // The lights, in any order: they share one look.
     for (int n = 1; n <= 8; ++n)
-        add({Numbered("lightbeam_mobil_wide_", n), Numbered("spotmobil_top_", n)}, stage);
+        props.insert(props.end(), {Numbered("lightbeam_mobil_wide_", n), Numbered("spotmobil_top_", n)});
     for (int n = 1; n <= 2; ++n)
-        add({Numbered("lightbeam_mobil_wide_reflect_", n), Numbered("spotmobil_top_reflect_", n)}, stage);
+        props.insert(props.end(),
+                     {Numbered("lightbeam_mobil_wide_reflect_", n), Numbered("spotmobil_top_reflect_", n)});
     return props;
 }
 
@@ -97,7 +88,7 @@ inline std::string At(int x, int y, int z) {
 }
 
 inline std::string LevelFile(const StageLevel& level) {
-    std::vector<NamedProp> props;
+    std::vector<std::pair<std::string, const char*>> props;  // name, kind
     std::set<std::string> named;
     auto add = [&](const std::string& name, const char* kind) {
         if (!level.omit.count(name) && named.insert(name).second)
@@ -107,8 +98,9 @@ inline std::string LevelFile(const StageLevel& level) {
     for (const std::string& name : level.plainProps)
         if (named.insert(name).second)
             props.push_back({name, ""});
-    for (const NamedProp& prop : DressingProps(level.decade))
-        add(prop.name, prop.kind);
+    add("board_lights_ingame", "");
+    for (const std::string& name : DressingProps(level.decade))
+        add(name, "StageProps");
     // The stage the match looks up, the 80s' side signs in every decade's level (only the 80s' match
     // touches them), without the 80s' dressing: the decade's own is the test's, above.
     std::vector<QZ2011::QZ11Game::StageProp> stage = QZ2011::QZ11Game::StageProps(1), dressed;
@@ -121,9 +113,9 @@ inline std::string LevelFile(const StageLevel& level) {
     // Every marker stands somewhere of its own.
     std::string items;
     int place = 0;
-    for (const NamedProp& prop : props) {
+    for (const auto& [name, kind] : props) {
         ++place;
-        items += Item(prop.kind, prop.name, prop.name.rfind("box_position", 0) == 0 ? At(place, 2 * place, -place) : "");
+        items += Item(kind, name, name.rfind("box_position", 0) == 0 ? At(place, 2 * place, -place) : "");
     }
     std::string characters;
     for (int i = 0; i < 8; ++i)
@@ -347,9 +339,8 @@ protected:
     }
     QZ2011::QZCharacter* Face(bool left) {
         auto* level = set()->FindComponentLevel(left ? "ComponentAvatarFace_Left" : "ComponentAvatarFace_Right");
-        return level ? dynamic_cast<QZ2011::QZCharacter*>(level->FindCharacter(left ? "avatar_face_left"
-                                                                                    : "avatar_face_right"))
-                     : nullptr;
+        const char* name = left ? "avatar_face_left" : "avatar_face_right";
+        return level ? dynamic_cast<QZ2011::QZCharacter*>(level->FindCharacter(name)) : nullptr;
     }
     // Far from everything for a missing entity.
     template <typename Entity>
@@ -376,9 +367,7 @@ protected:
 
 // Values of mixed integer kinds, to compare a whole outcome at once.
 template <typename... T>
-std::vector<i64> Values(const T&... values) {
-    return {i64(values)...};
-}
+std::vector<i64> Values(const T&... values) { return {i64(values)...}; }
 
 inline bool Near(const AGVec3& a, const AGVec3& b) {
     return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f && std::abs(a.z - b.z) < 1e-4f;

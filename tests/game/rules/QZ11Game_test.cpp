@@ -29,16 +29,6 @@ TEST_F(MatchModeTest, ResetKeepsOnlyTheSettings) {
     // A match set up again keeps nothing of the last one (fast money and the award notice
     // included) but the match settings, the scores and the families.
     QZ2011GameContext& c = context;
-    const auto state = [&] {
-        return std::vector<i64>{c.m_BuzzOwner,        c.m_FaceOffWinner,    c.m_RoundCounter,     c.m_CurrentFamily,
-                                c.m_LastAnswerIndex,  c.m_AnswerTurnPending, c.m_AIMayAct,        c.m_AnswerPending,
-                                c.m_AnswerAgain,      c.m_StealStarted,     c.m_PlayChosen,       c.m_SkipAllowed,
-                                c.m_AIAnswerStarted,  c.m_AIBusy,           c.m_ChosenAnswerIndex, c.m_RoundBank,
-                                c.m_TimeUp,           c.m_WentToSuddenDeath, c.m_RightMemberIndex, c.m_LeftMemberIndex,
-                                c.m_StruckOutAnswers, i64(c.m_TypedAnswer.Length()), c.m_FastMoneyAnswerIndex,
-                                c.m_FastMoneyTotal, c.m_FastMoneyStepFlag, c.m_OpponentNextMember,
-                                c.m_FastMoneyAnswered[0] + c.m_FastMoneyAnswered[4], i64(c.m_UnlockedAwardName.Length())};
-    };
     const std::vector<i64> fresh{-1, -1, 0, QZ2011GameContext::kNoFamily, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, -1, 0,
                                  0,  0,  QZ2011GameContext::kNoMember, QZ2011GameContext::kNoMember, 0, 0, 0, 0, 0,
                                  QZ2011GameContext::kNoMember, 0, 0};
@@ -55,7 +45,16 @@ TEST_F(MatchModeTest, ResetKeepsOnlyTheSettings) {
     // Two players: no opponent looks move the right family's member.
     c.m_TwoPlayers = 1;
     c.ResetGameState();
-    EXPECT_EQ(state(), fresh);
+    EXPECT_EQ((std::vector<i64>{c.m_BuzzOwner, c.m_FaceOffWinner, c.m_RoundCounter, c.m_CurrentFamily,
+                                c.m_LastAnswerIndex, c.m_AnswerTurnPending, c.m_AIMayAct, c.m_AnswerPending,
+                                c.m_AnswerAgain, c.m_StealStarted, c.m_PlayChosen, c.m_SkipAllowed, c.m_AIAnswerStarted,
+                                c.m_AIBusy, c.m_ChosenAnswerIndex, c.m_RoundBank, c.m_TimeUp, c.m_WentToSuddenDeath,
+                                c.m_RightMemberIndex, c.m_LeftMemberIndex, c.m_StruckOutAnswers,
+                                i64(c.m_TypedAnswer.Length()), c.m_FastMoneyAnswerIndex, c.m_FastMoneyTotal,
+                                c.m_FastMoneyStepFlag, c.m_OpponentNextMember,
+                                c.m_FastMoneyAnswered[0] + c.m_FastMoneyAnswered[4],
+                                i64(c.m_UnlockedAwardName.Length())}),
+              fresh);
     EXPECT_EQ(Values(i32(c.m_GamePhase), c.m_TwoPlayers, c.m_Decade, c.m_Difficulty, c.m_NumberOfAnswers,
                      c.m_AnswerEntryOpen, c.m_ComputerFamily->m_Score), Values(120, 1, 1, 2, 1, 1, 120));
     EXPECT_EQ(kept, (std::vector<Family*>{c.m_PlayerOneFamily, c.m_PlayerTwoFamily, c.m_ComputerFamily}));

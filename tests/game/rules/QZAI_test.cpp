@@ -33,8 +33,7 @@ protected:
         MatchStageTest::SetUp();
         TestQuestion question;
         question.answers = {{30, "Towel/Towels", {{"towel"}}}, {20, "Sun cream", {{"sun_cream"}}},
-                            {10, "Kite/Kites", {{"kite"}}},
-                            {5, "Ball", {{"ball"}}}};
+                            {10, "Kite/Kites", {{"kite"}}}, {5, "Ball", {{"ball"}}}};
         question.wrong = {kWrong.begin(), kWrong.end()};
         TestQuestion one = question, none = question;
         one.answers.resize(1);

@@ -15,11 +15,9 @@ namespace {
 constexpr i32 C = QZ2011GameContext::kComputerFamily;
 constexpr i32 P1 = QZ2011GameContext::kPlayerOneFamily;
 constexpr i32 P2 = QZ2011GameContext::kPlayerTwoFamily;
-// Each award check made without a profile for player 0 reports this once.
-constexpr const char* kAwardCheck = "No profile was found assigned to player id = 0";
-constexpr u8 QZBehaviorCharacter::*kGestures[] = {
-    &QZBehaviorCharacter::WinMedRequest, &QZBehaviorCharacter::WinMedFamilyRequest,
-    &QZBehaviorCharacter::LoseSmallRequest, &QZBehaviorCharacter::LoseSmallFamilyRequest};
+using B = QZBehaviorCharacter;
+constexpr u8 B::*kGestures[] = {&B::WinMedRequest, &B::WinMedFamilyRequest, &B::LoseSmallRequest,
+                                &B::LoseSmallFamilyRequest};
 
 // The rules on the entered stage level, with one question of eight answers ranked 80 down to
 // 73 points ("word<n>" names answer n), and the show's 100 ms sequences.
@@ -30,17 +28,22 @@ protected:
         Enter(StageLevel());
         UseQuestions({WordQuestion(8)});
     }
-    // A one- or two-player match in a phase and round, the family at the turn, scores 0.
-    Question* Set(bool two, i32 phase, i32 round, i32 buzzOwner, i32 family, int found = 0) {
+    // A one- or two-player match in a phase, round and decade, the buzz owner and the family at the turn, the
+    // bank; scores 0; the question afresh with its first `found` answers found.
+    struct Match { bool two = false; i32 phase = 0, round = 1, buzz = 0, family = P1;
+                   u32 decade = 0, bank = 0; int found = 0; };
+    Question* Set(const Match& m) {
         StopShow();
-        context.m_TwoPlayers = two ? 1 : 0;
-        context.m_GamePhase = phase;
-        context.m_RoundCounter = round;
-        context.m_BuzzOwner = buzzOwner;
+        context.m_TwoPlayers = m.two ? 1 : 0;
+        context.m_GamePhase = m.phase;
+        context.m_RoundCounter = m.round;
+        context.m_BuzzOwner = m.buzz;
         context.m_FaceOffWinner = -1;
-        context.m_CurrentFamily = family;
+        context.m_CurrentFamily = m.family;
+        context.m_Decade = m.decade;
+        context.m_RoundBank = m.bank;
         context.m_TimeUp = context.m_AnswerAgain = context.m_WentToSuddenDeath = context.m_AnswerPending = 0;
-        context.m_AnswerTurnPending = context.m_StruckOutAnswers = context.m_Decade = context.m_RoundBank = 0;
+        context.m_AnswerTurnPending = context.m_StruckOutAnswers = 0;
         context.m_AIMayAct = 1;
         for (Family* f : {context.m_PlayerOneFamily, context.m_ComputerFamily, context.m_PlayerTwoFamily})
             f->m_Score = f->m_Strikes = 0;
@@ -49,12 +52,12 @@ protected:
         record() = AnswerResult{};
         for (int i = 0; i < 8; ++i) {
             match().GetContestant(i)->SetVisible(true);
-            for (u8 QZBehaviorCharacter::*request : kGestures)
+            for (u8 B::*request : kGestures)
                 match().GetContestant(i)->m_Behavior.*request = 0;
         }
         log.Clear();
         events.Attach(match());
-        return bank->Reload(found);
+        return bank->Reload(m.found);
     }
     RoundRules& rules() { return context.GetRoundRules(); }
     AnswerResult& record() { return *context.m_AnswerRecord; }
@@ -66,10 +69,11 @@ protected:
         return *(slot == C ? context.m_ComputerFamily : slot == P1 ? context.m_PlayerOneFamily
                                                                      : context.m_PlayerTwoFamily);
     }
-    size_t Awards() const { return LogCount(kAwardCheck); }
+    // Each award check made without a profile for player 0 reports this once.
+    size_t Awards() const { return LogCount("No profile was found assigned to player id = 0"); }
     // The contestants with that request set (shown with none): 10 for each on the left, 1 for
     // each on the right.
-    int Gestures(u8 QZBehaviorCharacter::*request = nullptr) {
+    int Gestures(u8 B::*request = nullptr) {
         int n = 0;
         for (int i = 0; i < 8; ++i) {
             const QZCharacter* member = match().GetContestant(i);
@@ -110,8 +114,7 @@ TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
         {true, 9, 0, 0, 0, P2, -1, -1, 8, -1, P1, 1, "", 0},
     };
     FOR_EACH_ROW(r, rows) {
-        Set(r.two, r.phase, 1, r.buzz, r.family);
-        context.m_Decade = u32(r.decade);
+        Set({.two = r.two, .phase = r.phase, .buzz = r.buzz, .family = r.family, .decade = u32(r.decade)});
         record().m_FaceOffReplay = u8(r.replay);
         record().m_FirstFaceOffAnswer = r.first;
         record().m_StruckOut = 2;
@@ -144,7 +147,7 @@ TEST_F(RoundRulesTest, EnteredAnswerChecked) {
         {20, 5, C, 0, 0, "", 0, 2},
     };
     FOR_EACH_ROW(r, entered) {
-        Set(false, r.phase, r.round, 0, r.family);
+        Set({.phase = r.phase, .round = r.round, .family = r.family});
         context.m_ChosenAnswerIndex = r.chosen;
         context.m_TimeUp = r.timeUp;
         context.m_TypedAnswer = r.typed;
@@ -159,7 +162,7 @@ TEST_F(RoundRulesTest, EnteredAnswerChecked) {
     // The time runs out on the computer family's round turn while its pick of an earlier turn
     // names a hidden answer: checked, shown and ruled as the screen does, it is one wrong answer.
 TEST_F(RoundRulesTest, TimeUpOnAnEarlierComputerPickIsOneStrike) {
-    Question* timedOut = Set(false, PhaseRoundAnswers, 1, 1, C);
+    Question* timedOut = Set({.phase = PhaseRoundAnswers, .buzz = 1, .family = C});
     context.m_ChosenAnswerIndex = 2;
     context.m_TimeUp = 1;
     rules().CheckTypedAnswer(record());
@@ -180,10 +183,9 @@ TEST_F(RoundRulesTest, ShownAnswerBankedTimesTheMultiplier) {
         {12, 1, -1, false, -1, 0},
     };
     FOR_EACH_ROW(r, showns) {
-        Question* question = Set(false, r.phase, r.round, 0, P1);
+        Question* question = Set({.phase = r.phase, .round = r.round, .bank = 5});
         if (r.revealed)
             question->GetAnswer(u32(r.index)).SetRevealed(true);
-        context.m_RoundBank = 5;
         record().m_AnswerIndex = r.index;
         rules().ScoreRevealedAnswer(record());
         EXPECT_EQ(Values(record().m_AnswerIndex, context.m_RoundBank), Values(r.shown, 5 + r.bank));
@@ -218,7 +220,8 @@ TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
     };
     FOR_EACH_ROW(r, strikes) {
         // After a pass the computer family has the turn.
-        Set(false, PhaseRoundAnswers, r.round, 0, r.passed ? C : r.strikes < 0 ? QZ2011GameContext::kNoFamily : P1, r.found);
+        const i32 family = r.passed ? C : r.strikes < 0 ? QZ2011GameContext::kNoFamily : P1;
+        Set({.phase = PhaseRoundAnswers, .round = r.round, .family = family, .found = r.found});
         context.m_FaceOffWinner = 0;
         context.m_PlayerOneFamily->m_Strikes = r.strikes;
         context.m_TimeUp = r.timeUp;
@@ -243,10 +246,9 @@ TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
         {true, P2, -1, "steal_fail_right", P1, 0, 150, false, 0},
     };
     FOR_EACH_ROW(r, steals) {
-        Set(r.two, PhaseSteal, 1, 0, r.stealer);
+        Set({.two = r.two, .phase = PhaseSteal, .family = r.stealer, .bank = 150});
         const i32 other = r.stealer == P1 ? (r.two ? P2 : C) : P1;
         Of(other).m_Strikes = 3;
-        context.m_RoundBank = 150;
         context.m_FaceOffWinner = 1;
         Dispatch(r.index);
         EXPECT_EQ(Playing(), r.sequence);
@@ -255,8 +257,7 @@ TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
                          context.m_CurrentFamily),
                   Values(PhaseStealResult, r.stealerScore, r.otherScore, 0, -1, 0, 1, r.awards, r.family));
         const bool failed = r.index < 0;
-        EXPECT_EQ(Values(Gestures(&QZBehaviorCharacter::LoseSmallFamilyRequest),
-                         Gestures(&QZBehaviorCharacter::LoseSmallRequest), Gestures()),
+        EXPECT_EQ(Values(Gestures(&B::LoseSmallFamilyRequest), Gestures(&B::LoseSmallRequest), Gestures()),
                   Values(failed && r.leftGestures ? 40 : 0, failed && !r.leftGestures ? 4 : 0,
                          !failed ? 44 : r.leftGestures ? 40 : 4));
     }
@@ -278,12 +279,11 @@ TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
         {true, P1, 3, 100, 0, 0, "round_won_left", 0},
     };
     FOR_EACH_ROW(r, wons) {
-        Set(r.two, PhaseRoundComplete, r.round, 0, r.family);
-        context.m_Decade = r.decade;
+        Set({.two = r.two, .phase = PhaseRoundComplete, .round = r.round, .family = r.family, .decade = r.decade,
+             .bank = 50});
         Of(r.family).m_Score = r.score;
         Of(r.family == P1 ? (r.two ? P2 : C) : P1).m_Score = r.rival;
         Of(r.family).m_Strikes = 2;
-        context.m_RoundBank = 50;
         context.m_FaceOffWinner = 0;
         match().OnSequenceEnd();
         EXPECT_EQ(Playing(), r.sequence);
@@ -292,8 +292,8 @@ TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
                   Values(PhaseRoundWon, r.score + 50, 0, 0, -1, r.awards));
         // Only the winning family stands on the stage, with its gesture.
         const bool left = std::string(r.sequence) == "round_won_left";
-        EXPECT_EQ(Gestures(&QZBehaviorCharacter::WinMedFamilyRequest), left ? 40 : 0);
-        const std::vector<i64> stage = {Gestures(), Gestures(&QZBehaviorCharacter::WinMedRequest)};
+        EXPECT_EQ(Gestures(&B::WinMedFamilyRequest), left ? 40 : 0);
+        const std::vector<i64> stage = {Gestures(), Gestures(&B::WinMedRequest)};
         EXPECT_TRUE(std::string(r.sequence) == "blank" || stage == Values(left ? 40 : 4, left ? 0 : 4));
     }
 }
@@ -312,11 +312,9 @@ TEST_F(RoundRulesTest, RevealShowsHiddenAnswersInRankOrder) {
         {0, 1, 8, -1, "blank"},
     };
     FOR_EACH_ROW(r, hidden) {
-        Question* question = Set(false, PhaseRevealOthers, r.round, 0, P1);
-        context.m_Decade = r.decade;
+        Question* question = Set({.phase = PhaseRevealOthers, .round = r.round, .decade = r.decade, .bank = 30});
         for (int i = 0; i < r.revealed; ++i)
             question->GetAnswer(u32(i)).SetRevealed(i != r.skipped);
-        context.m_RoundBank = 30;
         context.m_AnswerAgain = 1;
         rules().RevealNextHiddenAnswer(record());
         const bool done = std::string(r.sequence) == "blank";
@@ -331,7 +329,7 @@ TEST_F(RoundRulesTest, RevealShowsHiddenAnswersInRankOrder) {
 TEST_F(RoundRulesTest, TenAnswerQuestionRevealsNoNinth) {
     // A question of ten answers (an untrusted file) reveals no ninth answer.
     UseQuestions({WordQuestion(10)});
-    Question* question = Set(false, PhaseRevealOthers, 1, 0, P1);
+    Question* question = Set({.phase = PhaseRevealOthers});
     ASSERT_EQ(question->AnswerCount(), 10u);
     std::vector<std::string> played;
     for (int step = 0; step < 10 && context.m_GamePhase != PhaseRoundComplete; ++step) {
@@ -361,8 +359,7 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
         {true, 3, 100, 300, P2, 0, 0, 4, 23, "fast_money_round_right", "--+++ START TRIPLE ROUND +++--", 1, 0},
     };
     FOR_EACH_ROW(r, nexts) {
-        Set(r.two, PhaseRoundWon, r.round, 0, r.family);
-        context.m_Decade = r.decade;
+        Set({.two = r.two, .phase = PhaseRoundWon, .round = r.round, .family = r.family, .decade = r.decade});
         context.m_WentToSuddenDeath = r.sudden;
         context.m_PlayerOneFamily->m_Score = r.left;
         Of(r.two ? P2 : C).m_Score = r.right;
@@ -380,8 +377,7 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
                   Values(r.nextRound, r.phase, r.lines, r.awards, !playing || r.nextRound == 5,
                          playing ? r.nextRound == 5 : r.sudden, playing && r.nextRound == 5 ? -1 : 0, playing));
         // The winner's gestures: player 1's family on the left, the other on the right.
-        EXPECT_EQ(Values(Gestures(&QZBehaviorCharacter::WinMedFamilyRequest),
-                         Gestures(&QZBehaviorCharacter::WinMedRequest), Gestures()),
+        EXPECT_EQ(Values(Gestures(&B::WinMedFamilyRequest), Gestures(&B::WinMedRequest), Gestures()),
                   Values(leftWon ? 40 : 0, r.phase == 28 || (r.phase == 23 && !leftWon) ? 4 : 0,
                          leftWon ? 40 : r.phase == 23 || r.phase == 28 ? 4 : 0));
     }
@@ -399,9 +395,8 @@ TEST_F(RoundRulesTest, SuddenDeathAnswers) {
         {21, C, -1, 0, 5, 100, 100, "SuddenDeath"},
     };
     FOR_EACH_ROW(r, sudden) {
-        Set(false, r.phase, 5, 0, r.family);
+        Set({.phase = r.phase, .round = 5, .family = r.family, .bank = r.bank});
         context.m_PlayerOneFamily->m_Score = context.m_ComputerFamily->m_Score = 100;
-        context.m_RoundBank = r.bank;
         Dispatch(r.index);
         EXPECT_EQ(Values(context.m_GamePhase, context.m_PlayerOneFamily->m_Score, context.m_ComputerFamily->m_Score,
                          context.m_RoundCounter, context.m_FaceOffWinner),

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,16 @@ std::string StateOf(const SourceVoice* voice) {
            std::to_string(state.buffersQueued) + ":" + std::to_string(state.samplesPlayed);
 }
 
-// Records the callbacks as "start:<context>", "end:<context>", "loop:<context>", "stream-end".
+// Records the callbacks as "start:<context>", "end:<context>", "loop:<context>", "stream-end";
+// then, when set, runs after each buffer's event (from inside the mixer, as a handler does).
 struct Recorder : VoiceCallback {
     std::vector<std::string> events;
-    void Add(const char* e, void* ctx) { events.push_back(e + std::to_string(reinterpret_cast<uintptr_t>(ctx))); }
+    std::function<void()> then;
+    void Add(const char* e, void* ctx) {
+        events.push_back(e + std::to_string(reinterpret_cast<uintptr_t>(ctx)));
+        if (then)
+            then();
+    }
     void OnStreamEnd() override { events.push_back("stream-end"); }
     void OnBufferStart(void* c) override { Add("start:", c); }
     void OnBufferEnd(void* c) override { Add("end:", c); }
@@ -98,16 +105,13 @@ TEST_F(PullFixture, LoopingBuffersHandlersThatFlushTheirVoiceVolumesAndStopping)
 
     // A video's audio end: when the last buffer starts, its handler flushes what else is queued
     // (the running buffer stays) from inside the mixer.
-    struct FlushOnLast : Recorder {
-        SourceVoice* voice = nullptr;
-        void OnBufferStart(void* c) override {
-            Recorder::OnBufferStart(c);
-            if (voice->GetState().buffersQueued == 2)
-                voice->FlushSourceBuffers();
-        }
-    } flushing;
+    Recorder flushing;
     const std::vector<int16_t> hundred(100, 1000);
-    SourceVoice* flushed = flushing.voice = Playing(Pcm16(1, 44100), Buffer(hundred, 1), &flushing);
+    SourceVoice* flushed = Playing(Pcm16(1, 44100), Buffer(hundred, 1), &flushing);
+    flushing.then = [&] {
+        if (flushing.events.back().starts_with("start:") && flushed->GetState().buffersQueued == 2)
+            flushed->FlushSourceBuffers();
+    };
     for (uintptr_t i = 2; i <= 3; ++i)
         flushed->SubmitSourceBuffer(Buffer(hundred, i));
     Render(150);
@@ -119,16 +123,13 @@ TEST_F(PullFixture, LoopingBuffersHandlersThatFlushTheirVoiceVolumesAndStopping)
     // and keeps its place; flushing it drops every buffer and its place (what is queued next
     // plays from its start), and their ends are told at the next pass although it is stopped,
     // and so are those an end's handler flushes.
-    static const std::vector<int16_t> half(100, 16384);
-    struct FlushAgainOnFirstEnd : Recorder {
-        SourceVoice* voice = nullptr;
-        void OnBufferEnd(void* c) override {
-            Recorder::OnBufferEnd(c);
-            if (events.size() == 2 && voice->SubmitSourceBuffer(Buffer(half, 3)))
-                voice->FlushSourceBuffers();
-        }
-    } again;
-    SourceVoice* stopped = again.voice = Playing(Pcm16(1, 44100), Buffer(half, 1), &again);
+    const std::vector<int16_t> half(100, 16384);
+    Recorder again;
+    SourceVoice* stopped = Playing(Pcm16(1, 44100), Buffer(half, 1), &again);
+    again.then = [&] {  // on the first end
+        if (again.events.size() == 2 && stopped->SubmitSourceBuffer(Buffer(half, 3)))
+            stopped->FlushSourceBuffers();
+    };
     stopped->SubmitSourceBuffer(Buffer(half, 2));
     for (auto [volume, clamped] : {std::pair{2.0f, 1.0f}, {-1.0f, 0.0f}, {std::nanf(""), 0.0f}, {0.5f, 0.5f}}) {
         stopped->SetVolume(volume);
@@ -220,9 +221,9 @@ TEST_F(PullFixture, ResamplingKeepsAToneItsFrequencyAndLevelAndInterpolatesIntoT
 }
 
 TEST_F(PullFixture, RefusesWhatItCannotPlayAndTakesDefaultAndExplicitOutputMatrices) {
-    const WaveFormat oddAlign = {kFormatPcm, 2, 44100, 0, 3, 16};
-    const WaveFormat float16 = {kFormatFloat, 1, 44100, 0, 2, 16}, unknownTag = {2, 1, 44100, 0, 2, 16};
-    for (const WaveFormat& f : {oddAlign, float16, unknownTag, Pcm16(0, 44100), Pcm16(9, 44100), Pcm16(1, 500),
+    // An odd block alignment, 16-bit floats, an unknown tag, channels, rates and sample sizes out of range.
+    for (const WaveFormat& f : {WaveFormat{kFormatPcm, 2, 44100, 0, 3, 16}, {kFormatFloat, 1, 44100, 0, 2, 16},
+                                {2, 1, 44100, 0, 2, 16}, Pcm16(0, 44100), Pcm16(9, 44100), Pcm16(1, 500),
                                 Pcm16(1, 192001), Pcm16(1, 44100, 24)})
         EXPECT_EQ(engine.CreateSourceVoice(f, nullptr), nullptr);
     EXPECT_TRUE(engine.CreateSourceVoice(Pcm16(8, 192000), nullptr) &&
@@ -241,15 +242,13 @@ TEST_F(PullFixture, RefusesWhatItCannotPlayAndTakesDefaultAndExplicitOutputMatri
     EXPECT_FALSE(voice->SubmitSourceBuffer(Buffer(data)));
     Render(1);
     EXPECT_TRUE(voice->SubmitSourceBuffer(Buffer(data)));
-    // Told, each end leaves its place for what the end's handler queues: here the buffer again,
-    // its context being its frame.
-    struct Refill : VoiceCallback {
-        SourceVoice* voice = nullptr;
-        void OnBufferEnd(void* frame) override { voice->SubmitSourceBuffer(Raw(frame, 4)); }
-    } refill;
-    SourceVoice* refilled = refill.voice = engine.CreateSourceVoice(Pcm16(2, 44100), &refill);
+    // Told, each end leaves its place for what the end's handler queues: here the buffer again (the
+    // voice never starts: ends are all it tells).
+    Recorder refill;
+    SourceVoice* refilled = engine.CreateSourceVoice(Pcm16(2, 44100), &refill);
+    refill.then = [&] { refilled->SubmitSourceBuffer(Raw(data.data(), 4)); };
     for (uint32_t i = 0; i < kMaxQueuedBuffers; ++i)
-        refilled->SubmitSourceBuffer(Raw(data.data(), 4, reinterpret_cast<uintptr_t>(data.data())));
+        refilled->SubmitSourceBuffer(Raw(data.data(), 4));
     refilled->FlushSourceBuffers();
     Render(1);
     EXPECT_EQ(refilled->GetState().buffersQueued, kMaxQueuedBuffers);
@@ -306,8 +305,6 @@ TEST_F(PullFixture, SampleFormatsAtTheirScalesAndPassStartTellsTheBytesMissing) 
     EXPECT_EQ(rec.bytes, (std::vector<uint32_t>{0, (441 + 1 - 60) * 4}));
 }
 
-namespace {
-
 // The wall-clock ms a voice of the given frames (44.1 kHz) takes to play out and report its end,
 // 2000 when it has not by then.
 int PlayOutMs(Engine& engine, uint32_t frames) {
@@ -326,32 +323,26 @@ int PlayOutMs(Engine& engine, uint32_t frames) {
     return ms;
 }
 
-}  // namespace
-
 // The dummy driver, named or fallen back to, pulls the mix in real time (under a clock run fast,
 // as fast): a voice plays out and reports its end. The driver choice made for the fallback does
 // not outlive the engine.
 TEST(AudioEngine, FallsBackToTheDummyDriverWithoutADevice) {
-    {
-        ScopedEnv env;
-        env.Set("SDL_AUDIODRIVER", "dummy");
-        platform::ScaledClock fast(16);
-        Engine engine(Engine::Output::Device);
-        ASSERT_NE(engine.CreateMasteringVoice(), nullptr) << engine.LastError();
-        EXPECT_LT(PlayOutMs(engine, 44100), 400) << "a second's sound, played 16 times as fast";
-    }
-    for (const char* driver : {"no-such-driver", "dummy"}) {
+    // The driver asked for, the clock's speed, and a sound's frames and the ms it plays out within
+    // (first a second's sound, played 16 times as fast).
+    for (auto [driver, speed, frames, withinMs] : {std::tuple{"dummy", 16u, 44100u, 400},
+                                                   {"no-such-driver", 1u, 441u, 2000}, {"dummy", 1u, 441u, 2000}}) {
         ScopedEnv env;
         env.Set("SDL_AUDIODRIVER", driver);
+        platform::ScaledClock clock(speed);
         {
             Engine engine(Engine::Output::Device);
-            EXPECT_NE(engine.CreateMasteringVoice(), nullptr) << engine.LastError();
+            ASSERT_NE(engine.CreateMasteringVoice(), nullptr) << engine.LastError();
             EXPECT_EQ(engine.DriverName(), "dummy");
             // Its device (SDL numbers the first it opens 2) plays: SDL refuses to queue on it for
             // the callback, not for capturing.
             EXPECT_TRUE(SDL_QueueAudio(2, nullptr, 0) && SDL_strstr(SDL_GetError(), "callback")) << SDL_GetError();
             { Engine pull(Engine::Output::Pull); }  // never took the subsystem: leaves it to the other
-            EXPECT_LT(PlayOutMs(engine, 441), 2000);
+            EXPECT_LT(PlayOutMs(engine, frames), withinMs) << driver << " at speed " << speed;
         }
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the audio subsystem is released with the engine";
         EXPECT_STREQ(SDL_GetHint(SDL_HINT_AUDIODRIVER), driver);

@@ -20,7 +20,6 @@
 
 namespace {
 int g_hookRuns = 0;
-void Hook() { ++g_hookRuns; }
 
 constexpr uint64_t kFar = 1ull << 62;
 }  // namespace
@@ -34,7 +33,7 @@ TEST(Clock, FakeClockReplacesReadingsAndSleepsWhileItLivesAndTheSystemClockSleep
         fake.AdvanceMs(0.5);
         EXPECT_EQ(platform::NowNs(), kFar + 16'500'005u);
         // The alertable sleep runs the installed hook, then sleeps on the same clock.
-        platform::SetAlertableHook(&Hook);
+        platform::SetAlertableHook([] { ++g_hookRuns; });
         platform::AlertableSleep(3);
         platform::SetAlertableHook(nullptr);
         platform::AlertableSleep(1);

@@ -130,8 +130,7 @@ TEST(File, OverlappedCompletionsRunInTheIssuingThreadsSleepAndWritesTruncate) {
     EXPECT_TRUE(plain.Size() == 6 && plain.Seek(4));
     const std::vector<int64_t> counts = {plain.Read(bytes, 8), plain.ReadAt(1, bytes + 2, 3),
                                          plain.ReadAt(9, bytes + 5, 3)};
-    EXPECT_EQ(std::pair(std::string(bytes, 5), counts),
-              std::pair(std::string("efbcd"), std::vector<int64_t>{2, 3, 0}));
+    EXPECT_EQ(std::pair(std::string(bytes, 5), counts), std::pair(std::string("efbcd"), std::vector<int64_t>{2, 3, 0}));
     EXPECT_EQ(plain.Read(nullptr, 1), -1);
 }
 

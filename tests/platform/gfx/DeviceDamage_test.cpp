@@ -1,5 +1,6 @@
 // A frame's operations as the digest records them (what each draws with, where it may land),
 // the damage between two frames, and draws and clears limited by a frame clip.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -10,10 +11,7 @@
 namespace {
 
 using namespace gfxtest;
-
-std::tuple<int, int, int, int> Box(const Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
+using ::testing::FieldsAre;
 
 class DeviceDamageTest : public DeviceTest {
 protected:
@@ -56,10 +54,10 @@ TEST_F(DeviceDamageTest, ADrawsBoundHoldsItsPixelsTightly) {
         EXPECT_TRUE(x0 - bound.left <= 4 && y0 - bound.top <= 4 && bound.right - x1 <= 6 && bound.bottom - y1 <= 6)
             << "loose at " << angle << ": " << bound.left << "," << bound.top << "," << bound.right << "," << bound.bottom << " drawn " << x0 << "," << y0 << "," << x1 << "," << y1;
     }
-    EXPECT_EQ(Box(DigestedBound(1.2f, 0.5f)), Box({0, 0, int32_t(kWidth), int32_t(kHeight)})) << "behind the eye";
+    EXPECT_THAT(DigestedBound(1.2f, 0.5f), FieldsAre(0, 0, int32_t(kWidth), int32_t(kHeight))) << "behind the eye";
     Dev().SetScissorRect({5, 6, 20, 30});
     Dev().SetRenderState(RenderState::ScissorTestEnable, 1u);
-    EXPECT_EQ(Box(DigestedBound(1.2f, 0.5f)), Box({5, 6, 20, 30})) << "within the scissor";
+    EXPECT_THAT(DigestedBound(1.2f, 0.5f), FieldsAre(5, 6, 20, 30)) << "within the scissor";
 }
 
 // A clear's record tells apart each value it clears to, and its bound is its viewport within the
@@ -77,7 +75,7 @@ TEST_F(DeviceDamageTest, AClearsRecordHoldsItsValuesAndPlace) {
     EXPECT_NE(record(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 1.0f, 1).hash, base);
     EXPECT_NE(record(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0).hash, base);
     Dev().SetViewport({40, 30, 100, 100, 0, 1});
-    EXPECT_EQ(Box(record(kClearTarget, 0, 1.0f, 0).bounds), Box({40, 30, int32_t(kWidth), int32_t(kHeight)}));
+    EXPECT_THAT(record(kClearTarget, 0, 1.0f, 0).bounds, FieldsAre(40, 30, int32_t(kWidth), int32_t(kHeight)));
 }
 
 // A draw's record tells apart what it draws with: its primitives, the texture bound (not only
@@ -125,13 +123,13 @@ TEST(FrameDamage, TheDifferingOperationsPlacesBeforeAndAfter) {
     const DigestOp clear{1, {0, 0, 64, 48}}, a{2, {10, 10, 20, 20}}, b{3, {30, 5, 40, 9}};
     Rect damage{};
     EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, a, b}, damage));
-    EXPECT_EQ(Box(damage), Box({0, 0, 0, 0})) << "nothing differs";
+    EXPECT_THAT(damage, FieldsAre(0, 0, 0, 0)) << "nothing differs";
     EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, {9, {12, 30, 14, 40}}, b}, damage));
-    EXPECT_EQ(Box(damage), Box({10, 10, 20, 40})) << "a moved and changed";
+    EXPECT_THAT(damage, FieldsAre(10, 10, 20, 40)) << "a moved and changed";
     EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, a, {3, {31, 5, 41, 9}}}, damage));
-    EXPECT_EQ(Box(damage), Box({30, 5, 41, 9})) << "b moved only";
+    EXPECT_THAT(damage, FieldsAre(30, 5, 41, 9)) << "b moved only";
     EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, {7, {0, 0, 0, 0}}, b}, damage));
-    EXPECT_EQ(Box(damage), Box({10, 10, 20, 20})) << "a now draws nothing";
+    EXPECT_THAT(damage, FieldsAre(10, 10, 20, 20)) << "a now draws nothing";
     EXPECT_FALSE(FrameDamage({clear, a, b}, {clear, a}, damage));
 }
 
@@ -141,12 +139,10 @@ TEST_F(DeviceDamageTest, AFrameClipLimitsDrawsAndColourClears) {
     const Rect clip{10, 8, 30, 20};
     Dev().SetFrameClip(&clip);
     Dev().Clear(kClearTarget | kClearZBuffer, 0xFF0000FF, 0.25f, 0);
-    EXPECT_EQ(ReadPixel(Dev(), 10, 8), 0xFF0000FFu);
-    EXPECT_EQ(ReadPixel(Dev(), 9, 8), 0xFF000000u);
-    EXPECT_EQ(ReadPixel(Dev(), 30, 19), 0xFF000000u);
+    EXPECT_EQ(std::tuple(ReadPixel(Dev(), 10, 8), ReadPixel(Dev(), 9, 8), ReadPixel(Dev(), 30, 19)),
+              std::tuple(0xFF0000FFu, 0xFF000000u, 0xFF000000u));
     Quad(0, 0, int(kWidth), int(kHeight), 0xFFFF0000, 0.5f);
-    EXPECT_EQ(ReadPixel(Dev(), 29, 19), 0xFFFF0000u);
-    EXPECT_EQ(ReadPixel(Dev(), 29, 20), 0xFF000000u);
+    EXPECT_EQ(std::pair(ReadPixel(Dev(), 29, 19), ReadPixel(Dev(), 29, 20)), std::pair(0xFFFF0000u, 0xFF000000u));
     Dev().SetScissorRect({0, 0, 15, 48});
     Dev().SetRenderState(RenderState::ScissorTestEnable, 1u);
     Quad(0, 0, int(kWidth), int(kHeight), 0xFF00FF00, 0.5f);

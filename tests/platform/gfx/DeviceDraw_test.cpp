@@ -14,14 +14,8 @@ namespace {
 
 using namespace gfxtest;
 
-class DeviceDrawTest : public DeviceTest {
-protected:
-    void SetUp() override {
-        DeviceTest::SetUp();
-        Dev().SetTextureStageState(0, StageState::ColorOp, TextureOp::SelectArg1);
-        Dev().SetTextureStageState(0, StageState::ColorArg1, TextureArg::Diffuse);
-    }
-};
+// Stage 0 modulates the vertex colour by the opaque white a stage without a texture reads.
+using DeviceDrawTest = DeviceTest;
 
 IndexBuffer* Indices(Device& device, std::initializer_list<uint16_t> indices) {
     IndexBuffer* ib = device.CreateIndexBuffer(uint32_t(indices.size() * 2));
@@ -206,28 +200,28 @@ TEST_F(DeviceTest, ResetsAnswerTheCooperativeLevel) {
     m_device.reset();
     m_device = Device::Create(m_window->Get(), params, error);
     ASSERT_NE(m_device, nullptr) << error;
-    Device& d = Dev();
-    EXPECT_FALSE(d.Granted().fullscreen);
+    EXPECT_FALSE(Dev().Granted().fullscreen);
     // Presents wait for the vertical sync.
-    EXPECT_EQ(std::tuple(d.Granted().multisample, d.GetCaps().pixelShader20, SDL_GL_GetSwapInterval()),
-              std::tuple(d.GetCaps().maxSamples >= 2, true, 1));
+    EXPECT_EQ(std::tuple(Dev().Granted().multisample, Dev().GetCaps().pixelShader20, SDL_GL_GetSwapInterval()),
+              std::tuple(Dev().GetCaps().maxSamples >= 2, true, 1));
 
     auto reset = [&](const PresentParams& p) {
-        const Result result = d.Reset(p);
-        return std::pair(result, d.TestCooperativeLevel());
+        const Result result = Dev().Reset(p);
+        return std::pair(result, Dev().TestCooperativeLevel());
     };
     EXPECT_EQ(reset(params), std::pair(Result::Failed, Result::DeviceNotReset));
     // A back buffer that cannot be made leaves none to read.
     EXPECT_EQ(reset({0, 0, false, false}), std::pair(Result::Failed, Result::DeviceNotReset));
-    EXPECT_TRUE(ReadPixels(d, {0, 0, 1, 1}).empty());
+    EXPECT_TRUE(ReadPixels(Dev(), {0, 0, 1, 1}).empty());
     params = {32, 24, false, false};
     EXPECT_EQ(reset(params), std::pair(Result::Ok, Result::Ok));
-    d.Clear(kClearTarget, 0xFF00FF00, 1.0f, 0);
-    EXPECT_EQ(ReadPixels(d, {0, 0, int32_t(kWidth), int32_t(kHeight)}), std::vector<uint32_t>(32 * 24, 0xFF00FF00));
+    Dev().Clear(kClearTarget, 0xFF00FF00, 1.0f, 0);
+    EXPECT_EQ(ReadPixels(Dev(), {0, 0, int32_t(kWidth), int32_t(kHeight)}),
+              std::vector<uint32_t>(32 * 24, 0xFF00FF00));
 
-    d.ForceCooperativeLevel(Result::DeviceLost);
+    Dev().ForceCooperativeLevel(Result::DeviceLost);
     EXPECT_EQ(reset(params), std::pair(Result::DeviceLost, Result::DeviceLost));
-    d.ForceCooperativeLevel(Result::Ok);
+    Dev().ForceCooperativeLevel(Result::Ok);
 }
 
 // Back buffers the window serves itself and ones drawn off screen (another size, or

@@ -21,14 +21,15 @@ protected:
         Stage0(TextureOp::SelectArg1, TextureArg::Diffuse, TextureArg::Current, TextureOp::SelectArg1,
                TextureArg::Diffuse);
     }
+    // A texture the fixture releases at the end.
+    Texture* Own(Texture* texture) { return m_textures.emplace_back(texture); }
     // A texture of the given texels (u32 ARGB), width x 1.
     Texture* Texels(const std::vector<uint32_t>& texels, Format format = Format::A8R8G8B8) {
-        Texture* t = Dev().CreateTexture(uint32_t(texels.size()), 1, 0, format);
+        Texture* t = Own(Dev().CreateTexture(uint32_t(texels.size()), 1, 0, format));
         LockedRect locked;
         EXPECT_TRUE(t->LockRect(locked, false));
         std::memcpy(locked.bits, texels.data(), texels.size() * 4);
         t->UnlockRect();
-        m_textures.push_back(t);
         return t;
     }
     void Stage0(TextureOp colorOp, TextureArg arg1, TextureArg arg2, TextureOp alphaOp,
@@ -40,7 +41,8 @@ protected:
     }
     void TearDown() override {  // the device lets its bindings go itself
         for (Texture* t : m_textures)
-            t->Release();
+            if (t)
+                t->Release();
     }
     std::vector<Texture*> m_textures;
 };
@@ -255,15 +257,14 @@ TEST_F(DeviceStateTest, PngTexelsLandExactlyInTheirPixelsAndRenderTargetsReceive
         texels[i] = 0xFF000000 | (i * 16) << 16 | (255 - i * 16) << 8 | (i * 7 + 30);
     std::string png = EncodePng(texels, 4, 4, false);
     std::string error;
-    Texture* texture = Dev().CreateTextureFromPng(png.data(), png.size(), 0, error);
+    Texture* texture = Own(Dev().CreateTextureFromPng(png.data(), png.size(), 0, error));
     ASSERT_NE(texture, nullptr) << error;
     EXPECT_EQ(std::pair(texture->GetFormat(), texture->Width()), std::pair(Format::X8R8G8B8, 4u));
     blit(texture, 10, 10, 4, 4);
     EXPECT_EQ(ReadPixels(Dev(), {10, 10, 14, 14}), texels);
-    texture->Release();
     EXPECT_TRUE(!Dev().CreateTextureFromPng(png.data(), png.size() / 2, 0, error) && !error.empty());
 
-    Texture* target = Dev().CreateTexture(8, 8, kUsageRenderTarget, Format::X8R8G8B8);
+    Texture* target = Own(Dev().CreateTexture(8, 8, kUsageRenderTarget, Format::X8R8G8B8));
     LockedRect locked;
     EXPECT_FALSE(target->LockRect(locked, false));
     Dev().SetViewport({0, 0, kWidth, kHeight / 2, 0, 1});
@@ -282,7 +283,7 @@ TEST_F(DeviceStateTest, PngTexelsLandExactlyInTheirPixelsAndRenderTargetsReceive
     EXPECT_EQ(ReadPixels(Dev(), {10, 10, 18, 18}), halves);
 
     // A same-size copy starts at the first column: a one-pixel green edge comes through.
-    Texture* full = Dev().CreateTexture(kWidth, kHeight, kUsageRenderTarget, Format::X8R8G8B8);
+    Texture* full = Own(Dev().CreateTexture(kWidth, kHeight, kUsageRenderTarget, Format::X8R8G8B8));
     Dev().Clear(kClearTarget, 0xFFFF0000, 1.0f, 0);
     Dev().SetViewport({0, 0, 1, kHeight, 0, 1});
     Dev().Clear(kClearTarget, 0xFF00FF00, 1.0f, 0);
@@ -291,17 +292,14 @@ TEST_F(DeviceStateTest, PngTexelsLandExactlyInTheirPixelsAndRenderTargetsReceive
     // Making the copy's storage bound it in GL: the target drawn again is bound again.
     blit(target, 0, 0, 8, 8);
     EXPECT_EQ(ReadPixel(Dev(), 0, 7), 0xFF0000FFu);  // its lower half blue
-    target->Release();
     Dev().Clear(kClearTarget, 0xFF000000, 1.0f, 0);
     blit(full, 0, 0, kWidth, kHeight);
     EXPECT_EQ(std::pair(ReadPixel(Dev(), 0, 5), ReadPixel(Dev(), 1, 5)), std::pair(0xFF00FF00u, 0xFFFF0000u));
-    full->Release();
 
     // The widest texture there may be, but no render target.
-    Texture* plain = Dev().CreateTexture(kMaxImageSize, 1, 0, Format::X8R8G8B8);
+    Texture* plain = Own(Dev().CreateTexture(kMaxImageSize, 1, 0, Format::X8R8G8B8));
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(Dev().StretchBackBufferTo(plain, true));
-    plain->Release();
     for (auto [w, h, format] : {std::tuple{8u, kMaxImageSize + 1, Format::X8R8G8B8},
                                 {kMaxImageSize + 1, 8u, Format::X8R8G8B8}, {0u, 8u, Format::X8R8G8B8},
                                 {8u, 8u, Format::Unknown}})

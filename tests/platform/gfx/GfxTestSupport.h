@@ -154,12 +154,11 @@ protected:
         std::string error;
         m_device = Device::Create(m_window->Get(), {kWidth, kHeight}, error);
         ASSERT_NE(m_device, nullptr) << error;
-        Device& d = *m_device;
-        d.SetRenderState(RenderState::Lighting, 0u);
-        d.SetRenderState(RenderState::CullMode, Cull::None);
-        d.SetRenderState(RenderState::ZEnable, 0u);
-        SetPixelSpace(d, kWidth, kHeight);
-        d.Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+        Dev().SetRenderState(RenderState::Lighting, 0u);
+        Dev().SetRenderState(RenderState::CullMode, Cull::None);
+        Dev().SetRenderState(RenderState::ZEnable, 0u);
+        SetPixelSpace(Dev(), kWidth, kHeight);
+        Dev().Clear(kClearTarget, 0xFF000000, 1.0f, 0);
     }
     Device& Dev() { return *m_device; }
     // Draws a quad over pixels [x, x + w) x [y, y + h) at depth z with texture coordinates

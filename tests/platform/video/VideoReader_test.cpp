@@ -119,8 +119,7 @@ TEST_F(VideoReader, TheSoundOfAClipRunsWithoutGaps) {
 TEST_F(VideoReader, ASeekShowsTheFrameAtTheTarget) {
     ASSERT_TRUE(openClip(clip) && reader.NextVideoFrame(frame) == ReadResult::Sample) << error;
     const int64_t first = frame.time;
-    while (reader.NextVideoFrame(frame) == ReadResult::Sample || reader.NextAudioChunk(chunk) == ReadResult::Sample) {
-    }
+    while (reader.NextVideoFrame(frame) == ReadResult::Sample || reader.NextAudioChunk(chunk) == ReadResult::Sample) {}
     // Streams read to their end play again from a seek: the frame showing at the target, the
     // sound from the target (a chunk's earlier frames go). The last target is where a frame
     // starts: that frame, not the one ending there.

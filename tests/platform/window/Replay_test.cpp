@@ -21,37 +21,31 @@ using namespace platform::window;
 using windowtest::Drain;
 
 TEST(Replay, EachLineIsOneTimedEventAndABadLineIsToldAndSkipped) {
-    // Each line alone, and the error it gives (empty: a good line; none: no event either).
-    const std::pair<const char*, const char*> cases[] = {
-        {"at 5 key F5 up", ""}, {"at 5 mouse 10 -3", ""}, {"at 5 mouse 10 20 right up", ""}, {"  # a comment", nullptr},
-        {"at 5 when MenuScreen/exitButton shown", ""}, {"at 5 when Popup/PopupConfirm/Confirm shown within 9", ""},
-        {"at x key A down", "line 1: expected \"at <ms> <event>\" or \"after <ms> <event>\""},
-        {"at 5x quit", "line 1: expected \"at <ms> <event>\" or \"after <ms> <event>\""},
-        {"after 5 quit", "line 1: \"after\" with no \"when\" line above"},
-        {"at 5 when A/b", "line 1: expected \"when <Screen>/<widget> shown [within <ms>]\""},
-        {"at 5 when A/b shown within 0", "line 1: expected \"when <Screen>/<widget> shown [within <ms>]\""},
-        {"at 5 when A/b shown in 9", "line 1: expected \"when <Screen>/<widget> shown [within <ms>]\""},
-        {"at 5 when pointer 10 20 within 9", ""},
-        {"at 5 when pointer 10", "line 1: expected \"when pointer <x> <y> [within <ms>]\""},
-        {"at 5 when pointer 10 y", "line 1: expected \"when pointer <x> <y> [within <ms>]\""},
-        {"at 5 key Nokey down", "line 1: unknown key \"Nokey\""},
-        {"at 5 key A held", "line 1: expected \"key <name> down|up\""},
-        {"at 5 text", "line 1: expected \"text <chars>\""},
-        {"at 5 mouse 10 20 middle down", "line 1: expected \"mouse <x> <y> [left|right down|up]\""},
-        {"at 5 shot", "line 1: expected \"shot <file.png>\""},
-        {"at 5 quit now", "line 1: expected \"quit\" alone"},
-        {"at 5 jump", "line 1: unknown event \"jump\""},
-        {"speed 17", "line 1: expected \"speed <1-16>\""}, {"speed 2 x", "line 1: expected \"speed <1-16>\""},
-        {"seed 4294967295", nullptr}, {"seed 4294967296", "line 1: expected \"seed <0-4294967295>\""},
-        {"seed -1", "line 1: expected \"seed <0-4294967295>\""}, {"seed 5x", "line 1: expected \"seed <0-4294967295>\""},
-    };
-    for (auto [line, error] : cases) {
-        SCOPED_TRACE(line);
-        std::vector<std::string> errors;
-        Replay replay = Replay::Parse(line, errors);
-        EXPECT_EQ(replay.Remaining(), error && !*error ? 1u : 0u);
-        EXPECT_EQ(errors, error && *error ? std::vector<std::string>{error} : std::vector<std::string>{});
-    }
+    // Lines each read alone, and the error each gives after "line 1: " (empty: good lines of an
+    // event each; none: good lines of no event).
+    const std::pair<const char*, std::vector<const char*>> cases[] = {
+        {"", {"at 5 key F5 up", "at 5 mouse 10 -3", "at 5 mouse 10 20 right up", "at 5 when pointer 10 20 within 9",
+              "at 5 when MenuScreen/exitButton shown", "at 5 when Popup/PopupConfirm/Confirm shown within 9"}},
+        {nullptr, {"  # a comment", "seed 4294967295"}},
+        {"expected \"at <ms> <event>\" or \"after <ms> <event>\"", {"at x key A down", "at 5x quit"}},
+        {"\"after\" with no \"when\" line above", {"after 5 quit"}},
+        {"expected \"when <Screen>/<widget> shown [within <ms>]\"",
+         {"at 5 when A/b", "at 5 when A/b shown within 0", "at 5 when A/b shown in 9"}},
+        {"expected \"when pointer <x> <y> [within <ms>]\"", {"at 5 when pointer 10", "at 5 when pointer 10 y"}},
+        {"unknown key \"Nokey\"", {"at 5 key Nokey down"}}, {"expected \"key <name> down|up\"", {"at 5 key A held"}},
+        {"expected \"text <chars>\"", {"at 5 text"}},
+        {"expected \"mouse <x> <y> [left|right down|up]\"", {"at 5 mouse 10 20 middle down"}},
+        {"expected \"shot <file.png>\"", {"at 5 shot"}}, {"expected \"quit\" alone", {"at 5 quit now"}},
+        {"unknown event \"jump\"", {"at 5 jump"}}, {"expected \"speed <1-16>\"", {"speed 17", "speed 2 x"}},
+        {"expected \"seed <0-4294967295>\"", {"seed 4294967296", "seed -1", "seed 5x"}}};
+    for (const auto& [error, lines] : cases)
+        for (const char* line : lines) {
+            SCOPED_TRACE(line);
+            std::vector<std::string> errors;
+            EXPECT_EQ(Replay::Parse(line, errors).Remaining(), error && !*error ? 1u : 0u);
+            EXPECT_EQ(errors, error && *error ? std::vector<std::string>{"line 1: " + std::string(error)}
+                                              : std::vector<std::string>{});
+        }
     std::vector<std::string> errors;
     Replay replay = Replay::Parse("at 30 quit\nat 10 text b\r\nbad\nat 10 text a \n", errors);
     EXPECT_EQ(errors, std::vector<std::string>{"line 3: expected \"at <ms> <event>\" or \"after <ms> <event>\""});
@@ -85,21 +79,42 @@ struct FakeScreen : ReplayScreen {
     }
 };
 
-}  // namespace
+constexpr uint64_t kStartNs = 1000000000u;
 
-TEST(Replay, AWhenHoldsTheClockUntilItsWidgetIsShownOrFailsTheRun) {
+// A window playing a script on a fake clock.
+class ReplayRun : public ::testing::Test {
+protected:
+    // Writes the script and opens the window on it, past its first tick.
+    void Open(const std::string& text) {
+        script = dir.Write("run.txt", text);
+        env.Set("TALLYVOX_REPLAY", script);
+        ASSERT_TRUE(backend.Create(WindowDesc{}));
+        Drain(backend, 2);
+    }
+    // The clock moved on by ms ends the run, failed: the window goes. What the run told on stderr.
+    std::string RunEndsAfter(uint32_t ms) {
+        testing::internal::CaptureStderr();
+        clock.AdvanceMs(ms);
+        EXPECT_EQ(Drain(backend, 3, false), "destroy ");
+        return testing::internal::GetCapturedStderr();
+    }
+    uint64_t Ms() { return (clock.Now() - kStartNs) / 1000000u; }
+
     TempDir dir;
     ScopedEnv env;
-    const std::string script = dir.Write("run.txt", "at 10 when S/x|S/a shown\nafter 5 key Space down\nat 12 key A down\n"
-                                                    "after 20 when S/b|S/c shown within 50\nafter 1 key B down\nseed 7\n");
-    env.Set("TALLYVOX_REPLAY", script);
-    platform::FakeClock clock(1000000000u);
+    std::string script;
+    platform::FakeClock clock{kStartNs};
+    SdlBackend backend;
+};
+
+}  // namespace
+
+TEST_F(ReplayRun, AWhenHoldsTheClockUntilItsWidgetIsShownOrFailsTheRun) {
     FakeScreen screen;
     SetReplayScreen(&screen);
-    SdlBackend backend;
-    ASSERT_TRUE(backend.Create(WindowDesc{}));
+    Open("at 10 when S/x|S/a shown\nafter 5 key Space down\nat 12 key A down\n"
+         "after 20 when S/b|S/c shown within 50\nafter 1 key B down\nseed 7\n");
     EXPECT_EQ(ReplaySeed(), 7u) << "the game draws from the script's seed";
-    Drain(backend, 2);
     // The clock stops at 10 while neither S/x nor S/a is shown, however long that takes, then goes on from
     // there: "A" (at 12) 2 ms later, Space (after 5, at 15) 3 ms after it.
     const std::tuple<uint32_t, bool, const char*> steps[] = {
@@ -108,15 +123,11 @@ TEST(Replay, AWhenHoldsTheClockUntilItsWidgetIsShownOrFailsTheRun) {
     for (auto [advanceMs, shown, expected] : steps) {
         clock.AdvanceMs(advanceMs);
         screen.shown = {shown ? "S/a" : ""};
-        EXPECT_EQ(Drain(backend, 2, false), expected) << "after " << (clock.Now() - 1000000000u) / 1000000u;
+        EXPECT_EQ(Drain(backend, 2, false), expected) << "after " << Ms();
     }
     // Neither S/b nor S/c (at 30) has come for 49 ms; at 50 the run ends, failed, with the line named.
     EXPECT_FALSE(ReplayFailed());
-    testing::internal::CaptureStderr();
-    clock.AdvanceMs(1);
-    EXPECT_EQ(Drain(backend, 2, false), "destroy ");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Replay " + script + ", line 4: S/b|S/c not shown within 50 ms: the run ends\n");
+    EXPECT_EQ(RunEndsAfter(1), "Replay " + script + ", line 4: S/b|S/c not shown within 50 ms: the run ends\n");
     EXPECT_TRUE(ReplayFailed() && !backend.HasWindow());
     // Without a screen to ask, a "when" fails at once.
     SetReplayScreen(nullptr);
@@ -126,21 +137,15 @@ TEST(Replay, AWhenHoldsTheClockUntilItsWidgetIsShownOrFailsTheRun) {
     ASSERT_TRUE(alone.Create(WindowDesc{}));
     EXPECT_EQ(ReplaySeed(), std::nullopt) << "a script without a seed leaves the clock's";
     EXPECT_EQ(Drain(alone, 3, false), "destroy ");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1: S/a cannot be asked for: the run ends"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 1: S/a cannot be asked for: the run ends"),
+              std::string::npos);
     SetReplayFailed(false);
 }
 
 // A pointer wait holds the clock until the system (not the script) moves the pointer there.
-TEST(Replay, APointerWaitHoldsUntilTheSystemPointerArrives) {
-    TempDir dir;
-    ScopedEnv env;
-    const std::string script = dir.Write("run.txt", "at 10 mouse 300 200\nat 11 when pointer 300 200 within 50\n"
-                                                    "after 1 key B down\nat 20 when pointer 5 5 within 9\n");
-    env.Set("TALLYVOX_REPLAY", script);
-    platform::FakeClock clock(1000000000u);
-    SdlBackend backend;
-    ASSERT_TRUE(backend.Create(WindowDesc{}));
-    Drain(backend, 2);
+TEST_F(ReplayRun, APointerWaitHoldsUntilTheSystemPointerArrives) {
+    Open("at 10 mouse 300 200\nat 11 when pointer 300 200 within 50\nafter 1 key B down\n"
+         "at 20 when pointer 5 5 within 9\n");
     clock.AdvanceMs(30);
     EXPECT_EQ(Drain(backend, 2, false), "move@300,200 ") << "the script's own move does not end the wait";
     SDL_Event move{SDL_MOUSEMOTION};
@@ -153,25 +158,16 @@ TEST(Replay, APointerWaitHoldsUntilTheSystemPointerArrives) {
     for (int ms = 0; ms < 2; ++ms, clock.AdvanceMs(1))
         after += Drain(backend, 2, false);
     EXPECT_EQ(after, "down:66 ") << "the script goes on once the pointer is there";
-    testing::internal::CaptureStderr();
-    clock.AdvanceMs(20);
-    EXPECT_EQ(Drain(backend, 3, false), "destroy ");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(RunEndsAfter(20),
               "Replay " + script + ", line 4: the pointer at 5, 5 not shown within 9 ms: the run ends\n");
     SetReplayFailed(false);
 }
 
-TEST(Replay, TheWindowQueuesTheScriptAsSystemInputAndSavesShots) {
-    TempDir dir;
+TEST_F(ReplayRun, TheWindowQueuesTheScriptAsSystemInputAndSavesShots) {
     const std::string shot = dir.File("shot.png");
-    ScopedEnv env;
-    env.Set("TALLYVOX_REPLAY", dir.Write("run.txt", "at 10 key Space down\nat 10 key Space up\nat 20 text h\xC3\xA9\n"
-                                                    "at 20 mouse 100 200 left down\nat 20 mouse 100 200 left up\n"
-                                                    "at 15 nonsense\nat 30 key Return down\nat 40 mouse 5 6\n"
-                                                    "at 50 shot " + shot + "\nat 150 quit\n"));
-    platform::FakeClock clock(1000000000u);
-    SdlBackend backend;
-    ASSERT_TRUE(backend.Create(WindowDesc{}));
+    Open("at 10 key Space down\nat 10 key Space up\nat 20 text h\xC3\xA9\nat 20 mouse 100 200 left down\n"
+         "at 20 mouse 100 200 left up\nat 15 nonsense\nat 30 key Return down\nat 40 mouse 5 6\nat 50 shot " + shot +
+         "\nat 150 quit\n");
     SDL_Window* window = static_cast<SDL_Window*>(backend.NativeHandle());
     SDL_GLContext context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
@@ -200,10 +196,9 @@ TEST(Replay, TheWindowQueuesTheScriptAsSystemInputAndSavesShots) {
         {0, "move@100,200 press:left@100,200 "}, {0, "move@100,200 release:left@100,200 "},
         {10, "down:13 char:13 "}, {10, "move@5,6 "}, {10, ""}, {200, ""}, {16, "destroy "}};
     // The input messages of one tick of the run loop: every waiting one, then one more poll.
-    Drain(backend, 2);
     for (auto [advanceMs, expected] : steps) {
         clock.AdvanceMs(advanceMs);
-        EXPECT_EQ(Drain(backend, 2, false), expected) << "at " << (clock.Now() - 1000000000u) / 1000000u;
+        EXPECT_EQ(Drain(backend, 2, false), expected) << "at " << Ms();
     }
 
     png_image image{};

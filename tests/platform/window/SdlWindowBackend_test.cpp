@@ -1,10 +1,12 @@
 #include "platform/window/SdlWindowBackend.h"
 
 #include <GL/gl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sched.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -13,13 +15,14 @@
 #include <string>
 #include <tuple>
 #include <utility>
-#include <vector>
 
 #include "platform/window/TestWindowBackend.h"
 #include "tests/platform/window/MessageText.h"
 #include "tests/support/ScopedEnv.h"
 
 using namespace platform::window;
+using ::testing::ElementsAre;
+using ::testing::FieldsAre;
 
 namespace {
 
@@ -122,9 +125,7 @@ TEST_F(SdlWindow, OpensAVisibleWindowThatMinimisingHidesAndFullScreenGivesBackOn
     EXPECT_TRUE(ClientSize(*other) == std::make_pair(640u, 480u) && SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE);
 
     // The offscreen driver lists only a mode of 0 x 0: its desktop's extent stands in, once.
-    const std::vector<DisplayMode> modes = other->GetDisplayModes();
-    ASSERT_EQ(modes.size(), 1u);
-    EXPECT_EQ(std::tuple(modes[0].width, modes[0].height, modes[0].refreshRate), std::tuple(1024u, 768u, 0u));
+    EXPECT_THAT(other->GetDisplayModes(), ElementsAre(FieldsAre(1024u, 768u, 0u)));
     const Uint32 id = SDL_GetWindowID(static_cast<SDL_Window*>(other->NativeHandle()));
     other = std::make_unique<SdlBackend>();
     EXPECT_EQ(SDL_GetWindowFromID(id), nullptr) << "the window goes with its backend";
@@ -138,13 +139,11 @@ TEST(SdlDisplayModes, ARateTheDriverDoesNotGiveIsZero) {
     env.Set("SDL_VIDEODRIVER", "dummy");
     auto backend = std::make_unique<SdlBackend>();
     EXPECT_FALSE(backend->Create(WindowDesc{}));
-    const std::vector<DisplayMode> modes = backend->GetDisplayModes();
-    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_THAT(backend->GetDisplayModes(), ElementsAre(FieldsAre(1024u, 768u, 0u)));
     int32_t left = -1, top = -1, standInLeft = -1, standInTop = -1;
     backend->GetPosition(left, top);
     TestBackend().GetPosition(standInLeft, standInTop);  // nor has the test stand-in before it is placed
-    EXPECT_EQ(std::tuple(modes[0].width, modes[0].height, modes[0].refreshRate, left, top, standInLeft, standInTop),
-              std::tuple(1024u, 768u, 0u, 0, 0, 0, 0));
+    EXPECT_EQ(std::tuple(left, top, standInLeft, standInTop), std::tuple(0, 0, 0, 0));
     backend.reset();  // the video subsystem goes with the last backend
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
@@ -171,14 +170,11 @@ TEST(SdlRenderer, SoftwareRasterisersAreToldApartByTheirRendererName) {
 
 // The rasteriser's worker threads running in this process (llvmpipe names them).
 int RasteriserWorkers() {
-    int workers = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
+    return int(std::count_if(std::filesystem::directory_iterator("/proc/self/task"), {}, [](const auto& task) {
         std::string name;
-        std::getline(comm, name);
-        workers += name.rfind("llvmpipe", 0) == 0;
-    }
-    return workers;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        return name.starts_with("llvmpipe");
+    }));
 }
 
 // The processors this process may run on (CI holds it to two).
@@ -205,10 +201,9 @@ void OnCpus(int cpus, Body body) {
 // sets LP_NUM_THREADS before the first context, so the driver starts no workers. A value the
 // user set is kept, and more processors leave the driver its own choice.
 TEST(SdlRenderer, OnTwoCoresTheRasteriserDrawsOnTheGameThread) {
-    EXPECT_STREQ(RasteriserThreadsFor(1), "0");
-    EXPECT_STREQ(RasteriserThreadsFor(2), "0");
-    EXPECT_EQ(RasteriserThreadsFor(3), nullptr);
-    EXPECT_EQ(RasteriserThreadsFor(0), nullptr) << "an unknown count";
+    // The value for each count of processors (0: an unknown count); none leaves the driver its choice.
+    for (auto [cpus, threads] : {std::pair<int, const char*>{1, "0"}, {2, "0"}, {3, nullptr}, {0, nullptr}})
+        EXPECT_STREQ(RasteriserThreadsFor(cpus), threads) << cpus;
     {
         ScopedEnv env;
         env.Set("LP_NUM_THREADS", "3");
