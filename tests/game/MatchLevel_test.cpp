@@ -2,7 +2,6 @@
 // level start finds, binds and dresses, and what leaving it takes away again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>

@@ -14,8 +14,7 @@
 
 namespace {
 
-using GameShow::PlayerProfileManager;
-using profiletest::TextOf;
+using GameShow::PlayerProfileManager, profiletest::TextOf;
 
 GameShow::PlayerProfile& Playing() { return *PlayerProfileManager::Instance()->GetProfile(0); }
 

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/QZ2011GameContext.h"
-#include "gameservices/entities/Character.h"
 #include "gameservices/widget/Widget.h"
 #include "gameshow/CompositionManager.h"
 #include "gameshow/PlayerProfileManager.h"
@@ -17,8 +16,7 @@
 
 namespace {
 
-using GameShow::CompositionManager;
-using match::RecordEntry;
+using GameShow::CompositionManager, match::RecordEntry;
 
 // Steps until the menu screen has shown itself and no page switch runs.
 bool ReachMenus(match::MatchHarness& harness) {

@@ -15,7 +15,6 @@
 #include "engine/core/AGApplication.h"
 #include "engine/core/AGLog.h"
 #include "engine/core/AGProgram.h"
-#include "engine/core/Crc32Hash.h"
 #include "engine/core/PCApplicationImpl.h"
 #include "game/QZ2011Prog.h"
 #include "game/rules/AnswerResult.h"
@@ -37,16 +36,14 @@
 
 namespace {
 
-using GameServices::Bridge::FileSystem;
-using match_stage::DeviceListeners;
+using GameServices::Bridge::FileSystem, match_stage::DeviceListeners;
 
 platform::window::Backend* MakeTestBackend() { return new platform::window::TestBackend(); }
 
 // The context's own shutdown steps, in their order, with the base shutdown's last one between
 // the cameras and the question bank.
-const std::vector<std::string> kShutdownSteps = {"Delete families",           "Unregister sequencers",
-                                                 "Remove delegates",          "Release game-show cameras",
-                                                 "DeleteManagers",            "Clean up questions",
+const std::vector<std::string> kShutdownSteps = {"Delete families", "Unregister sequencers", "Remove delegates",
+                                                 "Release game-show cameras", "DeleteManagers", "Clean up questions",
                                                  "Delete services"};
 
 class RecordingContext : public QZ2011GameContext {

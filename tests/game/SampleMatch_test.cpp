@@ -12,12 +12,11 @@
 #include <map>
 #include <algorithm>
 #include <functional>
-#include <memory>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/audio/PCAudioManagerImpl.h"
@@ -55,7 +54,6 @@
 #include "gameshow/SequenceManager.h"
 #include "gameshow/WardrobeComposition.h"
 #include "gameservices/widget/WidgetClasses.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Clock.h"
 #include "platform/gfx/Image.h"
 #include "platform/window/WindowShot.h"
@@ -77,8 +75,7 @@
 
 namespace {
 
-using GameServices::Widget::Widget;
-using platform::window::MessageKind;
+using GameServices::Widget::Widget, platform::window::MessageKind;
 using namespace QZ2011;
 
 // The game's own chatter; any other log line tells of something missing or wrong. The start-up
@@ -290,6 +287,8 @@ protected:
                 [this, popup, button] { ClickBox(PopupButton(popup, button)->WindowHit()); }};
     }
 
+    // The retry prompt's main-menu button.
+    Widget* RetryMainMenu() { return m_context.GetGameScreen().BoundWidget("RetryNo_MainMenu"); }
     // Back on the main menu, the drawn pointer is shown where the mouse goes.
     std::vector<Step> PointerOnMainMenu() {
         auto drawnAtMouse = [this] {
@@ -304,10 +303,7 @@ protected:
     }
 
     // A wardrobe pick: a tab, then one of its item slots.
-    struct Pick {
-        const char* tab;
-        i32 slot;
-    };
+    using Pick = std::pair<const char*, i32>;
     static GameShow::WardrobeComposition* Wardrobe() {
         return static_cast<GameShow::WardrobeComposition*>(
             GameShow::CompositionManager::Instance().FindComposition(GameShow::WardrobeComposition::kName));
@@ -321,14 +317,14 @@ protected:
         std::vector<Step> steps = {{"the wardrobe button", [] { return PageSettled("compositionDecadeSelector"); },
                                     [this] { ClickAt(670, 103); }}};
         std::function<bool()> took = [page] { return PageSettled(page); };
-        for (const Pick& pick : picks) {
+        for (const auto& [tabName, slotIndex] : picks) {
             const auto& tabs = GameShow::WardrobeComposition::kTabNames;
-            const i32 tab = i32(std::find(tabs.begin(), tabs.end(), std::string_view(pick.tab)) - tabs.begin());
-            const std::string slot = "effect" + std::to_string(pick.slot);
-            steps.push_back({std::string(pick.tab) + " on " + page, took,
-                             [this, page, name = pick.tab] { Click(OnPage(page, name)); }});
+            const i32 tab = i32(std::find(tabs.begin(), tabs.end(), std::string_view(tabName)) - tabs.begin());
+            const std::string slot = "effect" + std::to_string(slotIndex);
+            steps.push_back({std::string(tabName) + " on " + page, took,
+                             [this, page, name = tabName] { Click(OnPage(page, name)); }});
             // The glasses tab shows one no-glasses choice, the tab's own.
-            steps.push_back({slot + " on " + pick.tab, [tab] { return Wardrobe()->GetCurrentTab() == tab; },
+            steps.push_back({slot + " on " + tabName, [tab] { return Wardrobe()->GetCurrentTab() == tab; },
                              [this, page, slot, tab] {
                                  const auto& shown = Wardrobe()->GetShownNames();
                                  const auto none = std::count_if(shown.begin(), shown.end(), [](const auto& name) {
@@ -338,7 +334,7 @@ protected:
                                      m_failure = std::to_string(none) + " no-glasses choices on the glasses tab";
                                  Click(OnPage(page, slot.c_str()));
                              }});
-            took = [tab, n = pick.slot] { return Wardrobe()->GetCurrentTab() == tab && Wardrobe()->GetSelectedSlot() == n; };
+            took = [tab, n = slotIndex] { return Wardrobe()->GetCurrentTab() == tab && Wardrobe()->GetSelectedSlot() == n; };
         }
         steps.push_back({std::string("DoneButton on ") + page, took, [this, page] { Click(OnPage(page, "DoneButton")); }});
         return steps;
@@ -377,8 +373,7 @@ protected:
     // its stage loaded.
     std::vector<Step> WayIn(const char* decade = "Button70s", const char* difficulty = "EasyButton") {
         std::vector<Step> steps = FirstStart();
-        const std::vector<Step> in = IntoMatch(decade, difficulty);
-        steps.insert(steps.end(), in.begin(), in.end());
+        std::ranges::copy(IntoMatch(decade, difficulty), std::back_inserter(steps));
         return steps;
     }
 
@@ -795,14 +790,11 @@ protected:
             ClickOn("compositionMainMenu", "singlePlayerButton"),
             ClickOn("compositionDecadeSelector", "Button70s"),
             ClickOn("compositionDifficultySelector", "EasyButton"),
-            {"the second match's tutorial skipped", Elapsed(8000), nullptr, 60000,
-             [this] { SkipTutorial(); }},
+            {"the second match's tutorial skipped", Elapsed(8000), nullptr, 60000, [this] { SkipTutorial(); }},
             {"half a minute of a second match", Elapsed(30000),
              [this] { Send({.kind = MessageKind::Deactivate}); }, 60000, [this] { Act(); }},
-            {"two seconds away", Elapsed(2000),
-             [this] { Send({.kind = MessageKind::Activate}); }},
-            {"a second back", Elapsed(1000),
-             [this] { Send({.kind = MessageKind::CloseRequest}); }},
+            {"two seconds away", Elapsed(2000), [this] { Send({.kind = MessageKind::Activate}); }},
+            {"a second back", Elapsed(1000), [this] { Send({.kind = MessageKind::CloseRequest}); }},
             OnPopup("VerifyQuit", "Cancel"),
             {"the match after the quit prompt", [=, this] { return NoPopup() && m_nowMs > m_stepStartMs + 1000; },
              [this] { Send({.kind = MessageKind::CloseRequest}); }},
@@ -819,12 +811,11 @@ TEST_F(SampleMatch, A70sMatchPlaysToItsEndWithNothingMissing) {
     m_slowEnter = true;
     WatchTheBoard();
     WatchTheFamilies();
-    auto mainMenu = [this] { return m_context.GetGameScreen().BoundWidget("RetryNo_MainMenu"); };
     std::vector<Step> after = PointerOnMainMenu();
-    after.insert(after.begin(), {"the retry prompt", [=] { return Shown(mainMenu()); }, [=, this] {
+    after.insert(after.begin(), {"the retry prompt", [this] { return Shown(RetryMainMenu()); }, [this] {
                                      // Nothing of the match left under the prompt.
                                      EXPECT_FALSE(Shown(m_context.GetGameScreen().BoundWidget("QuestionPanel")));
-                                     Click(mainMenu());
+                                     Click(RetryMainMenu());
                                  }});
     PlayWholeMatch("Button70s", "EasyButton", PhaseGameOver, 0, "sample_match_70s.txt", 0, after);
     EXPECT_TRUE(Looked("typed_answer") && Looked("typed_fast_money") && Looked("board_slots") &&
@@ -903,10 +894,8 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
         OnPopup("InGameMenu", "ReturnMainMenu"),
         OnPopup("InGameReturnPrompt", "Confirm"),
     });
-    const std::vector<Step> pointer = PointerOnMainMenu();
-    steps.insert(steps.end(), pointer.begin(), pointer.end());
-    const std::vector<Step> second = ASecondMatchThenQuit();
-    steps.insert(steps.end(), second.begin(), second.end());
+    std::ranges::copy(PointerOnMainMenu(), std::back_inserter(steps));
+    std::ranges::copy(ASecondMatchThenQuit(), std::back_inserter(steps));
     Play(std::move(steps), "menus_and_tutorial.txt");
 }
 
@@ -959,10 +948,9 @@ TEST_P(SampleMatchSaves, AProfileKeepsItsLookItemsVolumesPrizeAndAwardsThroughTh
     }
     InsertBefore(steps, "Button70s on compositionDecadeSelector", wardrobe);
     steps.push_back(MatchEnd(PhaseGameOver));
-    auto mainMenu = [this] { return m_context.GetGameScreen().BoundWidget("RetryNo_MainMenu"); };
-    steps.push_back({"the retry prompt", [=] { return Shown(mainMenu()); }, [&, this] {
+    steps.push_back({"the retry prompt", [this] { return Shown(RetryMainMenu()); }, [&, this] {
                          money = profile()->Score;
-                         signal ? void(std::raise(SIGTERM)) : Click(mainMenu());
+                         signal ? void(std::raise(SIGTERM)) : Click(RetryMainMenu());
                      }});
     if (!signal)
         steps.insert(steps.end(), {{"the main menu", [] { return PageSettled("compositionMainMenu"); },

@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <random>
 #include <set>
 #include <span>
 #include <string>
-#include <vector>
 
-#include "game/QZ2011GameContext.h"
-#include "game/rules/QZ11Phases.h"
 #include "tests/support/MatchHarness.h"
 #include "tools/qbank/BankSource.h"
 

@@ -18,9 +18,7 @@
 #include "tools/authoring/TrackWriter.h"
 
 using namespace GameShow;
-using GameServices::Widget::Label;
-using GameServices::Widget::Panel;
-using GameServices::Widget::Widget;
+using GameServices::Widget::Label, GameServices::Widget::Panel, GameServices::Widget::Widget;
 
 namespace {
 

@@ -3,7 +3,6 @@
 // application (test window, stand-in graphics, recording audio and avatar rebuilds).
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <map>
 #include <random>
 #include <tuple>
@@ -75,7 +74,9 @@ public:
     KG::GameFlowManager flow;
 };
 
-std::string Unlockable(const std::string& look, const std::string& model, const std::string& type) {
+// An unlockable item, by default of the Female1 look.
+std::string Unlockable(const std::string& model, const std::string& type,
+                       const std::string& look = "AppearanceFemale01") {
     return "<Unlockable AppearanceName=\"" + look + "\" UnlockableModel=\"" + model + "\" Type=\"" + type + "\"/>";
 }
 std::string Award(const std::string& title, const std::string& unlockables = "", const std::string& about = "d") {
@@ -702,11 +703,8 @@ TEST_F(MenuPages, MainMenuClearsOnlyItsOwnCallbacks) {
         pagetest::Add<W::Button>(root, name);
     log.Clear();
     mainMenu.Initialize(&bare, CompositionManager::kMainMenu);
-    Names reported;
-    for (const std::string& line : log.Lines())
-        if (line.find("can not find ") != std::string::npos)
-            reported.push_back(line.substr(line.find("can not find ") + 13));
-    EXPECT_EQ(reported, (Names{"singlePlayerButton", "optionsButton"}));
+    EXPECT_TRUE(log.Count("can not find ") == 2 && log.Count("can not find singlePlayerButton") == 1 &&
+                log.Count("can not find optionsButton") == 1);
     EXPECT_TRUE(!mainMenu.HasAwardsButton() && Own(application, &mainMenu));
     mainMenu.Uninitialize();
     // A button takes a shown text as its caption; a panel has none and says so.
@@ -1039,19 +1037,17 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
         const char* open;
         const char* events;
         const char* locks;
-    } steps[] = {
-        {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"},
-        {nullptr, nullptr, 2, "", "hidden ", "L-L-"},
-        {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"},
-        {"InGameMenu", "ReturnMainMenu", 1, "InGameReturnPrompt ", "sound ", "-LL-"},
-        // The toggle closes the prompt and gives the cursors back without confirming.
-        {nullptr, nullptr, 2, "", "hidden ", "L-L-"},
-        {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"},
-        {"InGameMenu", "ReturnMainMenu", 1, "InGameReturnPrompt ", "sound ", "-LL-"},
+    };
+    // The menu key opening and closing the menu; the menu's return button asking.
+    const Step open = {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"};
+    const Step shut = {nullptr, nullptr, 2, "", "hidden ", "L-L-"};
+    const Step ask = {"InGameMenu", "ReturnMainMenu", 1, "InGameReturnPrompt ", "sound ", "-LL-"};
+    const Step steps[] = {
+        open, shut, open, ask,
+        shut, open, ask,  // the toggle closes the prompt and gives the cursors back without confirming
         {"InGameReturnPrompt", "Cancel", 0, "InGameMenu ", "sound ", "-LL-"},
         {"InGameMenu", "ResumeGame", 2, "", "hidden sound ", "L-L-"},
-        {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"},
-        {"InGameMenu", "ReturnMainMenu", 1, "InGameReturnPrompt ", "sound ", "-LL-"},
+        open, ask,
         {"InGameReturnPrompt", "Confirm", 2, "", "return sound ", "L-L-"},
     };
     for (const Step& step : steps) {
@@ -1161,26 +1157,21 @@ TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
         const char* what;
         std::string unlockables;
         const char* unlocked;  // "<list><category>:<name>" of the profile's unlocked lists
-        const char* picture;   // null: none
-        const char* report;
+        const char* picture;   // "THUMBNAIL_<picture>.png"; null: none
+        const char* report = nullptr;
         int current = 1;
     } cases[] = {
-        {"top", Unlockable("AppearanceMale01", "ChM_Top_Disco_skin01_pnk.mdl", "Top") +
-                    Unlockable("AppearanceFemale01", "ChF_Top_Crop_skin01_dpnk.mdl", "Top"),
-         "outfit0:ChF_Top_Crop_skin01_dpnk", "THUMBNAIL_ChF_Top_Crop_skin01.png", nullptr},
-        {"bottom", Unlockable("AppearanceFemale01", "ChF_Bottom_Skirt.mdl", "Bottom"), "outfit1:ChF_Bottom_Skirt",
-         "THUMBNAIL_ChF_Bottom_Skirt.png", nullptr},
-        {"footwear", Unlockable("AppearanceFemale01", "ChF_Shoes_Skate.mdl", "Footwear"), "outfit2:ChF_Shoes_Skate",
-         "THUMBNAIL_ChF_Shoes_Skate.png", nullptr},
-        {"eyewear", Unlockable("AppearanceFemale01", "ChF_Glasses_Star.mdl", "Eyewear"), "outfit3:ChF_Glasses_Star",
-         "THUMBNAIL_ChF_Glasses_Star.png", nullptr},
-        {"hair", Unlockable("AppearanceFemale01", "ChF_Hair_Spiky.mdl", "Hair"), "anatomy3:ChF_Hair_Spiky",
-         "THUMBNAIL_ChF_Hair_Spiky.png", nullptr},
-        {"lower-case type", Unlockable("AppearanceFemale01", "ChF_Top_Crop_skin01_dpnk.mdl", "top"), "",
-         "THUMBNAIL_ChF_Top_Crop_skin01.png", "Unknown unlockable type top"},
-        {"another look", Unlockable("AppearanceFemale01.xml", "ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, nullptr},
-        {"no profile", Unlockable("AppearanceFemale01", "ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile",
-         -1},
+        {"top", Unlockable("ChM_Top_Disco_skin01_pnk.mdl", "Top", "AppearanceMale01") +
+                    Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "Top"),
+         "outfit0:ChF_Top_Crop_skin01_dpnk", "ChF_Top_Crop_skin01"},
+        {"bottom", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "outfit1:ChF_Bottom_Skirt", "ChF_Bottom_Skirt"},
+        {"footwear", Unlockable("ChF_Shoes_Skate.mdl", "Footwear"), "outfit2:ChF_Shoes_Skate", "ChF_Shoes_Skate"},
+        {"eyewear", Unlockable("ChF_Glasses_Star.mdl", "Eyewear"), "outfit3:ChF_Glasses_Star", "ChF_Glasses_Star"},
+        {"hair", Unlockable("ChF_Hair_Spiky.mdl", "Hair"), "anatomy3:ChF_Hair_Spiky", "ChF_Hair_Spiky"},
+        {"lower-case type", Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"), "", "ChF_Top_Crop_skin01",
+         "Unknown unlockable type top"},
+        {"another look", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom", "AppearanceFemale01.xml"), "", nullptr},
+        {"no profile", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1189,7 +1180,7 @@ TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
         const sAward& award = Nth(0);
         EXPECT_TRUE(award.unlocked && award.isNew && awardsPage.GetUnlockedCount() == 1 && Nth(1).Title == "Next")
             << "an award after unlockables is read whole";
-        EXPECT_EQ(award.thumbnail, c.picture ? c.picture : "");
+        EXPECT_EQ(award.thumbnail.c_str(), c.picture ? "THUMBNAIL_" + std::string(c.picture) + ".png" : "");
         std::string unlocked;
         for (u32 category = 0; category < 4; ++category) {
             std::vector<TString<char>> lists[2];

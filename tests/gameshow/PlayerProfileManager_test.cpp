@@ -15,9 +15,7 @@
 using namespace GameShow;
 namespace KG = GameServices::KorvoGame;
 using GameServices::Entities::BaseTeamMember;
-using profiletest::DocumentText;
-using profiletest::SlotText;
-using profiletest::SlotsText;
+using profiletest::DocumentText, profiletest::SlotText, profiletest::SlotsText;
 
 namespace {
 
@@ -104,8 +102,7 @@ TEST_F(Profiles, DocumentSlotsAndFreshSettings) {
     // A document read again holds the file's slots once, each numbered by its slot; a saved game
     // reset by name starts afresh in its slot.
     PlayerProfileManager::Document document;
-    const std::string file =
-        profiletest::DocumentText(-1, profiletest::SlotText(true, "ANNA", "3") + profiletest::SlotText(false, "", "0"));
+    const std::string file = DocumentText(-1, SlotText(true, "ANNA", "3") + SlotText(false, "", "0"));
     for (int read = 0; read < 2; ++read)
         Read(file, document);
     ASSERT_EQ(document.GetSavedGameCount(), 2u);

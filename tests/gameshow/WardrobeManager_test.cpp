@@ -19,15 +19,11 @@
 #include "tools/authoring/TrackWriter.h"
 
 using namespace wardrobetest;
-using GameServices::KorvoGame::AnatomyPart;
-using GameServices::KorvoGame::ContainerFactory;
-using GameServices::KorvoGame::OutfitPart;
-using GameServices::KorvoGame::PartPool;
 using namespace GameShow;
 namespace W = GameServices::Widget;
 namespace KG = GameServices::KorvoGame;
-using pagetest::Add;
-using pagetest::Click;
+using KG::AnatomyPart, KG::ContainerFactory, KG::OutfitPart, KG::PartPool;
+using pagetest::Add, pagetest::Click;
 
 namespace {
 

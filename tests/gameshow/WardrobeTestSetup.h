@@ -16,9 +16,8 @@
 
 namespace wardrobetest {
 
-using GameServices::KorvoGame::Appearance;
+using GameServices::KorvoGame::Appearance, GameServices::KorvoGame::CharacterAssembly;
 using profiletest::Assemblies, profiletest::Assembly;
-using GameServices::KorvoGame::CharacterAssembly;
 using Names = std::vector<std::string>;
 
 // <root><WardRobe> with the four lists, each given as "<item>..</item>" text.
