@@ -703,8 +703,11 @@ TEST_F(MenuPages, MainMenuClearsOnlyItsOwnCallbacks) {
         pagetest::Add<W::Button>(root, name);
     log.Clear();
     mainMenu.Initialize(&bare, CompositionManager::kMainMenu);
-    EXPECT_TRUE(log.Count("can not find ") == 2 && log.Count("can not find singlePlayerButton") == 1 &&
-                log.Count("can not find optionsButton") == 1);
+    Names reported;
+    for (const std::string& line : log.Lines())
+        if (line.find("can not find ") != std::string::npos)
+            reported.push_back(line.substr(line.find("can not find ") + 13));
+    EXPECT_EQ(reported, (Names{"singlePlayerButton", "optionsButton"}));
     EXPECT_TRUE(!mainMenu.HasAwardsButton() && Own(application, &mainMenu));
     mainMenu.Uninitialize();
     // A button takes a shown text as its caption; a panel has none and says so.
