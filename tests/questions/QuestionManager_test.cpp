@@ -78,7 +78,12 @@ protected:
         m_package.Mount(m_dir.Write("GameQuestions.dir", ArchiveBytes(files)).c_str(), false);
         ASSERT_TRUE(m.Initialize());
     }
-    void Unmount() { m_package.Unmount(); }
+    // The index the walk's next step gives from `index` in that decade (-1: no question).
+    int NextFrom(int inDecade, int index) {
+        decade = inDecade;
+        m.SetCurrentIndex(index);
+        return Walk(m, 1)[0];
+    }
 
     void AddIntegerAttributeName(const char* name) override { names.push_back(name); }
     bool HasAttribute(const char* name) const override { return values.count(name) != 0; }
@@ -96,13 +101,9 @@ protected:
     int decade = kDecade70s;
     int writes = 0;
     int chosen = -2;
-
-private:
     TempDir m_dir;
     AGResourceManager m_resources;
     PcDirectory m_package;
-
-protected:
     QuestionManager m{QuestionServices{this, this, this, nullptr}};
 };
 
@@ -152,9 +153,7 @@ TEST_F(QuestionManagerTest, TheListGivesTheDecadeRunsAndTheIdIndexAndQuestionsLo
     EXPECT_EQ(m.LoadQuestion(48), nullptr) << "no question past the list, though its file exists";
     EXPECT_EQ(m.CurrentQuestion(), nullptr);
     // The first step of a walk bounds the bank by the end of the decade's run.
-    decade = kDecade80s;
-    m.SetCurrentIndex(30);
-    EXPECT_EQ(Walk(m, 1), Indices{31});
+    EXPECT_EQ(NextFrom(kDecade80s, 30), 31);
     EXPECT_EQ(m.UpperBound(), 35u);
     // Initialized again, the bank unloads its question and starts afresh, bounded by its size.
     ASSERT_TRUE(m.Initialize());
@@ -175,7 +174,7 @@ TEST_F(QuestionManagerTest, TheListGivesTheDecadeRunsAndTheIdIndexAndQuestionsLo
     EXPECT_TRUE(m.Table().empty());
 
     // Initialized again once its package is gone, a bank forgets what it held.
-    Unmount();
+    m_package.Unmount();
     LogCapture log;
     ASSERT_TRUE(m.Initialize());
     EXPECT_EQ(m.QuestionCount(), 0u);
@@ -192,8 +191,7 @@ TEST_F(QuestionManagerTest, TheListGivesTheDecadeRunsAndTheIdIndexAndQuestionsLo
 TEST_F(QuestionManagerTest, NextQuestionWrapsWithinTheDecadeAndSavesOnce) {
     Mount(BankFiles());
     values["NumberOfTimesWeLoopedDecade70"] = 2;
-    m.SetCurrentIndex(22);
-    EXPECT_EQ(Walk(m, 1), Indices{23});
+    EXPECT_EQ(NextFrom(kDecade70s, 22), 23);
     EXPECT_EQ(writes, 0);
     // Back to the first question of the 70s run; the questions asked restart at the wrap, so
     // the saved position is the question in use.
@@ -218,17 +216,13 @@ TEST_F(QuestionManagerTest, NextQuestionWrapsWithinTheDecadeAndSavesOnce) {
         EXPECT_EQ(log.Lines().size(), 2u);
     }
     // The 90s run ends at the last line of a short list.
-    decade = kDecade90s;
-    m.SetCurrentIndex(47);
-    EXPECT_EQ(Walk(m, 1), Indices{36});
+    EXPECT_EQ(NextFrom(kDecade90s, 47), 36);
 
     // Without a stored position a save starts just before the decade's run.
     for (int d = 0; d < kDecadeCount; ++d) {
         values.clear();
-        decade = d;
         const int first = 12 * (d == kDecade00s ? 0 : d + 1);
-        m.SetCurrentIndex(first - 1);
-        EXPECT_EQ(Walk(m, 1), Indices{first});
+        EXPECT_EQ(NextFrom(d, first - 1), first) << d;
         m.SaveProgress();
         EXPECT_EQ(values, (Values{{QuestionManager::PositionAttribute(d), first}})) << d;
         EXPECT_EQ(m.CurrentIndex(), first);
@@ -271,13 +265,9 @@ TEST_F(QuestionManagerTest, EmptyDecadesAndMissingOrUnreadableFilesAreReported) 
     EXPECT_EQ(values, (Values{{"CurrectQuestionDecade80", -1}}));
 
     // A decade whose only question is the first of the list.
-    decade = kDecade00s;
-    m.SetCurrentIndex(0);
-    EXPECT_EQ(Walk(m, 1), Indices{0});
+    EXPECT_EQ(NextFrom(kDecade00s, 0), 0);
     // The 70s run is 1 to 3: from 1, the unreadable 2 and 3 are skipped and the walk wraps.
-    decade = kDecade70s;
-    m.SetCurrentIndex(1);
-    EXPECT_EQ(Walk(m, 1), Indices{1});
+    EXPECT_EQ(NextFrom(kDecade70s, 1), 1);
     // A decade with nothing readable (the 90s, 4 to 6) is tried once per question, then reported.
     decade = kDecade90s;
     EXPECT_EQ(Walk(m, 1), Indices{-1});

@@ -83,6 +83,39 @@ std::string FirstSpelling(const char* text) {
     return all.substr(0, all.find('/'));
 }
 
+// The message on player one's test window, then that many steps.
+void Inject(MatchHarness& harness, const platform::window::Message& message, int steps) {
+    static_cast<platform::window::TestBackend*>(harness.Application()->GetWindow())->Inject(message);
+    for (int i = 0; i < steps; ++i)
+        harness.Step(16);
+}
+
+bool Chance(std::mt19937& random, int percent) { return int(random() % 100) < percent; }
+
+// The answer of the question with the highest (top) or lowest value, or a random one; only
+// answers not found yet when notFound.
+std::string PickAnswer(QZ2011::Question* question, MatchPolicy::FastMoney pick, bool notFound,
+                       std::mt19937& random, const std::string& taken = "") {
+    std::vector<u32> candidates;
+    for (u32 i = 0; question && i < question->AnswerCount(); ++i)
+        if ((!notFound || !question->IsFound(i)) && (taken.empty() || FirstSpelling(question->GetAnswer(i).Text()) != taken))
+            candidates.push_back(i);
+    if (candidates.empty())
+        return "";
+    u32 chosen = candidates[random() % candidates.size()];
+    for (u32 i : candidates) {
+        const u32 value = question->GetAnswer(i).Value(), best = question->GetAnswer(chosen).Value();
+        if ((pick == MatchPolicy::FastMoney::Top && value > best) || (pick == MatchPolicy::FastMoney::Lowest && value < best))
+            chosen = i;
+    }
+    return FirstSpelling(question->GetAnswer(chosen).Text());
+}
+
+bool ButtonShown(QZ2011::ScreenGame& screen, const char* name) {
+    GameServices::Widget::Widget* widget = screen.BoundWidget(name);
+    return widget && widget->Visible;
+}
+
 }  // namespace
 
 std::string RecordEntry::ToString() const {
@@ -386,8 +419,6 @@ bool MatchHarness::GoTo(const std::string& levelFile, bool match, const std::fun
     return Fail("the level " + levelFile + (match ? " did not start" : " did not replace the match level"));
 }
 
-bool MatchHarness::EnterLevel(const std::string& levelFile) { return EnterLevel(levelFile, nullptr); }
-
 bool MatchHarness::EnterLevel(const std::string& levelFile, const std::function<void()>& whileLoading) {
     const bool entered = GoTo(levelFile, true, whileLoading);
     if (entered)
@@ -442,9 +473,8 @@ void MatchHarness::OnPhaseWrite(void* owner, int phase) {
 void MatchHarness::OnEvent(int index, BaseTeamMember* member) {
     FlushLog();
     const QZ2011GameContext& c = *m_Context;
-    const bool answer = index == kAnswerEnteredEvent || index == kAnswerResultEvent;
     Add(RecordEntry::Kind::Event, index, member && member == ComputerMember() ? "computer" : "");
-    if (answer)
+    if (index == kAnswerEnteredEvent || index == kAnswerResultEvent)
         m_Record.back().answer = c.m_AnswerRecord ? c.m_AnswerRecord->m_AnswerIndex : c.m_LastAnswerIndex;
 }
 
@@ -508,17 +538,6 @@ std::string MatchHarness::Report(const std::string& reason) const {
     return report;
 }
 
-namespace {
-
-// The message on player one's test window, then that many steps.
-void Inject(MatchHarness& harness, const platform::window::Message& message, int steps) {
-    static_cast<platform::window::TestBackend*>(harness.Application()->GetWindow())->Inject(message);
-    for (int i = 0; i < steps; ++i)
-        harness.Step(16);
-}
-
-}  // namespace
-
 void MatchHarness::PressKey(uint32_t virtualKey) {
     Inject(*this, {.kind = platform::window::MessageKind::KeyDown, .key = virtualKey}, 2);
     Inject(*this, {.kind = platform::window::MessageKind::KeyUp, .key = virtualKey}, 1);
@@ -542,36 +561,6 @@ void MatchHarness::Click(const std::string& widget) {
             Inject(*this, {.kind = kind, .x = x, .y = y}, steps);
     }
 }
-
-namespace {
-
-bool Chance(std::mt19937& random, int percent) { return int(random() % 100) < percent; }
-
-// The answer of the question with the highest (top) or lowest value, or a random one; only
-// answers not found yet when notFound.
-std::string PickAnswer(QZ2011::Question* question, MatchPolicy::FastMoney pick, bool notFound,
-                       std::mt19937& random, const std::string& taken = "") {
-    std::vector<u32> candidates;
-    for (u32 i = 0; question && i < question->AnswerCount(); ++i)
-        if ((!notFound || !question->IsFound(i)) && (taken.empty() || FirstSpelling(question->GetAnswer(i).Text()) != taken))
-            candidates.push_back(i);
-    if (candidates.empty())
-        return "";
-    u32 chosen = candidates[random() % candidates.size()];
-    for (u32 i : candidates) {
-        const u32 value = question->GetAnswer(i).Value(), best = question->GetAnswer(chosen).Value();
-        if ((pick == MatchPolicy::FastMoney::Top && value > best) || (pick == MatchPolicy::FastMoney::Lowest && value < best))
-            chosen = i;
-    }
-    return FirstSpelling(question->GetAnswer(chosen).Text());
-}
-
-bool ButtonShown(QZ2011::ScreenGame& screen, const char* name) {
-    GameServices::Widget::Widget* widget = screen.BoundWidget(name);
-    return widget && widget->Visible;
-}
-
-}  // namespace
 
 void MatchHarness::PlayerOneActs(const MatchPolicy& policy, std::mt19937& random) {
     QZ2011GameContext& c = *m_Context;

@@ -144,11 +144,10 @@ public:
     // Both generators restarted from the seed: the shared xorshift128 and the 15-bit one.
     static void Seed(uint32_t seed);
     // Enters the level of that file through the game flow and steps until it has started;
-    // the recorders and the sequence tap are attached then.
-    bool EnterLevel(const std::string& levelFile = kMatchLevel70);
-    // The same, calling whileLoading after each step in which the match level's set exists but
-    // its start has not yet turned team actions on.
-    bool EnterLevel(const std::string& levelFile, const std::function<void()>& whileLoading);
+    // the recorders and the sequence tap are attached then. whileLoading, when given, is called
+    // after each step in which the match level's set exists but its start has not yet turned
+    // team actions on.
+    bool EnterLevel(const std::string& levelFile = kMatchLevel70, const std::function<void()>& whileLoading = nullptr);
     // Goes to the decade-choice level and steps until the match level's clean-up ran.
     bool LeaveLevel();
     // One Update of the context, then the audio update and the mixer pulled for ms.

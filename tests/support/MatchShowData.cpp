@@ -91,12 +91,7 @@ std::vector<std::pair<std::string, std::string>> ShowSequences(uint32_t duration
 
 std::string MatchActions() {
     // A click is taken when the button goes down and when it comes up.
-    const struct {
-        const char* action;
-        const char* type;
-        const char* state;
-        const char* filter;
-    } triggers[] = {{"Moves", "move", "none", "axis-all"},
+    const struct { const char *action, *type, *state, *filter; } triggers[] = {{"Moves", "move", "none", "axis-all"},
                     {"BuzzSinglePlayer", "key", "press", "keyspacebar"},
                     {"EnterAnswer", "key", "press", "keyaccept"},
                     {"SkipSequence", "key", "press", "keyf2"},

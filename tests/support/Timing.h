@@ -10,11 +10,8 @@
 #include <cstdlib>
 
 inline double TimingScale() {
-    if (const char* s = std::getenv("TALLYVOX_TIMING_SCALE")) {
-        double v = std::atof(s);
-        if (v > 0)
-            return v;
-    }
+    if (const char* s = std::getenv("TALLYVOX_TIMING_SCALE"); s && std::atof(s) > 0)
+        return std::atof(s);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
     return 10.0;
 #else

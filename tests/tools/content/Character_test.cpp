@@ -1,5 +1,6 @@
 // The character generators: the avatar models skin back to their rest pose, and bad source
 // lines are told with their place. What the real sources build is held by the content checker.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/graphics/AGSkin.h"
@@ -10,8 +11,6 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
-
-namespace {
 
 const std::string kData = TALLYVOX_CONTENT_DATA;
 
@@ -54,13 +53,7 @@ TEST(Character, APartModelSkinsBackToItsRestPoseAndBadSourceLinesAreReportedWith
     }
 
     // A bad source line is reported with its file and line, and the rest still builds.
-    struct Case {
-        const char* file;
-        const char* good;
-        const char* bad;
-        const char* message;
-    };
-    const Case cases[] = {
+    const struct { const char *file, *good, *bad, *message; } cases[] = {
         {"content/characters.txt", "look AppearanceHost Male3  1 1 1  4  4 3 3  0", "look AppearanceHost Male3  1 1 1  4  9 3 3  0",
          "Top 9 is not in the wardrobe of \"Male3\""},
         {"content/characters.txt", "look AppearanceHost Male3  1 1 1  4", "look AppearanceHost Male3  1 1 1  0",
@@ -73,7 +66,7 @@ TEST(Character, APartModelSkinsBackToItsRestPoseAndBadSourceLinesAreReportedWith
         {"content/art/characters.txt", "wear Male   Hair_Crew          hair_short FF3A2816", "wear Male   Hair_Crew          hair_shrt FF3A2816",
          "malformed \"wear\""},
     };
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         TempDir dir;
         for (const char* file : {"content/characters.txt", "content/behaviors.txt", "content/awards.txt", "content/art/characters.txt"}) {
             std::string bytes = FileContents(kData + "/" + file);
@@ -88,11 +81,8 @@ TEST(Character, APartModelSkinsBackToItsRestPoseAndBadSourceLinesAreReportedWith
         content::GenerateCharacterXml(out);
         content::GenerateCharacter3D(out);
         content::GenerateCharacterArt(out);
-        const std::vector<std::string>& errors = out.Errors();
-        ASSERT_FALSE(errors.empty()) << c.bad;
-        EXPECT_NE(errors[0].find(std::string(c.file) + ":"), std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find(c.message), std::string::npos) << errors[0];
+        ASSERT_FALSE(out.Errors().empty()) << c.bad;
+        EXPECT_THAT(out.Errors()[0],
+                    testing::AllOf(testing::HasSubstr(std::string(c.file) + ":"), testing::HasSubstr(c.message)));
     }
 }
-
-}  // namespace

@@ -2,8 +2,6 @@
 
 #include "tests/tools/content/DamagedContent.h"
 
-namespace {
-
 // A picture the code sets that no recipe draws and a code font key no font is baked for are
 // told at the source that should make them; damaged sprite pieces, fonts and animations at
 // the entry and the source that made them (an animation that does not load is not counted).
@@ -40,5 +38,3 @@ TEST(CheckArt2D, MissingAndDamagedPicturesFontsAndAnimationsAreTold) {
     EXPECT_EQ(content.Check({}), expected);
     EXPECT_NE(content.Checked().CountsLine().find(" 53 PRSC animations"), std::string::npos) << content.Checked().CountsLine();
 }
-
-}  // namespace

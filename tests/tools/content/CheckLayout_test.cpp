@@ -4,8 +4,6 @@
 
 #include "tests/tools/content/DamagedContent.h"
 
-namespace {
-
 // One copy of the sources with one planted fault per layout check; each is told at its
 // source line in its own words, and nothing else is.
 TEST(CheckLayout, EachPlantedLayoutFaultIsTold) {
@@ -63,5 +61,3 @@ TEST(CheckLayout, EachPlantedLayoutFaultIsTold) {
         EXPECT_EQ(std::count(errors.begin(), errors.end(), fault.error), 1) << fault.error;
     EXPECT_EQ(errors.size(), std::size(faults)) << ::testing::PrintToString(errors);
 }
-
-}  // namespace

@@ -8,13 +8,9 @@
 
 namespace {
 
-struct Damage {
-    const char* file;
-    const char* from;
-    const char* to;
-    // The message; with "%s" one for each decade's match level (its source line and entry).
-    const char* expected;
-};
+// A source's text replaced, and the message; with "%s" in it, one for each decade's match level
+// (its source line and entry).
+struct Damage { const char *file, *from, *to, *expected; };
 
 // The changes do not touch one another, so one copy carries them all.
 const Damage kDamages[] = {
@@ -103,12 +99,10 @@ TEST(CheckLevels, EachBrokenNameIsToldWhereItWasMade) {
                            "action \"AnimIFL\"");
     std::vector<std::string> errors = content.Check({});
     // Each of the twelve levels tells the missing cursor.
-    const auto cursor = std::remove_if(errors.begin(), errors.end(), [](const std::string& error) {
-        return error.starts_with("data/content/levels.txt:") &&
-               error.ends_with("error: the level lacks the cursor \"PlayerCursor1\" of \"PlayerCursors\"");
-    });
-    EXPECT_EQ(errors.end() - cursor, 12);
-    errors.erase(cursor, errors.end());
+    EXPECT_EQ(std::erase_if(errors, [](const std::string& error) {
+                  return error.starts_with("data/content/levels.txt:") &&
+                         error.ends_with("error: the level lacks the cursor \"PlayerCursor1\" of \"PlayerCursors\"");
+              }), 12u);
     std::sort(errors.begin(), errors.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(errors, expected);

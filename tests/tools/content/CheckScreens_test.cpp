@@ -4,8 +4,6 @@
 
 #include "tests/tools/content/DamagedContent.h"
 
-namespace {
-
 // One copy of the sources with one fault per class of the screen checks, each told once in
 // its documented form; the written popups and flow are checked against the game as well.
 TEST(CheckScreens, EachFaultIsToldAtItsSourceAndTheWrittenPopupsAndFlowAreCheckedAgainstTheGame) {
@@ -72,5 +70,3 @@ TEST(CheckScreens, EachFaultIsToldAtItsSourceAndTheWrittenPopupsAndFlowAreChecke
     };
     EXPECT_EQ(errors, expected);
 }
-
-}  // namespace

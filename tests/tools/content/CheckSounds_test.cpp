@@ -4,8 +4,6 @@
 
 #include "tests/tools/content/DamagedContent.h"
 
-namespace {
-
 // A variant a cue can pick that no recipe makes, a streamed cue whose sounds are made in
 // memory, a sound a cue event plays under a name of its own that no recipe makes and a
 // sequence playing a misspelt cue event are told at their source; sound data
@@ -46,5 +44,3 @@ TEST(CheckSounds, MissingMisflaggedAndDamagedSoundsAndClipsAreTold) {
     EXPECT_NE(content.Checked().CountsLine().find(" 325 sound descriptors"), std::string::npos)
         << content.Checked().CountsLine();
 }
-
-}  // namespace

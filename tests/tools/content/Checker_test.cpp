@@ -19,11 +19,9 @@ using Sequences = std::map<std::string, std::string>;
 std::vector<std::string> PackageErrors(const content::Checker& checker) {
     std::vector<std::string> kept;
     for (const std::string& line : checker.Errors())
-        for (const char* source : {"data/content (", "data/content/a.txt", "data/content/b.txt", "data/content/sequences.txt"})
-            if (line.starts_with(source)) {
-                kept.push_back(line);
-                break;
-            }
+        if (line.starts_with("data/content (") || line.starts_with("data/content/a.txt") ||
+            line.starts_with("data/content/b.txt") || line.starts_with("data/content/sequences.txt"))
+            kept.push_back(line);
     return kept;
 }
 
@@ -65,11 +63,9 @@ TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
     WriteAllPackages(dir);
     content::Checker checker("data", dir.Path(), dir.File("map"));
     checker.Run();
-    const std::vector<std::string> errors = PackageErrors(checker);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0],
+    EXPECT_EQ(PackageErrors(checker), std::vector<std::string>{
               "data/content/b.txt:41 (Global2D/shared.xml): error: \"shared.xml\" is held by \"GlobalXml.dir\" (made by "
-              "data/content/a.txt:40) and \"Global2D.dir\" (made by data/content/b.txt:41)");
+              "data/content/a.txt:40) and \"Global2D.dir\" (made by data/content/b.txt:41)"});
     EXPECT_TRUE(checker.CountsLine().starts_with("content check: 15 packages, 85 sequences")) << checker.CountsLine();
     EXPECT_EQ(checker.TotalsLine(), "content check: " + std::to_string(checker.Errors().size()) + " errors, 0 warnings");
     const content::PackageEntry* own = checker.Find("OWN3.XML");
@@ -77,13 +73,11 @@ TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
     EXPECT_EQ(own->from.Text(), "data/content/a.txt:4");
     EXPECT_EQ(checker.Read(*own), "x");
 
-    // Damaged indices are reported entry by entry.
+    // Damaged indices are reported entry by entry; the first entry's id is off by one.
     ByteWriter index;
     index.Zeros(12).U32(4);
-    index.U32(Crc32Hash("bad.xml") + 1).CStr("bad.xml").U32(0).U32(0);
-    index.U32(Crc32Hash("Upper.xml")).CStr("Upper.xml").U32(0).U32(0);
-    index.U32(Crc32Hash("../out.xml")).CStr("../out.xml").U32(0).U32(0);
-    index.U32(Crc32Hash("gone.xml")).CStr("gone.xml").U32(0).U32(0);
+    for (const std::string name : {"bad.xml", "Upper.xml", "../out.xml", "gone.xml"})
+        index.U32(Crc32Hash(name.c_str()) + (name == "bad.xml")).CStr(name).U32(0).U32(0);
     dir.Write("GlobalXml/GlobalXml.hdr", index.Str());
     for (const char* name : {"GlobalXml/bad.xml", "GlobalXml/Upper.xml", "out.xml"})
         dir.Write(name, "x");

@@ -5,8 +5,6 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 
-namespace {
-
 TEST(ContentBuild, SourceLinesKeepTheirNumbers) {
     TempDir dir;
     dir.Write("content/a.txt", "# header\n\n  one two\tthree  \n# more\nfour\n");
@@ -54,5 +52,3 @@ TEST(ContentBuild, DocumentNamesAreLowerCased) {
                                       {"Screen.XAML", "screen.xaml"}, {"Music_Countdown.loop.snd", "music_countdown.loop.snd"}})
         EXPECT_EQ(content::EntryName(name), entry) << name;
 }
-
-}  // namespace

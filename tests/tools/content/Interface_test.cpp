@@ -9,8 +9,6 @@
 
 // The interface sources' own rules: layout records, name ranges, recipes and moves. What the
 // real sources build is held by the content checker.
-namespace {
-
 TEST(InterfaceSources, RangesPlaceTheirWidgets) {
     TempDir dir;
     dir.Write("l.txt", "screen S 800 600\nstyle s Label TextColor=#FF000000\nstyle b s Text=\"a & b\"\n"
@@ -105,5 +103,3 @@ TEST(InterfaceSources, BadRecipesAndMovesAreRefused) {
     ASSERT_TRUE(animation.m_position.Evaluate(0.0f, start));
     EXPECT_FLOAT_EQ(start.y, -300.0f);  // 300 pixels down, stored upwards
 }
-
-}  // namespace

@@ -12,8 +12,6 @@
 #include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
 
-namespace {
-
 TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipLinesAreReportedAndSkipped) {
     content::Output out(std::getenv("TALLYVOX_DATA"), {}), again(std::getenv("TALLYVOX_DATA"), {});
     content::GenerateVideos(out);
@@ -37,8 +35,7 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
         PCVideoPlayer player;
         player.SetFinishHandler(&finished.delegate);
         ASSERT_TRUE(player.Open(dir.File(clip).c_str())) << clip;
-        EXPECT_EQ(player.GetWidth(), 640u);
-        EXPECT_EQ(player.GetHeight(), 480u);
+        EXPECT_EQ(std::pair(player.GetWidth(), player.GetHeight()), std::pair(640u, 480u)) << clip;
         player.Play(false);
         std::vector<float> mix(735 * 2);
         int ticks = 0;  // 60 a second
@@ -55,10 +52,8 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
     AGAudioManager::s_implFactory = saved;
 
     // Faulty clip lines are reported with their line and skipped.
-    const struct {
-        const char* line;
-        const char* error;  // empty: the line is good
-    } lines[] = {
+    // Each line and its error; an empty error: the line is good.
+    const struct { const char *line, *error; } lines[] = {
         {"good.vid 1.0 440 #102030", ""},
         {"short.vid 1.0 440", "a clip needs a file name, its seconds, a tone and at least one colour"},
         {"sub/clip.vid 1.0 440 #102030", "clip file \"sub/clip.vid\" is not a plain \".vid\" name"},
@@ -80,5 +75,3 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
     ASSERT_EQ(faulty.Loose().size(), 1u);
     EXPECT_EQ(faulty.Loose().begin()->first, "video/good.vid");
 }
-
-}  // namespace

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <set>
 
 #include "engine/audio/PCOggCallbacks.h"
@@ -85,11 +84,9 @@ TEST(SoundContent, EveryDescriptorLoadsThroughTheEngineAndDecodes) {
     AGResourceManager::SetInstance(&resources);
     resources.RegisterProvider(new AGProvider<AGData>(TypeKey::Data));
     RegisterSoundProvider(&resources);
-    std::vector<std::unique_ptr<PcDirectory>> mounted;
-    for (const std::string& package : kPackages) {
-        mounted.push_back(std::make_unique<PcDirectory>());
-        mounted.back()->Mount(dir.File(package).c_str(), false);
-    }
+    std::vector<PcDirectory> mounted(kPackages.size());
+    for (size_t i = 0; i < kPackages.size(); ++i)
+        mounted[i].Mount(dir.File(kPackages[i]).c_str(), false);
     const std::set<std::string> held = HeldSounds();
 
     int holding = 0;
@@ -117,8 +114,8 @@ TEST(SoundContent, EveryDescriptorLoadsThroughTheEngineAndDecodes) {
             }
         }
     EXPECT_EQ(holding, int(held.size()));
-    for (auto& package : mounted)
-        package->Unmount();
+    for (PcDirectory& package : mounted)
+        package.Unmount();
     AGResourceManager::SetInstance(nullptr);
 }
 

@@ -10,8 +10,6 @@
 #include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
 
-namespace {
-
 // Notes and chords by name; a folded loop starts where its tail leads and keeps its body.
 TEST(SoundSynth, NotesAndChordsByNameAndAFoldedLoopStartsWhereItsTailLeads) {
     const std::pair<const char*, double> notes[] = {{"A4", 440.0}, {"C4", 261.626}, {"C#3", 138.591}, {"Bb2", 116.541},
@@ -78,10 +76,8 @@ TEST(SoundSynth, SamplesHaveTheirLengthLevelSeedAndSeam) {
 }
 
 TEST(SoundSynth, FaultySoundLinesAreReportedWithTheirLineAndSkipped) {
-    const struct {
-        const char* line;
-        const char* error;  // empty: the line is good
-    } lines[] = {
+    // Each line and its error; an empty error: the line is good.
+    const struct { const char *line, *error; } lines[] = {
         {"good memory 0.2 click", ""},
         {"onlythree memory 1.0", "a sound needs a name, memory or stream, its seconds and a recipe"},
         {"a disk 1.0 host", "\"disk\" is neither memory nor stream"},
@@ -127,5 +123,3 @@ TEST(SoundSynth, FaultySoundLinesAreReportedWithTheirLineAndSkipped) {
     content::GenerateSounds(none);
     EXPECT_EQ(none.Errors(), std::vector<std::string>{"content/sounds.txt: error: the sound recipes are missing"});
 }
-
-}  // namespace

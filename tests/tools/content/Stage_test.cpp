@@ -1,5 +1,6 @@
 // The stage generators tell a bad source line with its file and line. What the real sources
 // build is held by the content checker.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
-
-namespace {
 
 const std::string kStageData = TALLYVOX_STAGE_DATA;
 
@@ -41,11 +40,7 @@ TEST(StageContent, BadSourceLinesAreReportedWithTheirLine) {
         content::Output out(dir.Path(), {"GlobalXml.dir", "Global3D.dir"});
         c.art ? content::GenerateStage3D(out) : content::GenerateStageXml(out);
         const std::string where = std::string(c.file) + ":" + std::to_string(lines);
-        bool found = false;
-        for (const std::string& error : out.Errors())
-            found = found || (error.rfind(where, 0) == 0 && error.find(c.message) != std::string::npos);
-        EXPECT_TRUE(found) << c.line << "\n" << ::testing::PrintToString(out.Errors());
+        EXPECT_THAT(out.Errors(),
+                    testing::Contains(testing::AllOf(testing::StartsWith(where), testing::HasSubstr(c.message))));
     }
 }
-
-}  // namespace

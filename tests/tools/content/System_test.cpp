@@ -7,8 +7,6 @@
 #include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
 
-namespace {
-
 TEST(SystemContent, BadSourceLinesAreErrorsWithTheirPlace) {
     const struct { const char* file; const char* text; const char* error; } cases[] = {
         {"content/runtime.txt", "Game NbPlayer\n", "content/runtime.txt:1: error: expected \"<Section> <Name> <Value>\""},
@@ -43,5 +41,3 @@ TEST(SystemContent, BadSourceLinesAreErrorsWithTheirPlace) {
         EXPECT_EQ(out.Errors()[0].rfind(c.error, 0), 0u) << out.Errors()[0];
     }
 }
-
-}  // namespace

@@ -34,8 +34,7 @@ TEST(LocalizationWriter, TheToolBuildsTheSampleTableByteForByteAndReadsSourceLin
     LocalizationEntries entries;
     std::string error;
     ASSERT_TRUE(ParseLocalizationSource("# titles\r\n\n  KEY_A = a=b \r\nEMPTY=\nLAST=x", entries, error));
-    const LocalizationEntries want = {{"KEY_A", " a=b "}, {"EMPTY", ""}, {"LAST", "x"}};
-    EXPECT_EQ(entries, want);
+    EXPECT_EQ(entries, (LocalizationEntries{{"KEY_A", " a=b "}, {"EMPTY", ""}, {"LAST", "x"}}));
 
     const std::string bad[] = {"OK=1\nno equals sign\n", "OK=1\n =text\n", std::string("OK=1\nZ=a\0b", 11)};
     for (const std::string& source : bad) {

@@ -1,5 +1,6 @@
 #include "tools/qbank/BankChecker.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "questions/AnswerMatcher.h"
@@ -24,13 +25,6 @@ qbank::Diagnostics Check(const std::string& seventies, const std::string& pairs 
     EXPECT_FALSE(d.HasErrors()) << d.Errors()[0];
     qbank::CheckBank(bank, d);
     return d;
-}
-
-bool HasError(const qbank::Diagnostics& d, const std::string& text) {
-    for (const auto& e : d.Errors())
-        if (e.find(text) != std::string::npos)
-            return true;
-    return false;
 }
 
 // A word of the question at the limits: a long run of one letter that the sample
@@ -75,8 +69,7 @@ TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLi
               "= 40 Bucket and spade: bucket_and_spade, bucket | spade, beach_spade\n"
               "= 20 Beach ball: beach_ball, ball\n"
               "- a glacier\n");
-    ASSERT_EQ(d.Warnings().size(), 1u);
-    EXPECT_NE(d.Warnings()[0].find("\"beach\" is shared with another answer"), std::string::npos);
+    EXPECT_THAT(d.Warnings(), testing::ElementsAre(testing::HasSubstr("\"beach\" is shared with another answer")));
 
     std::string nine = "? 70-0001 Q\n";
     for (char c = 'a'; c < 'a' + 9; ++c)
@@ -118,7 +111,7 @@ TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLi
         {letters + "- zz\n", "", "70-0002's distinct words have 264 letters (at most 256)"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(HasError(Check(c.source, c.pairs), c.error)) << c.error;
+        EXPECT_THAT(Check(c.source, c.pairs).Errors(), testing::Contains(testing::HasSubstr(c.error)));
 }
 
 // Runs of one letter regroup in many ways, the grapheme search's costliest input.

@@ -1,7 +1,9 @@
 #include "tools/qbank/BankSource.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+using testing::HasSubstr;
 using V = std::vector<std::string>;
 
 TEST(BankSource, ReadsQuestionsAnswersGroupsWrongAnswersAndCompletionsAndTellsMalformedLinesWithTheirPlace) {
@@ -21,9 +23,7 @@ TEST(BankSource, ReadsQuestionsAnswersGroupsWrongAnswersAndCompletionsAndTellsMa
     EXPECT_EQ(q.id, "80-0001");
     EXPECT_EQ(q.place.line, 3);
     ASSERT_EQ(q.answers.size(), 2u);
-    ASSERT_EQ(q.answers[0].groups.size(), 2u);
-    EXPECT_EQ(q.answers[0].groups[0], (V{"photo", "photos"}));
-    EXPECT_EQ(q.answers[0].groups[1], V{"polaroid_style_print"});
+    EXPECT_EQ(q.answers[0].groups, (std::vector<V>{{"photo", "photos"}, {"polaroid_style_print"}}));
     EXPECT_EQ(q.answers[1].points, 12u);
     EXPECT_EQ(q.answers[1].text, "Letters");
     EXPECT_EQ(q.wrong, V{"a live goldfish"});
@@ -33,12 +33,10 @@ TEST(BankSource, ReadsQuestionsAnswersGroupsWrongAnswersAndCompletionsAndTellsMa
     // Malformed lines are reported with their place.
     qbank::ReadDecadeSource("= 5 Orphan: orphan\n? 70-0001\n= x Bad points: bad\n= 5 No colon\n* what\n", "70s.txt",
                             0, bank, d);
-    ASSERT_EQ(d.Errors().size(), 5u);
-    EXPECT_EQ(d.Errors()[0], "70s.txt:1: error: line before the first question");
-    EXPECT_NE(d.Errors()[1].find("70s.txt:2: error: question 70-0001 has no text"), std::string::npos);
-    EXPECT_NE(d.Errors()[2].find("are not a number"), std::string::npos);
-    EXPECT_NE(d.Errors()[3].find("70s.txt:4:"), std::string::npos);
-    EXPECT_NE(d.Errors()[4].find("unknown line kind '*'"), std::string::npos);
+    EXPECT_THAT(d.Errors(), testing::ElementsAre("70s.txt:1: error: line before the first question",
+                                                 HasSubstr("70s.txt:2: error: question 70-0001 has no text"),
+                                                 HasSubstr("are not a number"), HasSubstr("70s.txt:4:"),
+                                                 HasSubstr("unknown line kind '*'")));
 
     qbank::ReadEquivalenceSource("# pairs\nph > f\nie! > y!, ey!\nbroken line\n", "eq.txt", bank, d);
     ASSERT_EQ(bank.pairs.size(), 2u);
