@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/core/AGAppEventsHandler.h"
-#include "gameservices/entities/Team.h"
 #include "gameservices/game/DeviceManager.h"
 #include "gameservices/game/TeamActionManager.h"
 #include "tests/gameservices/bridge/systems/InputHarness.h"
@@ -15,7 +14,6 @@
 
 using namespace GameServices::Bridge;
 using namespace GameServices::KorvoGame;
-using GameServices::Entities::BaseTeamMember;
 using platform::window::MessageKind;
 
 namespace {
