@@ -8,10 +8,8 @@
 #include "engine/audio/VoiceCallback.h"
 #include "tests/engine/audio/AudioTestFixture.h"
 
-using platform::audio::Engine;
-
 TEST(PCAudioManagerImpl, PoolsAreMadeOnceAndTakeBackOnlyTheirOwnLentBuffersVolumesAreClamped) {
-    PCAudioManagerImpl manager(Engine::Output::Pull, true);
+    PCAudioManagerImpl manager(platform::audio::Engine::Output::Pull, true);
     // More decode buffers than a pool counts are refused, and leave the manager to be made again.
     EXPECT_TRUE(!manager.Initialize(0x5556, 0) && manager.Initialize(2, 1) && !manager.Initialize(2, 1));
     EXPECT_TRUE(manager.DecodePool().Count() == 9u && manager.ReadPool().Count() == 1u);

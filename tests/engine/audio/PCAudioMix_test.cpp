@@ -11,7 +11,6 @@
 namespace {
 
 constexpr u32 kTick = 735;
-constexpr u32 kTicks = 360;  // 6 s
 
 struct Ended {
     std::vector<int> ticks;
@@ -44,8 +43,7 @@ TEST_P(MixModes, EightVoicesMixExactlyAsRecorded) {
     AddStream("music", EncodeOggVorbis(MakeNoise(44100 * 3, 44100, 2, 0.3), 0.8f));
     Mount();
 
-    const char* names[8] = {"mono.snd", "noise.snd", "half.snd", "loop.snd",
-                            "odd.snd",  "blip.snd",  "long.snd", "music.snd"};
+    const char* names[8] = {"mono", "noise", "half", "loop", "odd", "blip", "long", "music"};
     std::vector<std::unique_ptr<AGAudioObject>> voices;
     std::vector<Ended> ended(8);
     int tick = 0;
@@ -53,7 +51,7 @@ TEST_P(MixModes, EightVoicesMixExactlyAsRecorded) {
         voices.push_back(i == 7 ? std::unique_ptr<AGAudioObject>(std::make_unique<AGAudioStream>())
                                 : std::make_unique<AGAudioSound>());
         voices[i]->SetCategory(u32(i % 3));  // before the voice exists: taken at Open
-        EXPECT_TRUE(voices[i]->Open(names[i])) << names[i];
+        EXPECT_TRUE(voices[i]->Open((std::string(names[i]) + ".snd").c_str())) << names[i];
         ended[i].now = &tick;
         voices[i]->SetEndCallback(&Ended::Callback, &ended[i]);
         voices[i]->SetVolume(0.4f + 0.07f * float(i));
@@ -66,7 +64,7 @@ TEST_P(MixModes, EightVoicesMixExactlyAsRecorded) {
     u64 checksum = 0xcbf29ce484222325ull;  // FNV-1a over the bytes of every sample (little-endian)
     std::vector<int> endTicks;  // per voice: the number of end callbacks, then the tick of each
     std::vector<float> out(size_t(kTick) * 2);
-    for (tick = 0; tick < int(kTicks); ++tick) {
+    for (tick = 0; tick < 360; ++tick) {  // 6 s
         switch (tick) {
         case 40: voices[1]->Pause(true); break;
         case 55: voices[1]->Pause(false); break;

@@ -5,11 +5,10 @@
 
 #include "tests/engine/graphics/DrawingTestSupport.h"
 
-using drawtest::Log;
 using drawtest::TestRenderable;
 
 TEST(AGCompositeRenderable, MembersShareTheTransformAndDetachedSlotsAreSkipped) {
-    Log log;
+    drawtest::Log log;
     TestRenderable main(&log, "main"), mark(&log, "mark");
     mark.ClearFlags(AGRenderable::kShown);
     AGGraphicLayer layer;

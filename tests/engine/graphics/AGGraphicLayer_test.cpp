@@ -5,9 +5,7 @@
 
 #include "tests/engine/graphics/DrawingTestSupport.h"
 
-using drawtest::kBlack;
 using drawtest::Log;
-using drawtest::RecordingRenderer;
 using drawtest::TestRenderable;
 
 namespace {
@@ -22,7 +20,7 @@ using GraphicLayerTest = drawtest::DeviceFixture<64, 48>;
 // Only active, ready renderables are drawn; self-drawn ones draw themselves.
 TEST_F(GraphicLayerTest, OpaqueNearestFirstThenTransparentFarthestFirstThenTexts) {
     Log log;
-    RecordingRenderer renderer(&log);
+    drawtest::RecordingRenderer renderer(&log);
     AGGraphicLayer layer;
     PCCam camera;  // perspective, at the origin looking down +z
     camera.SetLookAt({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
@@ -134,7 +132,7 @@ TEST_F(GraphicLayerTest, ScreenCameraMapsPixelsAndEachLayerClearsDepthSoTheLater
     Frame();
     // The later layer over the nearer red; the green's last pixel is the screen's last.
     EXPECT_EQ(std::vector<u32>({Pixel(10, 10), Pixel(30, 30), Pixel(63, 47), Pixel(19, 45)}),
-              std::vector<u32>({kNearRed, kFarGreen, kFarGreen, kBlack}));
+              std::vector<u32>({kNearRed, kFarGreen, kFarGreen, drawtest::kBlack}));
     EXPECT_EQ(log, (Log{"update red", "update green", "red", "green"}));
 }
 

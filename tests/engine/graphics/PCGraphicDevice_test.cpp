@@ -38,8 +38,6 @@ private:
 
 class GraphicDeviceTest : public drawtest::DeviceFixture<800, 600, false> {
 protected:
-    static constexpr u32 kAppFlags = 0x80000007;  // cursor, full screen, multisampling, settings
-
     void Init(u32 flags = 0) { ASSERT_TRUE(m_device.Initialize(m_window->Get(), kWidth, kHeight, flags)); }
     // Clears a rectangle of the back buffer to a colour, as a layer's drawing would.
     void Fill(const Rect& r, u32 argb) {

@@ -12,7 +12,6 @@ using namespace platform::gfx;
 namespace {
 
 constexpr u32 kBackground = 0xFF204060u;
-constexpr u32 kTexel = 0x80F08040u;   // half transparent
 constexpr u32 kVertex = 0xFF80C0FFu;  // opaque
 
 u32 Rgb(f32 r, f32 g, f32 b) {
@@ -25,7 +24,7 @@ protected:
         DrawingFixture::SetUp();
         authoring::PackageWriter writer;
         drawtest::AddMaterial(writer, "half", {"half.png"});
-        writer.Add("half.png", TypeKey::Texture, drawtest::SolidPng(16, 16, kTexel))
+        writer.Add("half.png", TypeKey::Texture, drawtest::SolidPng(16, 16, 0x80F08040u))  // half transparent
             .Add("square.spt", TypeKey::Sprite, authoring::SpriteBytes(2, 1, 1, "half.mat"))
             .Add("back.spt", TypeKey::Sprite, authoring::SpriteBytes(0, kWidth, kHeight, ""));
         Mount(writer);

@@ -6,7 +6,6 @@
 #include "engine/graphics/PCTexture.h"
 #include "tests/engine/graphics/DrawingTestSupport.h"
 #include "tests/engine/graphics/GraphicsTestBytes.h"
-#include "platform/gfx/GlHeaders.h"
 #include "tests/support/FragmentQuery.h"
 #include "tests/support/LogCapture.h"
 
@@ -35,6 +34,15 @@ protected:
             .Add("plain.spt", TypeKey::Sprite, authoring::SpriteBytes(0, 20, 10, ""));
         Mount(writer);
     }
+    // Sprite "<name>.spt", given back at the end, placed at `at`, of the colour given unless 0.
+    PCSprite* Sprite(const std::string& name, AGVec2 at, u32 argb = 0) {
+        PCSprite* s = Get<PCSprite>(TypeKey::Sprite, name + ".spt");
+        m_sprites.push_back(s);
+        s->SetPosition(at);
+        if (argb)
+            s->SetColor(argb);
+        return s;
+    }
 };
 
 using TextureTest = drawtest::DrawingFixture;
@@ -51,20 +59,14 @@ double FrameFragments(const std::function<void()>& frame) {
 
 TEST_F(SpriteTest, SpritesWithoutAUsableTextureKeepTheirSizeAndDrawTheirColour) {
     LogCapture log;
-    PCSprite* textured = Get<PCSprite>(TypeKey::Sprite, "grid.spt");
-    PCSprite* plain = Get<PCSprite>(TypeKey::Sprite, "plain.spt");
-    PCSprite* lost = Get<PCSprite>(TypeKey::Sprite, "lost.spt");
-    m_sprites = {textured, plain, lost};
+    PCSprite* textured = Sprite("grid", {0, 0});
+    PCSprite* plain = Sprite("plain", {40, 30}, 0xFF00C000u);
+    PCSprite* lost = Sprite("lost", {100, 100}, 0xFF0000C0u);
     // A sprite takes its texture's size; one whose texture did not load keeps the file's.
     EXPECT_EQ((std::vector<u32>{textured->GetHeight(), lost->GetWidth(), plain->GetWidth(),
                                 plain->GetVertexBuffer()->TexCoordCount()}), (std::vector<u32>{128, 10, 20, 0}));
     EXPECT_TRUE(log.Contains("no image data"));
     // Drawn after a textured sprite, the plain one shows its colour, not the texture.
-    textured->SetPosition({0, 0});
-    plain->SetPosition({40, 30});
-    plain->SetColor(0xFF00C000u);
-    lost->SetPosition({100, 100});
-    lost->SetColor(0xFF0000C0u);
     Show(*textured, 1);
     Show(*plain, 2);
     Show(*lost, 3);
@@ -169,19 +171,14 @@ TEST_F(TextureTest, PixelsGoOutAsRgbaAndComeBackAsArgbAndAddressModesReachTheSta
 }
 
 TEST_F(SpriteTest, AWindowDimDrawsAsTheShadeOfWhatLiesBeneath) {
-    PCSprite* grid = Get<PCSprite>(TypeKey::Sprite, "grid.spt");
-    PCSprite* plain = Get<PCSprite>(TypeKey::Sprite, "plain.spt");
-    PCSprite* dim = Get<PCSprite>(TypeKey::Sprite, "dim.spt");
-    m_sprites = {grid, plain, dim};
     // Under the dim a picture from the window's corner, over it a green box; the dim, placed at
     // 0, leaves out the window's first row and column (a picture lands a pixel on), which keep
     // the picture as it is.
-    grid->SetPosition({-1, -1});
-    plain->SetPosition({40, 30});
-    plain->SetColor(0xFF00C000u);
+    PCSprite* grid = Sprite("grid", {-1, -1});
+    PCSprite* plain = Sprite("plain", {40, 30}, 0xFF00C000u);
+    PCSprite* dim = Sprite("dim", {0, 0});
     dim->SetSize(kWidth, kHeight);
     dim->UpdateVertices();
-    dim->SetPosition({0, 0});
     dim->SetOpacity(0.6f);
     Show(*grid, 1);
     Show(*dim, 2);
@@ -202,20 +199,16 @@ TEST_F(SpriteTest, AWindowDimDrawsAsTheShadeOfWhatLiesBeneath) {
                           << drawn[kWidth + 1] << " / " << shaded[kWidth + 1];
     EXPECT_EQ(Dev().GetRenderState(platform::gfx::RenderState::Shade), 0u);
     // The dim's pass over the whole window is not drawn.
-    if (drawnFragments >= 0) {
+    if (drawnFragments >= 0)
         EXPECT_LE(shadedFragments, drawnFragments - 0.9 * kWidth * kHeight);
-    }
 }
 
 // A layer clears the depth buffer only where the frame may have written it since the last
 // clear: a sprite's quad. A child layer away from the sprites above it draws without a pass
 // over its rectangle; one over such a sprite clears, and draws over it.
 TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
-    PCSprite* plain = Get<PCSprite>(TypeKey::Sprite, "plain.spt");
-    PCSprite* lost = Get<PCSprite>(TypeKey::Sprite, "lost.spt");
-    m_sprites = {plain, lost};
-    plain->SetPosition({40, 30});
-    plain->SetColor(0xFF00C000u);
+    PCSprite* plain = Sprite("plain", {40, 30}, 0xFF00C000u);
+    PCSprite* lost = Sprite("lost", {240, 130}, 0xFF0000C0u);
     Show(*plain, 1);
     AGGraphicLayer child;
     PCCam camera;
@@ -223,8 +216,6 @@ TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
     child.SetPosition({200, 100, 0});
     child.SetSize(100, 80);
     m_layer.AddChildLayer(&child);
-    lost->SetPosition({240, 130});
-    lost->SetColor(0xFF0000C0u);
     lost->SetFlags(AGRenderable::kActive | AGRenderable::kShown);
     child.AddRenderable(lost);
     m_layer.Update();
@@ -232,9 +223,8 @@ TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
     EXPECT_TRUE(Pixel(45, 35) == 0xFF00C000u && Pixel(245, 135) == 0xFF0000C0u && Pixel(235, 125) == drawtest::kBlack)
         << std::hex << Pixel(245, 135) << " " << Pixel(235, 125);
     // The two sprites (200 and 100 pixels), no clear of the child's 8000.
-    if (apart >= 0) {
+    if (apart >= 0)
         EXPECT_LT(apart, 2000.0);
-    }
     // Over the green sprite the child clears its rectangle first, and its sprite draws over it.
     child.SetPosition({30, 20, 0});
     lost->SetPosition({45, 25});
@@ -242,9 +232,8 @@ TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
     m_device.InvalidateFrame();
     const double over = FrameFragments([this] { Frame(); });
     EXPECT_TRUE(Pixel(41, 31) == 0xFF00C000u && Pixel(50, 35) == 0xFF0000C0u) << std::hex << Pixel(50, 35);
-    if (over >= 0) {
+    if (over >= 0)
         EXPECT_GT(over, 8000.0);
-    }
     child.RemoveRenderable(lost);
     m_layer.RemoveChildLayer(&child);
 }

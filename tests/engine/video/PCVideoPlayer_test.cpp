@@ -73,10 +73,8 @@ protected:
     // The frame texture's texel at the centre, ARGB.
     u32 CentreTexel() {
         platform::gfx::Texture* texture = m_player->GetTexture()->GetDeviceTexture();
-        if (!texture)
-            return 0xDEADBEEF;
         platform::gfx::LockedRect rect;
-        if (!texture->LockRect(rect, true))
+        if (!texture || !texture->LockRect(rect, true))
             return 0xDEADBEEF;
         const u32 texel = static_cast<const u32*>(rect.bits)[24 * rect.pitch / 4 + 32];
         texture->UnlockRect();

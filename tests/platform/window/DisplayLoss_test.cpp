@@ -51,17 +51,12 @@ int g_exitMarkFd = -1;
     setenv("SDL_VIDEODRIVER", "x11", 1);
     atexit([] { [[maybe_unused]] ssize_t n = write(g_exitMarkFd, "exit handlers\n", 14); });
     static SdlBackend backend;
-    WindowDesc desc;
-    desc.width = 64;
-    desc.height = 48;
-    if (!backend.Create(desc))
+    if (!backend.Create({.width = 64, .height = 48}))
         _exit(2);
     [[maybe_unused]] ssize_t written = write(readyFd, "ready\n", 6);
     // Bounded: a child the loss did not end leaves by itself.
     for (int i = 0; i < 4000; ++i) {
-        Message message;
-        while (backend.PollMessage(message)) {
-        }
+        for (Message message; backend.PollMessage(message);) {}
         usleep(5000);
     }
     _exit(3);

@@ -223,9 +223,8 @@ TEST(SdlRenderer, OnTwoCoresTheRasteriserDrawsOnTheGameThread) {
         ASSERT_TRUE(backend.Create(WindowDesc{}));
         SDL_GLContext context = SDL_GL_CreateContext(static_cast<SDL_Window*>(backend.NativeHandle()));
         ASSERT_NE(context, nullptr);
-        if (software && strstr(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "llvmpipe")) {
+        if (software && strstr(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "llvmpipe"))
             EXPECT_EQ(RasteriserWorkers(), 0);
-        }
         SDL_GL_DeleteContext(context);
     });
 }
@@ -253,8 +252,7 @@ TEST_F(SdlWindow, SharedModifiersAreReleasedOnce) {
     // A shared modifier code must not be released while the other side is held, nor stay held
     // after the focus went away with one side down.
     const std::tuple<SDL_Scancode, SDL_Scancode, std::string> pairs[] = {
-        {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, "16"},
-        {SDL_SCANCODE_RCTRL, SDL_SCANCODE_LCTRL, "17"},
+        {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, "16"}, {SDL_SCANCODE_RCTRL, SDL_SCANCODE_LCTRL, "17"},
         {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, "18"}};
     for (auto [first, second, vk] : pairs) {
         Key(true, first);
