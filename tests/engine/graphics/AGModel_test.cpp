@@ -34,12 +34,11 @@ TEST_F(ModelTest, ModelAnimationPosesTheLocalTransform) {
     boxSample.model.animated = true, boxSample.model.frameRate = 30, boxSample.model.frameCount = 31;
     boxSample.model.local = authoring::TranslationMatrix(1, 2, 3);
     const f32 s = std::sqrt(0.5f);  // 90 degrees about y
-    m_package.Writer().Add("move.anm", 0,
-                         authoring::ModelAnimationBytes(31, 30, Track::Vec3().Key(0, {0, 0, 0}).Key(30, {3, 6, 9}),
-                                                        Track::Quat().Key(0, {0, s, 0, s}),
-                                                        Track::Vec3().Key(0, {2, 2, 2})))
-        .Add("turn.anm", 0,
-             authoring::ModelAnimationBytes(31, 30, Track::Vec3(), Track::Quat().Key(0, {0, s, 0, s}), Track::Vec3()));
+    const Track turn = Track::Quat().Key(0, {0, s, 0, s});
+    m_package.Writer()
+        .Add("move.anm", 0, authoring::ModelAnimationBytes(31, 30, Track::Vec3().Key(0, {0, 0, 0}).Key(30, {3, 6, 9}),
+                                                           turn, Track::Vec3().Key(0, {2, 2, 2})))
+        .Add("turn.anm", 0, authoring::ModelAnimationBytes(31, 30, Track::Vec3(), turn, Track::Vec3()));
     PCModel* model = MountBox(boxSample);
     model->SetModelAnimation(m_package.Get<AGModelAnimation>(TypeKey::PrsAnimation, "move.anm"));
     EXPECT_EQ(model->GetController()->GetEndFrame(), 30.0f);
@@ -77,10 +76,9 @@ TEST_F(ModelTest, AttachBoneFallsBackToTheFirstBoneAndNeedsBones) {
         .Add("none.skel", 0, authoring::SkinBytes({}));
     PCModel* model = MountBox(boxSample);
     auto* rig = m_package.Get<AGSkin>(TypeKey::Skeleton, "rig.skel");
-    auto* none = m_package.Get<AGSkin>(TypeKey::Skeleton, "none.skel");
     EXPECT_TRUE(model->IsDeferred());
 
-    model->SetSkin(none);
+    model->SetSkin(m_package.Get<AGSkin>(TypeKey::Skeleton, "none.skel"));
     model->Update();
     EXPECT_EQ(std::make_pair(model->GetAttachBoneIndex(), model->GetWorld().m[14]), std::make_pair(-1, 3.0f));
 
@@ -149,10 +147,9 @@ TEST_F(ModelTest, UpdateAdvancesTheOwnControllersOfItsMaterialsOncePerTimerFrame
     PCModel* model = MountBox(boxSample);
     const AGMaterial* material = model->Materials().Get(0);
     ASSERT_TRUE(material && material->GetSlot(0) && material->GetSlot(0)->GetOwnedController());
-    const AGController& own = *material->GetSlot(0)->GetOwnedController();
     model->Update();
     model->Update();
-    EXPECT_EQ(own.GetTime(), 16.0f);
+    EXPECT_EQ(material->GetSlot(0)->GetOwnedController()->GetTime(), 16.0f);
     // Prepared (as its group does when it goes), the model gives its material back and keeps no slot.
     auto* held = m_package.Get<AGMaterial>(TypeKey::Material, "box.mat");
     ASSERT_EQ(held, material);

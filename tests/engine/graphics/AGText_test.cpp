@@ -94,13 +94,10 @@ TEST_F(TextLayout, EmptyTextsAndTextsWithoutTextureSizeDrawNothingAndLongOnesAre
 
 TEST_F(TextLayout, Utf8IsDecodedOnlyWhenFlaggedAndBrokenSequencesShowAQuestionMark) {
     struct Case { const char* bytes; bool utf8; std::vector<u32> codes; } cases[] = {
-        {"\xC3\xA9t\xC3\xA9", true, {0xE9, 't', 0xE9}},
-        {"\xC3\xA9", false, {0xC3, 0xA9}},
-        {"\xE2\x82\xAC!", true, {0x20AC, '!'}},
-        {"\xF0\x9F\x98\x80", true, {0x1F600}},
-        {"\xFF" "a\x80", true, {'?', 'a', '?'}},
-        {"a\xE2\x82", true, {'a', '?'}},  // cut by the end of the string
-        {"\xC3" "ab", true, {'?', 'a', 'b'}}};
+        {"\xC3\xA9t\xC3\xA9", true, {0xE9, 't', 0xE9}}, {"\xC3\xA9", false, {0xC3, 0xA9}},
+        {"\xE2\x82\xAC!", true, {0x20AC, '!'}}, {"\xF0\x9F\x98\x80", true, {0x1F600}},
+        {"\xFF" "a\x80", true, {'?', 'a', '?'}}, {"\xC3" "ab", true, {'?', 'a', 'b'}},
+        {"a\xE2\x82", true, {'a', '?'}}};  // cut by the end of the string
     for (const Case& k : cases) {
         const u32 length = u32(std::strlen(k.bytes));
         std::vector<u32> codes;

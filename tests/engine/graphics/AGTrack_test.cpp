@@ -155,8 +155,7 @@ TEST(AGAnimated, CopyOwnsItsOwnControllerAndKeepsAForeignOne) {
 
     AGController shared;
     source.SetController(&shared);
-    AGAnimated second(source);
-    EXPECT_EQ(second.GetController(), &shared);
+    EXPECT_EQ(AGAnimated(source).GetController(), &shared);
 }
 
 TEST(AGAnimated, BoundTimingFromFilesNeverStallsOrSpinsAController) {

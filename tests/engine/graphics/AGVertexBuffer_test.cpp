@@ -92,13 +92,11 @@ TEST(AGMesh, ListsThatDisagreeRejectTheMeshWithALogLine) {
 }
 
 TEST(AGMesh, RenderTypeZeroConsumesTheTextureCountButNotItsData) {
-    MeshData data = authoring::BoxMesh(1, 0, 4);
-    Loaded<AGMesh> mesh(authoring::MeshBytes(data));
+    Loaded<AGMesh> mesh(authoring::MeshBytes(authoring::BoxMesh(1, 0, 4)));
     ASSERT_FALSE(mesh.Empty());
     EXPECT_TRUE(mesh.m_lists[AGMesh::kTexCoordIndex].Empty());
     EXPECT_EQ((std::vector<u32>{mesh.m_lists[AGMesh::kTriangles].Count(), mesh.m_lists[AGMesh::kTriangles][2],
-                                mesh.m_triangleCount}),
-              (std::vector<u32>{36, 3, 12}));
+                                mesh.m_triangleCount}), (std::vector<u32>{36, 3, 12}));
     // Clockwise faces are culled for the cull flag without the double-sided one.
     for (u32 flags : {0u, AGMesh::kDoubleSided, AGMesh::kCullBack, AGMesh::kCullBack | AGMesh::kDoubleSided}) {
         Loaded<AGMesh> flagged(authoring::MeshBytes(authoring::BoxMesh(1, 1, flags)));

@@ -32,21 +32,20 @@ protected:
         m_layer.RemoveRenderable(model);
         GiveBack(TypeKey::Model, model);
     }
+    authoring::PackageWriter m_writer;
 };
 
 }  // namespace
 
 TEST_F(PCModelTest, ATexturedBoxShowsTexelTimesVertexColourAndCullsItsInside) {
-    authoring::PackageWriter writer;
     authoring::TexturedBox box;
     box.vertexColor = 0xFF808080u, box.texel = 0xFF80C0FFu;
     box.normals = false;  // drawn unlit all the same, with a log line
-    authoring::AddTexturedBox(writer, box);
-    authoring::TexturedBox twin = box;
-    twin.name = "twin";
-    twin.flags = 4;  // double-sided
-    authoring::AddTexturedBox(writer, twin);
-    Mount(writer);
+    authoring::AddTexturedBox(m_writer, box);
+    box.name = "twin";
+    box.flags = 4;  // double-sided
+    authoring::AddTexturedBox(m_writer, box);
+    Mount(m_writer);
 
     LogCapture log;
     PCModel* model = Show("box.mdl");
@@ -69,16 +68,15 @@ TEST_F(PCModelTest, ATexturedBoxShowsTexelTimesVertexColourAndCullsItsInside) {
 // the near one, stays hidden behind it, but not behind an additive box in front. A type 4 mesh
 // keeps the depth writes off after an additive one, so the far box drawn next still shows.
 TEST_F(PCModelTest, OwnDrawWritesDepthForOpaqueMeshes) {
-    authoring::PackageWriter writer;
     for (auto [name, texel, z, type] : {std::tuple{"near", 0xFFFF0000u, 0.0f, 1u}, {"far", 0xFF00FF00u, 3.0f, 1u},
                                         {"glow", 0xFF000040u, 0.0f, 3u}, {"front", 0xFFFF0000u, 0.0f, 4u},
                                         {"plain", 0xFF0000FFu, 3.0f, 0u}, {"tinted", 0xFF80C0FFu, 0.0f, 2u}}) {
         authoring::TexturedBox box;
         box.name = name, box.texel = texel, box.vertexColor = type == 2 ? 0xFF808080u : 0xFFFFFFFFu;
         box.renderType = type, box.model.local = authoring::TranslationMatrix(0, 0, z);
-        authoring::AddTexturedBox(writer, box);
+        authoring::AddTexturedBox(m_writer, box);
     }
-    Mount(writer);
+    Mount(m_writer);
     using platform::gfx::SamplerState, platform::gfx::TextureFilter;
     struct OwnDraw : drawtest::TestRenderable {
         using TestRenderable::TestRenderable;
@@ -123,17 +121,16 @@ TEST_F(PCModelTest, OwnDrawWritesDepthForOpaqueMeshes) {
 // A copy of a faded model builds its meshes from the faded colours; a swapped material reaches
 // the draw attribute; a mesh without a material draws untextured.
 TEST_F(PCModelTest, FadesSwappedMaterialsAndBareMeshesReachTheDevice) {
-    authoring::PackageWriter writer;
     authoring::TexturedBox box;
     box.renderType = 2;  // alpha tested
-    authoring::AddTexturedBox(writer, box);
+    authoring::AddTexturedBox(m_writer, box);
     box.name = "red";
-    authoring::AddTexturedBox(writer, box);
+    authoring::AddTexturedBox(m_writer, box);
     authoring::ModelData bare;
     bare.vertexBufferId = authoring::NameId("box.vb");
     bare.meshIds = {authoring::NameId("box.mesh")};
-    writer.Add("bare.mdl", 0, authoring::ModelBytes(bare));
-    Mount(writer);
+    m_writer.Add("bare.mdl", 0, authoring::ModelBytes(bare));
+    Mount(m_writer);
     auto* model = m_package->Instance<PCModel>(TypeKey::Model, "box.mdl");
     model->SetOpacity(0.5f);
     const PCModel copy(*model);  // its own meshes, built from the faded colours
@@ -175,12 +172,10 @@ TEST_F(PCModelTest, SkinningWithoutANormalPerPositionKeepsTheFileNormals) {
     authoring::ModelData data;
     data.vertexBufferId = authoring::NameId("half.vb");
     data.meshIds = {authoring::NameId("half.mesh")};
-    authoring::PackageWriter writer;
-    writer.Add("half.vb", 0, authoring::VertexBufferBytes(sample.vertexBuffer))
+    m_writer.Add("half.vb", 0, authoring::VertexBufferBytes(sample.vertexBuffer))
         .Add("half.mesh", 0, authoring::MeshBytes(authoring::BoxMesh(1)))
-        .Add("half.skel", 0, authoring::SkinBytes(sample.bones))
-        .Add("half.mdl", 0, authoring::ModelBytes(data));
-    Mount(writer);
+        .Add("half.skel", 0, authoring::SkinBytes(sample.bones)).Add("half.mdl", 0, authoring::ModelBytes(data));
+    Mount(m_writer);
     auto* model = m_package->Instance<PCModel>(TypeKey::Model, "half.mdl");
     model->SetSkin(Get<AGSkin>(TypeKey::Skeleton, "half.skel"));
     model->Update();

@@ -69,8 +69,7 @@ TEST_F(RendererTest, RenderTypesGiveTheirColoursAndTypesFourAndFiveKeepThePrevio
     f32 key = 1;
     for (const Case& k : cases)
         Square(k.x, k.type, k.color, key++);
-    PCSprite* undeclared = Square(160, AGRenderAttribute::kOnlyColor, 0xFF00FF00u, key++);
-    undeclared->m_attribute.m_declarations[0] = nullptr;
+    Square(160, AGRenderAttribute::kOnlyColor, 0xFF00FF00u, key++)->m_attribute.m_declarations[0] = nullptr;
     Frame();
     for (const Case& k : cases)
         EXPECT_TRUE(gfxtest::ColorNear(Pixel(int(k.x) + 8, 18), k.expected, 2)) << "type " << k.type << " at " << k.x;

@@ -198,9 +198,8 @@ TEST_F(SpriteTest, AWindowDimDrawsAsTheShadeOfWhatLiesBeneath) {
     EXPECT_EQ(unlike, 0u) << "first row " << std::hex << drawn[1] << " / " << shaded[1] << ", inside "
                           << drawn[kWidth + 1] << " / " << shaded[kWidth + 1];
     EXPECT_EQ(Dev().GetRenderState(platform::gfx::RenderState::Shade), 0u);
-    // The dim's pass over the whole window is not drawn.
-    if (drawnFragments >= 0)
-        EXPECT_LE(shadedFragments, drawnFragments - 0.9 * kWidth * kHeight);
+    // The dim's pass over the whole window is not drawn (where GL counts fragments).
+    EXPECT_TRUE(drawnFragments < 0 || shadedFragments <= drawnFragments - 0.9 * kWidth * kHeight) << shadedFragments;
 }
 
 // A layer clears the depth buffer only where the frame may have written it since the last
@@ -223,8 +222,7 @@ TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
     EXPECT_TRUE(Pixel(45, 35) == 0xFF00C000u && Pixel(245, 135) == 0xFF0000C0u && Pixel(235, 125) == drawtest::kBlack)
         << std::hex << Pixel(245, 135) << " " << Pixel(235, 125);
     // The two sprites (200 and 100 pixels), no clear of the child's 8000.
-    if (apart >= 0)
-        EXPECT_LT(apart, 2000.0);
+    EXPECT_TRUE(apart < 0 || apart < 2000.0) << apart;
     // Over the green sprite the child clears its rectangle first, and its sprite draws over it.
     child.SetPosition({30, 20, 0});
     lost->SetPosition({45, 25});
@@ -232,8 +230,7 @@ TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
     m_device.InvalidateFrame();
     const double over = FrameFragments([this] { Frame(); });
     EXPECT_TRUE(Pixel(41, 31) == 0xFF00C000u && Pixel(50, 35) == 0xFF0000C0u) << std::hex << Pixel(50, 35);
-    if (over >= 0)
-        EXPECT_GT(over, 8000.0);
+    EXPECT_TRUE(over < 0 || over > 8000.0) << over;
     child.RemoveRenderable(lost);
     m_layer.RemoveChildLayer(&child);
 }

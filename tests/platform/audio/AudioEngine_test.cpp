@@ -170,8 +170,7 @@ TEST_F(PullFixture, SubmixesAreMixedInStageOrderAndRerouteWhenDestroyed) {
     EXPECT_EQ(voice->GetOutputVoice(), master);
     master->DestroyVoice();
     EXPECT_EQ(Render(2), std::vector<float>(4, 0.0f));
-    master = engine.CreateMasteringVoice();
-    EXPECT_NE(master, nullptr);
+    EXPECT_NE(engine.CreateMasteringVoice(), nullptr);
 }
 
 // A 1 kHz tone at other rates comes out at 1 kHz and the same level, linearly interpolated:

@@ -18,8 +18,7 @@ namespace {
 // The value under the name, or "none", and a space.
 std::string Value(const SettingsFile& file, const char* name) {
     uint32_t v = 99;
-    const bool found = file.GetU32(name, v);
-    return (found ? std::to_string(v) : v == 99 ? "none" : "changed") + " ";
+    return (file.GetU32(name, v) ? std::to_string(v) : v == 99 ? "none" : "changed") + " ";
 }
 
 size_t CountEntries(const std::string& folder) {

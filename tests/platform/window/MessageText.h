@@ -33,12 +33,9 @@ inline std::string Describe(const std::vector<Message>& messages, bool withFocus
             default:
                 if (!withFocus)
                     continue;
-                text += m.kind == MessageKind::Activate     ? "activate"
-                        : m.kind == MessageKind::Deactivate ? "deactivate"
-                        : m.kind == MessageKind::MouseLeave ? "leave"
-                        : m.kind == MessageKind::CloseRequest ? "close"
-                        : m.kind == MessageKind::Terminate    ? "terminate"
-                                                              : "?";
+                text += m.kind == MessageKind::Activate ? "activate" : m.kind == MessageKind::Deactivate ? "deactivate"
+                        : m.kind == MessageKind::MouseLeave ? "leave" : m.kind == MessageKind::CloseRequest ? "close"
+                        : m.kind == MessageKind::Terminate ? "terminate" : "?";
         }
         text += ' ';
     }

@@ -37,8 +37,7 @@ std::pair<uint32_t, uint32_t> ClientSize(const Backend& backend) {
 std::string Mode(const SdlBackend& backend) {
     const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(backend.NativeHandle()));
     const char* kind = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? "desktop"
-                       : (flags & SDL_WINDOW_FULLSCREEN)                                        ? "exclusive"
-                                                                                                : "-";
+                       : (flags & SDL_WINDOW_FULLSCREEN) ? "exclusive" : "-";
     return std::string(backend.IsFullscreen() ? "full " : "windowed ") + kind +
            (SDL_IsScreenSaverEnabled() ? " saver" : " no-saver");
 }
@@ -75,15 +74,6 @@ protected:
     void Text(const char* utf8) {
         SDL_Event e{SDL_TEXTINPUT};
         strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-        Push(e);
-    }
-    void Wheel(float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
-        SDL_Event e{SDL_MOUSEWHEEL};
-        e.wheel.y = int(y);
-        e.wheel.preciseY = y;
-        e.wheel.direction = direction;
-        e.wheel.mouseX = 7;
-        e.wheel.mouseY = 9;
         Push(e);
     }
 
@@ -223,8 +213,9 @@ TEST(SdlRenderer, OnTwoCoresTheRasteriserDrawsOnTheGameThread) {
         ASSERT_TRUE(backend.Create(WindowDesc{}));
         SDL_GLContext context = SDL_GL_CreateContext(static_cast<SDL_Window*>(backend.NativeHandle()));
         ASSERT_NE(context, nullptr);
-        if (software && strstr(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "llvmpipe"))
+        if (software && strstr(reinterpret_cast<const char*>(glGetString(GL_RENDERER)), "llvmpipe")) {
             EXPECT_EQ(RasteriserWorkers(), 0);
+        }
         SDL_GL_DeleteContext(context);
     });
 }
@@ -302,8 +293,15 @@ TEST_F(SdlWindow, MouseButtonsLeavingAndTheWheel) {
     }
     WindowEvent(SDL_WINDOWEVENT_LEAVE);
     // Notches up, one flipped, a half, and one that rounds to nothing.
-    for (auto [y, flipped] : {std::pair{3.0f, false}, {1.0f, true}, {0.5f, false}, {0.001f, false}})
-        Wheel(y, flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL);
+    for (auto [y, flipped] : {std::pair{3.0f, false}, {1.0f, true}, {0.5f, false}, {0.001f, false}}) {
+        e = {SDL_MOUSEWHEEL};
+        e.wheel.y = int(y);
+        e.wheel.preciseY = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        e.wheel.mouseX = 7;
+        e.wheel.mouseY = 9;
+        Push(e);
+    }
     EXPECT_EQ(Drain(), "move@799,5 press:middle@3,4 release:right@3,4 press:left@3,4 leave wheel:360@7,9 "
                        "wheel:-120@7,9 wheel:60@7,9 ");
 }
