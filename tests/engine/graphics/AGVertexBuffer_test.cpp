@@ -41,29 +41,27 @@ TEST(AGVertexBuffer, LoadsEveryStreamWithItsOwnCount) {
 }
 
 TEST(AGVertexBuffer, InfluencesThatDoNotMatchLoadUnskinnedAndCutFilesLoadNothing) {
-    {
-        // The odd counts leave the sections unaligned.
-        Loaded<AGVertexBuffer> vb(authoring::VertexBufferBytes(SkinnedQuad()));
-        ASSERT_EQ(vb.InfluenceCount(), 5u);
-        EXPECT_EQ(std::make_tuple(vb.m_influenceVertices[4], vb.m_influenceWeights[2], vb.HasSkinNormals()),
-                  std::make_tuple(3u, 0.5f, true));
-        vb.Load(nullptr, 0, false, false);  // loading nothing leaves no bone behind
-        EXPECT_EQ(vb.BoneCount() + vb.InfluenceCount() + vb.PositionCount(), 0u);
-    }
+    // The odd counts leave the sections unaligned.
+    Loaded<AGVertexBuffer> vb(authoring::VertexBufferBytes(SkinnedQuad()));
+    ASSERT_EQ(vb.InfluenceCount(), 5u);
+    EXPECT_EQ(std::make_tuple(vb.m_influenceVertices[4], vb.m_influenceWeights[2], vb.HasSkinNormals()),
+              std::make_tuple(3u, 0.5f, true));
+    vb.Load(nullptr, 0, false, false);  // loading nothing leaves no bone behind
+    EXPECT_EQ(vb.BoneCount() + vb.InfluenceCount() + vb.PositionCount(), 0u);
     authoring::VertexBufferData counts = SkinnedQuad();
     counts.influenceCounts = {3, 3};  // sums to 6 of 5 influences
     authoring::VertexBufferData index = SkinnedQuad();
     index.influenceVertices[1] = 4;  // beyond the 4 positions
     for (const auto& data : {counts, index}) {
         LogCapture log;
-        Loaded<AGVertexBuffer> vb(authoring::VertexBufferBytes(data));
-        EXPECT_EQ(std::make_tuple(vb.IsSkinned(), vb.BoneCount(), vb.PositionCount(), log.Lines().size()),
+        Loaded<AGVertexBuffer> bad(authoring::VertexBufferBytes(data));
+        EXPECT_EQ(std::make_tuple(bad.IsSkinned(), bad.BoneCount(), bad.PositionCount(), log.Lines().size()),
                   std::make_tuple(false, 0u, 4u, size_t(1)));
     }
     // Skinning without a normal per vertex keeps positions only.
     authoring::VertexBufferData noNormals = SkinnedQuad();
     noNormals.normals.pop_back();
-    Loaded<AGVertexBuffer> vb(authoring::VertexBufferBytes(noNormals));
+    LoadBytes(vb, authoring::VertexBufferBytes(noNormals));
     EXPECT_TRUE(vb.IsSkinned() && !vb.HasSkinNormals());
 
     ExpectEveryCutEmpty<AGVertexBuffer>(authoring::VertexBufferBytes(SkinnedQuad()), [](const AGVertexBuffer& b) {

@@ -222,12 +222,9 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
         m_device.InvalidateFrame();
         m_device.RenderFrame();
         EXPECT_FALSE(m_device.FramePartial());
-        const std::vector<u32> drawnWhole = gfxtest::ReadPixels(Dev(), {0, 0, 800, 600});
-        ASSERT_EQ(drawnWhereChanged.size(), drawnWhole.size());
-        size_t differ = 0;
-        for (size_t i = 0; i < drawnWhole.size(); ++i)
-            differ += drawnWhereChanged[i] != drawnWhole[i] && i != 300 * 800 + 400;
-        EXPECT_EQ(differ, 0u) << "after change " << partial;
+        std::vector<u32> drawnWhole = gfxtest::ReadPixels(Dev(), {0, 0, 800, 600});
+        drawnWhole.at(300 * 800 + 400) = drawnWhereChanged.at(300 * 800 + 400);  // the mark
+        EXPECT_TRUE(drawnWhereChanged == drawnWhole) << "after change " << partial;
     }
     EXPECT_EQ(partial, int(std::size(changes)));
     ib->Release();
@@ -237,8 +234,7 @@ struct CallbackLog { std::vector<std::pair<int, bool>> calls; PCGraphicDevice* d
 
 TEST_F(GraphicDeviceTest, ResetCallsCallbacksFalseThenTrueWithSteppedIds) {
     Init();
-    CallbackLog log;
-    log.device = &m_device;
+    CallbackLog log{{}, &m_device, 0};
     auto first = [](void* c, bool restored) { static_cast<CallbackLog*>(c)->calls.push_back({1, restored}); };
     auto second = [](void* c, bool restored) { static_cast<CallbackLog*>(c)->calls.push_back({2, restored}); };
     auto once = [](void* c, bool restored) {

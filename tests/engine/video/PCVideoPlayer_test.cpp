@@ -84,7 +84,7 @@ protected:
     std::tuple<u32, int> Status() const { return {m_player->GetState(), m_finished.calls}; }  // state, finishes
 
     static constexpr u64 kStart = 5000000000u;
-    static std::string* s_clip;
+    inline static std::string* s_clip = nullptr;
     platform::FakeClock m_clock{kStart};
     TempDir m_dir;
     std::string m_path;
@@ -94,8 +94,6 @@ protected:
     std::vector<float> m_sound;  // stereo, at the mixer's rate
     AGAudioManager::ImplFactory m_savedAudioFactory = nullptr;
 };
-
-std::string* VideoPlayerTest::s_clip = nullptr;
 
 TEST_F(VideoPlayerTest, AVideoThatCannotBeOpenedEndsOnTheNextUpdate) {
     for (const std::string& path : {m_dir.File("missing.vid"), m_dir.Write("corrupt.vid", s_clip->substr(0, 400)),

@@ -18,11 +18,8 @@
 #include "platform/core/XdgPaths.h"
 #include "tests/support/ScopedEnv.h"
 
-namespace {
-int g_hookRuns = 0;
-
+static int g_hookRuns = 0;
 constexpr uint64_t kFar = 1ull << 62;
-}  // namespace
 
 TEST(Clock, FakeClockReplacesReadingsAndSleepsWhileItLivesAndTheSystemClockSleepsWholeSeconds) {
     {

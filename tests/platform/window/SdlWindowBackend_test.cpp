@@ -194,13 +194,10 @@ TEST(SdlRenderer, OnTwoCoresTheRasteriserDrawsOnTheGameThread) {
     // The value for each count of processors (0: an unknown count); none leaves the driver its choice.
     for (auto [cpus, threads] : {std::pair<int, const char*>{1, "0"}, {2, "0"}, {3, nullptr}, {0, nullptr}})
         EXPECT_STREQ(RasteriserThreadsFor(cpus), threads) << cpus;
-    {
-        ScopedEnv env;
-        env.Set("LP_NUM_THREADS", "3");
-        OnCpus(2, [] { ChooseRasteriserThreads(); });
-        EXPECT_STREQ(getenv("LP_NUM_THREADS"), "3");
-    }
     ScopedEnv env;
+    env.Set("LP_NUM_THREADS", "3");
+    OnCpus(2, [] { ChooseRasteriserThreads(); });
+    EXPECT_STREQ(getenv("LP_NUM_THREADS"), "3");
     env.Unset("LP_NUM_THREADS");
     if (AllowedCpus() >= 3) {
         OnCpus(3, [] { ChooseRasteriserThreads(); });
