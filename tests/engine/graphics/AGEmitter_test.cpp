@@ -31,17 +31,13 @@ struct Rig {
 
 // One particle born at frame 0 with a life of 100 frames.
 EmitterData OneParticle() {
-    EmitterData data;
-    data.endFrame = 1, data.life = 100;
-    return data;
+    return {.endFrame = 1, .life = 100, .burstFrames = {}, .burstCounts = {}, .materialIds = {}};
 }
 
 // Particles of the life given (1000 frames unless given), in bursts of the counts at the frames.
 EmitterData Bursts(std::vector<float> frames, std::vector<uint16_t> counts, float life = 1000) {
-    EmitterData data;
-    data.emissionKind = 1, data.endFrame = 100, data.life = life, data.burstFrames = std::move(frames);
-    data.burstCounts = std::move(counts);
-    return data;
+    return {.emissionKind = 1, .endFrame = 100, .life = life, .burstFrames = std::move(frames),
+            .burstCounts = std::move(counts), .materialIds = {}};
 }
 
 constexpr u32 kParticleGreen = 0xFF00FF00u;
@@ -77,10 +73,9 @@ TEST(AGEmitter, BurstsSpawnTheirCountsOncePerLoop) {
 }
 
 TEST(AGEmitter, PoolIsBoundedAndCutFilesSpawnNothing) {
-    EmitterData huge;
-    huge.endFrame = 100000;
     LogCapture log;
-    Loaded<PCEmitter> emitter(authoring::EmitterBytes(huge));
+    Loaded<PCEmitter> emitter(
+        authoring::EmitterBytes({.endFrame = 100000, .burstFrames = {}, .burstCounts = {}, .materialIds = {}}));
     EXPECT_TRUE(emitter.PoolSize() == AGEmitter::kMaxParticles && log.Lines().size() == 1u);
     emitter.Update();  // without a controller: nothing to do
     EXPECT_EQ(emitter.LiveCount(), 0u);

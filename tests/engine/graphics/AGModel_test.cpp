@@ -113,9 +113,9 @@ TEST_F(ModelTest, AttachBoneFallsBackToTheFirstBoneAndNeedsBones) {
 TEST_F(ModelTest, AMeshBeyondTheVertexBufferIsNotDrawnAndColoursStayWithTheModel) {
     authoring::MeshData wide = authoring::BoxMesh();
     wide.vertexMap[5] = 24;
-    authoring::ModelData bad;
-    bad.vertexBufferId = authoring::NameId("box.vb");
-    bad.meshIds = {authoring::NameId("wide.mesh"), authoring::NameId("box.mesh")};
+    const authoring::ModelData bad{.vertexBufferId = authoring::NameId("box.vb"),
+                                   .meshIds = {authoring::NameId("wide.mesh"), authoring::NameId("box.mesh")},
+                                   .materialIds = {}};
     m_package.Writer().Add("wide.mesh", 0, authoring::MeshBytes(wide)).Add("bad.mdl", 0, authoring::ModelBytes(bad));
     MountBox();
     LogCapture log;
@@ -142,9 +142,7 @@ TEST_F(ModelTest, AMeshBeyondTheVertexBufferIsNotDrawnAndColoursStayWithTheModel
 
 TEST_F(ModelTest, UpdateAdvancesTheOwnControllersOfItsMaterialsOncePerTimerFrame) {
     drawtest::ScopedTimer clock;  // 16 ms frames
-    TexturedBox boxSample;
-    boxSample.slotController = authoring::SlotController{10, 1.0f, 30.0f};
-    PCModel* model = MountBox(boxSample);
+    PCModel* model = MountBox({.slotController = authoring::SlotController{10, 1.0f, 30.0f}, .model = {}});
     const AGMaterial* material = model->Materials().Get(0);
     ASSERT_TRUE(material && material->GetSlot(0) && material->GetSlot(0)->GetOwnedController());
     model->Update();

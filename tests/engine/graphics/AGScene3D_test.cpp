@@ -22,8 +22,7 @@ namespace {
 // A skeleton sample ("rig": model, skeleton, idle animation), a box, a spark emitter, a
 // lamp and a path, and scenes "a" and "b" naming them; "a" also links a model it does not have.
 void WriteScenes(drawtest::TestPackage& package) {
-    authoring::EmitterData spark;
-    spark.endFrame = 20;
+    const authoring::EmitterData spark{.endFrame = 20, .burstFrames = {}, .burstCounts = {}, .materialIds = {}};
     authoring::AddTexturedBox(package.Writer(), authoring::TexturedBox{});
     authoring::AddSkeletonSample(package.Writer(), "rig");
     package.Writer().Add("spark.emt", 0, authoring::EmitterBytes(spark)).Add("lamp.lgt", 0, authoring::LightBytes({}))

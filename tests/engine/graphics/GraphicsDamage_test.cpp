@@ -56,12 +56,10 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
                               {TypeKey::VertexBuffer, "rig.vb"}, {TypeKey::SkeletonPrsAnimation, "rig.idle"}})
         held.Get<AGResource>(type, name);
     auto* skin = held.Get<AGSkin>(TypeKey::Skeleton, "rig.skel");
-    authoring::ModelData model;
-    model.vertexBufferId = NameId("rig.vb");
-    model.meshIds = {NameId("box.mesh"), NameId("box.mesh")};
-    model.materialIds = {NameId("box.mat")};
-    model.attachBoneId = 2, model.animated = true;
-    const std::string modelBytes = authoring::ModelBytes(model);
+    const std::string modelBytes = authoring::ModelBytes({.vertexBufferId = NameId("rig.vb"),
+                                                          .meshIds = {NameId("box.mesh"), NameId("box.mesh")},
+                                                          .materialIds = {NameId("box.mat")}, .attachBoneId = 2,
+                                                          .animated = true});
     Damage<PCModel>(modelBytes, 13, [skin, &modelBytes](PCModel& m) {
         m.SetSkin(skin);
         m.Update();
@@ -87,11 +85,8 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
             }
     });
 
-    authoring::EmitterData emitter;
-    emitter.emissionKind = 1;
-    emitter.burstFrames = {0, 2, 4};
-    emitter.burstCounts = {3, 2, 1};
-    emitter.endFrame = 6, emitter.life = emitter.startSpeed = 3, emitter.spinPeriod = 4;
+    const authoring::EmitterData emitter{.startSpeed = 3, .emissionKind = 1, .endFrame = 6, .life = 3, .spinPeriod = 4,
+                                         .burstFrames = {0, 2, 4}, .burstCounts = {3, 2, 1}, .materialIds = {}};
     PCCam camera;
     AGGraphicLayer layer;
     layer.SetCamera(&camera);

@@ -126,10 +126,8 @@ TEST_F(PCModelTest, FadesSwappedMaterialsAndBareMeshesReachTheDevice) {
     authoring::AddTexturedBox(m_writer, box);
     box.name = "red";
     authoring::AddTexturedBox(m_writer, box);
-    authoring::ModelData bare;
-    bare.vertexBufferId = authoring::NameId("box.vb");
-    bare.meshIds = {authoring::NameId("box.mesh")};
-    m_writer.Add("bare.mdl", 0, authoring::ModelBytes(bare));
+    m_writer.Add("bare.mdl", 0, authoring::ModelBytes({.vertexBufferId = authoring::NameId("box.vb"),
+                                                       .meshIds = {authoring::NameId("box.mesh")}, .materialIds = {}}));
     Mount(m_writer);
     auto* model = m_package->Instance<PCModel>(TypeKey::Model, "box.mdl");
     model->SetOpacity(0.5f);
@@ -169,9 +167,8 @@ TEST_F(PCModelTest, SkinningWithoutANormalPerPositionKeepsTheFileNormals) {
     authoring::SkeletonSample sample = authoring::MakeSkeletonSample(2);
     ASSERT_EQ(sample.vertexBuffer.normals.size(), 48u);
     sample.vertexBuffer.normals.resize(24);  // the first box's only
-    authoring::ModelData data;
-    data.vertexBufferId = authoring::NameId("half.vb");
-    data.meshIds = {authoring::NameId("half.mesh")};
+    const authoring::ModelData data{.vertexBufferId = authoring::NameId("half.vb"),
+                                    .meshIds = {authoring::NameId("half.mesh")}, .materialIds = {}};
     m_writer.Add("half.vb", 0, authoring::VertexBufferBytes(sample.vertexBuffer))
         .Add("half.mesh", 0, authoring::MeshBytes(authoring::BoxMesh(1)))
         .Add("half.skel", 0, authoring::SkinBytes(sample.bones)).Add("half.mdl", 0, authoring::ModelBytes(data));

@@ -93,14 +93,11 @@ TEST_F(RendererTest, OpaqueSquaresHideWhatLiesBehindUnlessTheirAttributeTurnsDep
 }
 
 TEST_F(RendererTest, DirectionalLightGivesNDotLTimesDiffuseAndItsAmbient) {
-    authoring::LightData l;
-    l.kind = AGLight::kDirectional;
     const f32 angle = 60.0f * 0.017453292f;
-    l.direction[1] = -std::sin(angle);
-    l.direction[2] = -std::cos(angle);  // towards the quad, whose normal faces the camera
-    l.diffuse = 0xFFFFFFFFu;
-    l.ambient = 0xFF00FF00u;  // fills the green channel
-    Loaded<PCLight> light(authoring::LightBytes(l));
+    // White, towards the quad (whose normal faces the camera), its ambient filling the green channel.
+    Loaded<PCLight> light(authoring::LightBytes({.kind = AGLight::kDirectional,
+                                                 .direction = {0, -std::sin(angle), -std::cos(angle)},
+                                                 .diffuse = 0xFFFFFFFFu, .ambient = 0xFF00FF00u}));
     const platform::gfx::ColorValue& ambient = light.DeviceLight().ambient;
     EXPECT_TRUE(ambient.r == 0.0f && ambient.g == 1.0f && ambient.b == 0.0f && ambient.a == 1.0f);
     Loaded<PCMaterial> material(authoring::MaterialBytes({}));
