@@ -10,11 +10,10 @@ using authoring::MeshData;
 namespace {
 
 authoring::VertexBufferData Quad() {
-    authoring::VertexBufferData d;
-    d.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
-    d.colors = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u};
-    d.texCoords = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    return d;
+    return {.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, .normals = {},
+            .colors = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u},
+            .texCoords = {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, .influenceCounts = {}, .influenceVertices = {},
+            .influenceWeights = {}};
 }
 
 authoring::VertexBufferData SkinnedQuad() {

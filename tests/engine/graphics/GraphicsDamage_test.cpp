@@ -70,12 +70,11 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
         EXPECT_LT(m.GetAttachBoneIndex(), i32(skin->BoneCount()));
     });
 
-    authoring::SceneData scene;
-    scene.modelIds = {NameId("box.mdl"), NameId("box.mdl")};
-    scene.skinLinks = {{NameId("box.mdl"), NameId("rig.skel"), NameId("rig.idle")}};
-    scene.modelAnimationLinks = {{NameId("box.mdl"), NameId("rig.idle")}};
-    scene.lightIds = {NameId("none")};
-    const std::string sceneBytes = authoring::SceneBytes(scene);
+    const std::string sceneBytes = authoring::SceneBytes(
+        {.modelIds = {NameId("box.mdl"), NameId("box.mdl")}, .emitterIds = {},
+         .skinLinks = {{NameId("box.mdl"), NameId("rig.skel"), NameId("rig.idle")}},
+         .modelAnimationLinks = {{NameId("box.mdl"), NameId("rig.idle")}}, .emitterAnimationLinks = {},
+         .lightIds = {NameId("none")}});
     Damage<AGScene3D>(sceneBytes, 14, [&sceneBytes](AGScene3D& s) {
         EXPECT_LE(s.ModelCount() + s.LightCount() + s.EmitterCount(), (sceneBytes.size() + 3) / 4);
         for (u32 i = 0; i < s.ModelCount(); ++i)
@@ -105,10 +104,8 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
 }
 
 TEST(GraphicsDamage, MaterialsSlotsSpritesAndFonts) {
-    authoring::MaterialData material;
-    material.alpha = Track::Float().Key(0, {1}).Key(10, {0.5f}).Key(20, {0});
-    material.slots = {"a", "b", "c"};
-    const std::string materialBytes = authoring::MaterialBytes(material);
+    const std::string materialBytes = authoring::MaterialBytes(
+        {.alpha = Track::Float().Key(0, {1}).Key(10, {0.5f}).Key(20, {0}), .slots = {"a", "b", "c"}});
     Damage<PCMaterial>(materialBytes, 11, [&materialBytes](PCMaterial& m) {
         // The slot ids follow 44 bytes at least (header, colours, power, an empty track).
         EXPECT_LE(m.SlotCount(), (materialBytes.size() + 3 - 44) / 4);
@@ -117,10 +114,9 @@ TEST(GraphicsDamage, MaterialsSlotsSpritesAndFonts) {
         m.Update();
         m.BindTextures();
     });
-    authoring::TextureSlotData slot;
-    slot.textures = {"a", "b", "c"};
-    slot.controller = authoring::SlotController{30, 1.0f, 30.0f};
-    slot.uv = Track::UV().Interpolation(Track::StepId()).UVKey(0, 0, 1, 1, 0, 0, 0).UVKey(10, 1, 2, 2, 0.5f, 0.5f, 3).UVKey(20, 2, 1, 1, 0, 0, 0);
+    const authoring::TextureSlotData slot{{"a", "b", "c"}, authoring::SlotController{30, 1.0f, 30.0f},
+                                          Track::UV().Interpolation(Track::StepId()).UVKey(0, 0, 1, 1, 0, 0, 0)
+                                              .UVKey(10, 1, 2, 2, 0.5f, 0.5f, 3).UVKey(20, 2, 1, 1, 0, 0, 0)};
     Damage<AGTextureSlot>(authoring::TextureSlotBytes(slot), 12, [](AGTextureSlot& s) {
         for (int i = 0; i < 4; ++i) {
             if (AGController* c = s.GetController())
