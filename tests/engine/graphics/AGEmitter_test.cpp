@@ -174,20 +174,18 @@ TEST(AGEmitter, SizeCurveFollowsGrowInAndFadeOut) {
         // Planar emitters are 25 times larger.
         {10, 0, 0, 2, {{0.5f, 175}, {1, 2.5f}}}};
     for (const Case& c : cases) {
-        EmitterData data;
-        data.life = c.life, data.growIn = c.growIn, data.fadeOut = c.fadeOut, data.motionKind = c.motion;
-        Loaded<PCEmitter> emitter(authoring::EmitterBytes(data));
+        Loaded<PCEmitter> emitter(authoring::EmitterBytes({.life = c.life, .growIn = c.growIn, .fadeOut = c.fadeOut,
+            .motionKind = c.motion, .burstFrames = {}, .burstCounts = {}, .materialIds = {}}));
         for (auto [x, size] : c.sizes)
             EXPECT_NEAR(emitter.SizeAt(x), size, 1e-4f) << "life " << c.life << " at " << x;
     }
 }
 
 TEST(AGEmitter, AgeCountsAcrossControllerLoopsAndSpinAddsEveryStep) {
-    EmitterData data;
-    data.startFrame = 90, data.endFrame = 91, data.life = 20, data.size = 1;
-    data.fadeOut = 30;     // above the life: 2 frames
-    data.spinPeriod = 10;  // 360 / 26 degrees a frame
-    Rig rig(data, 101);    // a loop of 100 frames
+    // The fade-out above the life is 2 frames; the spin 360 / 26 degrees a frame.
+    EmitterData data{.startFrame = 90, .endFrame = 91, .life = 20, .size = 1, .fadeOut = 30, .spinPeriod = 10,
+                     .burstFrames = {}, .burstCounts = {}, .materialIds = {}};
+    Rig rig(data, 101);  // a loop of 100 frames
     const f32 spin = 360.0f / 26.0f * 0.017453292f;
     const std::pair<f32, f32> steps[] = {{90, 0}, {95, 5}, {5, 15}, {6, 16}, {9, 19}};
     int n = 0;
@@ -243,9 +241,8 @@ TEST(AGEmitter, PoolFillsStopsSpawningAndRefillsAsParticlesDie) {
 }
 
 TEST(AGEmitter, RunningByteStartRestartEmissionStateAndForceDirections) {
-    EmitterData steady;
-    steady.endFrame = 100, steady.life = 1000, steady.force1Magnitude = 0.5f, steady.force2Magnitude = 0.25f;
-    Rig rig(steady, 200);
+    Rig rig({.endFrame = 100, .life = 1000, .force1Magnitude = 0.5f, .force2Magnitude = 0.25f, .burstFrames = {},
+             .burstCounts = {}, .materialIds = {}}, 200);
     rig.emitter.SetForceDirections(AGVec3{0, -1, 0}, AGVec3{1, 0, 0});  // magnitudes kept
     EXPECT_EQ(rig.LiveAt(0), 1u);
     ExpectNear(rig.First().velocity, {0.25f, -0.5f, 0}, "velocity after one step");

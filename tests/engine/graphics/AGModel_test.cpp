@@ -30,9 +30,8 @@ protected:
 }  // namespace
 
 TEST_F(ModelTest, ModelAnimationPosesTheLocalTransform) {
-    TexturedBox boxSample;
-    boxSample.model.animated = true, boxSample.model.frameRate = 30, boxSample.model.frameCount = 31;
-    boxSample.model.local = authoring::TranslationMatrix(1, 2, 3);
+    const TexturedBox boxSample{.slotController = {}, .model = {.local = authoring::TranslationMatrix(1, 2, 3),
+        .meshIds = {}, .materialIds = {}, .animated = true, .frameRate = 30, .frameCount = 31}};
     const f32 s = std::sqrt(0.5f);  // 90 degrees about y
     const Track turn = Track::Quat().Key(0, {0, s, 0, s});
     m_package.Writer()
@@ -68,9 +67,9 @@ TEST_F(ModelTest, ModelAnimationPosesTheLocalTransform) {
 }
 
 TEST_F(ModelTest, AttachBoneFallsBackToTheFirstBoneAndNeedsBones) {
-    TexturedBox boxSample;
-    boxSample.model.attachBoneId = 99;  // no such bone
-    boxSample.model.local = authoring::TranslationMatrix(0, 0, 3);
+    // Hung on bone 99, which the skins do not have.
+    const TexturedBox boxSample{.slotController = {}, .model = {.local = authoring::TranslationMatrix(0, 0, 3),
+        .meshIds = {}, .materialIds = {}, .attachBoneId = 99}};
     m_package.Writer().Add("rig.skel", 0, authoring::SkinBytes({{1, authoring::IdentityMatrix(), 255},
                                    {2, authoring::TranslationMatrix(0, -2, 0), 0}}))
         .Add("none.skel", 0, authoring::SkinBytes({}));

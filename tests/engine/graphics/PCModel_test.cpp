@@ -38,9 +38,9 @@ protected:
 }  // namespace
 
 TEST_F(PCModelTest, ATexturedBoxShowsTexelTimesVertexColourAndCullsItsInside) {
-    authoring::TexturedBox box;
-    box.vertexColor = 0xFF808080u, box.texel = 0xFF80C0FFu;
-    box.normals = false;  // drawn unlit all the same, with a log line
+    // Without normals: drawn unlit all the same, with a log line.
+    authoring::TexturedBox box{.vertexColor = 0xFF808080u, .texel = 0xFF80C0FFu, .normals = false, .slotController = {},
+                               .model = {}};
     authoring::AddTexturedBox(m_writer, box);
     box.name = "twin";
     box.flags = 4;  // double-sided
@@ -71,10 +71,9 @@ TEST_F(PCModelTest, OwnDrawWritesDepthForOpaqueMeshes) {
     for (auto [name, texel, z, type] : {std::tuple{"near", 0xFFFF0000u, 0.0f, 1u}, {"far", 0xFF00FF00u, 3.0f, 1u},
                                         {"glow", 0xFF000040u, 0.0f, 3u}, {"front", 0xFFFF0000u, 0.0f, 4u},
                                         {"plain", 0xFF0000FFu, 3.0f, 0u}, {"tinted", 0xFF80C0FFu, 0.0f, 2u}}) {
-        authoring::TexturedBox box;
-        box.name = name, box.texel = texel, box.vertexColor = type == 2 ? 0xFF808080u : 0xFFFFFFFFu;
-        box.renderType = type, box.model.local = authoring::TranslationMatrix(0, 0, z);
-        authoring::AddTexturedBox(m_writer, box);
+        authoring::AddTexturedBox(m_writer, {.name = name, .renderType = type,
+            .vertexColor = type == 2 ? 0xFF808080u : 0xFFFFFFFFu, .texel = texel, .slotController = {},
+            .model = {.local = authoring::TranslationMatrix(0, 0, z), .meshIds = {}, .materialIds = {}}});
     }
     Mount(m_writer);
     using platform::gfx::SamplerState, platform::gfx::TextureFilter;
@@ -121,8 +120,7 @@ TEST_F(PCModelTest, OwnDrawWritesDepthForOpaqueMeshes) {
 // A copy of a faded model builds its meshes from the faded colours; a swapped material reaches
 // the draw attribute; a mesh without a material draws untextured.
 TEST_F(PCModelTest, FadesSwappedMaterialsAndBareMeshesReachTheDevice) {
-    authoring::TexturedBox box;
-    box.renderType = 2;  // alpha tested
+    authoring::TexturedBox box{.renderType = 2, .slotController = {}, .model = {}};  // alpha tested
     authoring::AddTexturedBox(m_writer, box);
     box.name = "red";
     authoring::AddTexturedBox(m_writer, box);
