@@ -28,18 +28,14 @@ void WriteScenes(drawtest::TestPackage& package) {
     package.Writer().Add("spark.emt", 0, authoring::EmitterBytes(spark)).Add("lamp.lgt", 0, authoring::LightBytes({}))
         .Add("path.anm", 0, authoring::ModelAnimationBytes(10, 30, authoring::Track::Vec3().Key(0, {1, 2, 3}),
                                             authoring::Track::Quat(), authoring::Track::Vec3()));
-    SceneData a;
-    a.modelIds = {NameId("rig.mdl"), NameId("box.mdl")};
-    a.emitterIds = {NameId("spark.emt")};
-    a.lightIds = {NameId("lamp.lgt")};
-    a.skinLinks = {{NameId("rig.mdl"), NameId("rig.skel"), NameId("rig.idle")},
-                   {NameId("gone.mdl"), NameId("rig.skel"), NameId("rig.idle")}};
-    a.emitterAnimationLinks = {{NameId("spark.emt"), NameId("path.anm")}};
-    a.modelAnimationLinks = {{NameId("box.mdl"), NameId("path.anm")}};
-    a.frameCount = 31, a.frameRate = 15;
-    SceneData b;
-    b.modelIds = {NameId("box.mdl"), NameId("rig.mdl")};
-    b.emitterIds = {NameId("spark.emt")};
+    const SceneData a{.modelIds = {NameId("rig.mdl"), NameId("box.mdl")}, .emitterIds = {NameId("spark.emt")},
+                      .skinLinks = {{NameId("rig.mdl"), NameId("rig.skel"), NameId("rig.idle")},
+                                    {NameId("gone.mdl"), NameId("rig.skel"), NameId("rig.idle")}},
+                      .modelAnimationLinks = {{NameId("box.mdl"), NameId("path.anm")}},
+                      .emitterAnimationLinks = {{NameId("spark.emt"), NameId("path.anm")}},
+                      .lightIds = {NameId("lamp.lgt")}, .frameCount = 31, .frameRate = 15};
+    const SceneData b{.modelIds = {NameId("box.mdl"), NameId("rig.mdl")}, .emitterIds = {NameId("spark.emt")},
+                      .skinLinks = {}, .modelAnimationLinks = {}, .emitterAnimationLinks = {}, .lightIds = {}};
     package.Writer().Add("a.scn", 0, authoring::SceneBytes(a)).Add("b.scn", 0, authoring::SceneBytes(b));
 }
 

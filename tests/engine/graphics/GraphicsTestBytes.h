@@ -22,8 +22,7 @@ using authoring::Track;
 class ExactBytes {
 public:
     explicit ExactBytes(const std::string& bytes) : m_data(new u8[bytes.size() ? bytes.size() : 1]) {
-        if (!bytes.empty())
-            std::memcpy(m_data.get(), bytes.data(), bytes.size());
+        std::memcpy(m_data.get(), bytes.data(), bytes.size());
         m_buffer.SetWindow(m_data.get(), u32(bytes.size()));
     }
     AGMemBuffer& Buffer() { return m_buffer; }
