@@ -18,8 +18,7 @@ namespace {
 
 // A resource that takes another (a "data" resource named in its bytes) at load and gives
 // it back when deleted, as models do with their materials.
-class Holder : public AGResource {
-public:
+struct Holder : AGResource {
     // Its provider comes after the "data" provider in id order: one pass of ReleaseAll
     // deletes the holder only, the held resource needs the next.
     static constexpr u32 kType = TypeKey::Mesh;
