@@ -52,19 +52,18 @@ using namespace GameShow;
 namespace KG = GameServices::KorvoGame;
 namespace W = GameServices::Widget;
 using GameServices::Entities::BaseTeamMember;
+using wardrobetest::AnatomyText, wardrobetest::Item, wardrobetest::Names, wardrobetest::WardrobeText;
 
 namespace {
 
-class RecordingAudio : public AGAudioManagerImpl {
-public:
+struct RecordingAudio : AGAudioManagerImpl {
     void Update() override {}
     void SetCategoryVolume(float volume, u32 category) override { calls.emplace_back(category, volume); }
     std::vector<std::pair<u32, float>> calls;
 };
 
 // A running game as far as the main menu sees it: the pause and a game flow that knows no level.
-class PauseRecorder : public KG::ICurrentGame {
-public:
+struct PauseRecorder : KG::ICurrentGame {
     KG::GameFlowManager* GetGameFlowManager() override { return &flow; }
     KG::TeamActionManager* GetTeamActionManager() override { return nullptr; }
     GameServices::Entities::Set* GetCurrentLevel() override { return nullptr; }
@@ -91,24 +90,11 @@ std::string AwardsText(const std::string& groups) {
     return "<root><MetaAwards>" + groups + "</MetaAwards></root>";
 }
 
-// The looks' unlockable items: one assembly per look key of the test profiles, every item a
-// Female1 profile can win.
-const std::string kUnlockableAssemblies =
-    profiletest::Assemblies(profiletest::Assembly("AppearanceFemale01", 1201, "Prize_F.xml", "Female"));
-const std::string kPrizes =
-    "<root>" +
-    wardrobetest::WardrobeText(wardrobetest::Item(11, "ChF_Top_Crop_skin01_dpnk.mdl"),
-                               wardrobetest::Item(21, "ChF_Bottom_Skirt.mdl"), wardrobetest::Item(31, "ChF_Shoes_Skate.mdl"),
-                               wardrobetest::Item(41, "ChF_Glasses_Star.mdl")) +
-    wardrobetest::AnatomyText("", wardrobetest::Item(51, "ChF_Hair_Spiky.mdl")) + "</root>";
-
 const char* const kSliders[] = {"sliderSfx", "sliderMusic", "sliderVoice"};
 using Calls = std::vector<std::pair<u32, float>>;
-using Names = std::vector<std::string>;
 
 // Records the avatar rebuilds: "clean" and "build" per character.
-class RecordingRendering : public KG::IAvatarRendering {
-public:
+struct RecordingRendering : KG::IAvatarRendering {
     void SetRenderableAvatarData(GameServices::Entities::Character&,
                                  const GameServices::Bridge::RenderableAvatarData&) override {}
     void InitializeAvatar(GameServices::Entities::Character&) override { rebuilds.push_back("build"); }
@@ -170,8 +156,14 @@ protected:
         devices.SetDeviceRange(1, 4);
         compositions.RegisterComposition(AwardsComposition::kName, &awardsPage);
         compositions.RegisterComposition(GroupAwardsComposition::kName, &groupPage);
-        dir.Write("-xml/korvocity/unlockablecharacterassemblies.xml", kUnlockableAssemblies);
-        dir.Write("-xml/korvocity/prize_f.xml", kPrizes);
+        // The looks' unlockable items: one assembly per look key of the test profiles, every item a
+        // Female1 profile can win.
+        dir.Write("-xml/korvocity/unlockablecharacterassemblies.xml",
+                  profiletest::Assemblies(profiletest::Assembly("AppearanceFemale01", 1201, "Prize_F.xml", "Female")));
+        dir.Write("-xml/korvocity/prize_f.xml",
+                  "<root>" + WardrobeText(Item(11, "ChF_Top_Crop_skin01_dpnk.mdl"), Item(21, "ChF_Bottom_Skirt.mdl"),
+                                          Item(31, "ChF_Shoes_Skate.mdl"), Item(41, "ChF_Glasses_Star.mdl")) +
+                      AnatomyText("", Item(51, "ChF_Hair_Spiky.mdl")) + "</root>");
         WardrobeManager::Destroy();
         WardrobeManager::Instance()->LoadUnlockableAssemblies();
     }
@@ -365,15 +357,9 @@ protected:
 
 // The sliders show the stored volumes within their maxima and play them; the boxes show the window's settings.
 TEST_F(MenuPages, SlidersShowTheStoredVolumes) {
-    const struct {
-        u32 stored[3];
-        f32 maxima[3];
-        f32 values[3];
-        Calls calls;
-    } cases[] = {
+    const struct { u32 stored[3]; f32 maxima[3]; f32 values[3]; Calls calls; } cases[] = {
         {{40, 75, 250}, {200, 296, 0}, {80, 222, 0}, {{0, 0.75f}, {1, 1.0f}, {2, 0.4f}}},
-        {{0, 100, 4000000000u}, {100, 100, 100}, {0, 100, 100}, {{0, 1.0f}, {1, 1.0f}, {2, 0.0f}}},
-    };
+        {{0, 100, 4000000000u}, {100, 100, 100}, {0, 100, 100}, {{0, 1.0f}, {1, 1.0f}, {2, 0.0f}}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored[2]);
         audio->calls.clear();
@@ -458,10 +444,8 @@ TEST_F(MenuPages, ProfilesPageShowsAndDeletesTheSlots) {
     using Row = std::tuple<Names, bool, bool, std::map<i32, i32>>;
     for (const auto& [names, canCreate, canDelete, slots] : std::vector<Row>{
              {{"Ann", "Bob", "Cy", "Dee"}, false, true, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-             {{"Ann", "", "", ""}, true, false, {{0, 0}}},
-             {{"Ann", "", "Cy"}, true, true, {{0, 0}, {1, 2}}},
-             {{"Ann", "Bob", "Cy"}, false, true, {{0, 0}, {1, 1}, {2, 2}}},
-             {{"", "", "", ""}, true, false, {}}}) {
+             {{"Ann", "", "", ""}, true, false, {{0, 0}}}, {{"Ann", "", "Cy"}, true, true, {{0, 0}, {1, 2}}},
+             {{"Ann", "Bob", "Cy"}, false, true, {{0, 0}, {1, 1}, {2, 2}}}, {{"", "", "", ""}, true, false, {}}}) {
         SCOPED_TRACE(names.size());
         Start(names, 0, profiles);
         W::Widget* remove = At(profiles, "DeleteProfileButton");
@@ -578,14 +562,9 @@ TEST_F(MenuPages, PagesWithoutTheirWidgets) {
     W::Widget* const buttons[] = {At(credits, "BackButton"), At(connectionError, "cancelButton"),
                                   At(namePage, "DoneButton"), At(lookPage, "DoneButton")};
     {
-        CreditsComposition gone;  // destroyed while initialized: they let go of their buttons
-        ConnectionErrorComposition goneToo;
-        KeyboardComposition goneName;
-        BasicLookComposition goneLook;
-        gone.Initialize(screen.get(), CreditsComposition::kName);
-        goneToo.Initialize(screen.get(), ConnectionErrorComposition::kName);
-        goneName.Initialize(screen.get(), KeyboardComposition::kName);
-        goneLook.Initialize(screen.get(), BasicLookComposition::kName);
+        // Destroyed while initialized, they let go of their buttons.
+        std::tuple<CreditsComposition, ConnectionErrorComposition, KeyboardComposition, BasicLookComposition> gone;
+        std::apply([this](auto&... page) { (page.Initialize(screen.get(), page.kName), ...); }, gone);
     }
     for (W::Widget* button : buttons)
         EXPECT_EQ(Listeners(button), 1u) << button->Name.c_str();
@@ -1033,14 +1012,8 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     EXPECT_TRUE(compositions.m_PopupState == CompositionManager::kPopupNotReady && compositions.m_ToggleGate == -1);
     EXPECT_EQ(Open() + Take() + Locks(), "L-L-");
     compositions.m_PopupState = CompositionManager::kPopupNone;
-    struct Step {
-        const char* popup;   // null: the menu key
-        const char* button;
-        i32 state;
-        const char* open;
-        const char* events;
-        const char* locks;
-    };
+    // A popup's button pressed (no popup: the menu key), then the state, the open popups, the events and the locks.
+    struct Step { const char *popup, *button; i32 state; const char *open, *events, *locks; };
     // The menu key opening and closing the menu; the menu's return button asking.
     const Step open = {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"};
     const Step shut = {nullptr, nullptr, 2, "", "hidden ", "L-L-"};
@@ -1049,10 +1022,8 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
         open, shut, open, ask,
         shut, open, ask,  // the toggle closes the prompt and gives the cursors back without confirming
         {"InGameReturnPrompt", "Cancel", 0, "InGameMenu ", "sound ", "-LL-"},
-        {"InGameMenu", "ResumeGame", 2, "", "hidden sound ", "L-L-"},
-        open, ask,
-        {"InGameReturnPrompt", "Confirm", 2, "", "return sound ", "L-L-"},
-    };
+        {"InGameMenu", "ResumeGame", 2, "", "hidden sound ", "L-L-"}, open, ask,
+        {"InGameReturnPrompt", "Confirm", 2, "", "return sound ", "L-L-"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(&step - steps);
         step.popup ? PressPopupButton(screens, step.popup, step.button) : compositions.ToggleInGameMenu();
@@ -1156,14 +1127,10 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
 
 // A granted award unlocks its item for the current profile's look.
 TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
-    const struct {
-        const char* what;
-        std::string unlockables;
-        const char* unlocked;  // "<list><category>:<name>" of the profile's unlocked lists
-        const char* picture;   // "THUMBNAIL_<picture>.png"; null: none
-        const char* report = nullptr;
-        int current = 1;
-    } cases[] = {
+    // The unlocked items as "<list><category>:<name>" of the profile's unlocked lists; the award's picture as
+    // "THUMBNAIL_<picture>.png" (null: none); the report (null: none); the current slot.
+    const struct { const char* what; std::string unlockables; const char *unlocked, *picture, *report = nullptr;
+                   int current = 1; } cases[] = {
         {"top", Unlockable("ChM_Top_Disco_skin01_pnk.mdl", "Top", "AppearanceMale01") +
                     Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "Top"),
          "outfit0:ChF_Top_Crop_skin01_dpnk", "ChF_Top_Crop_skin01"},
@@ -1174,8 +1141,7 @@ TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
         {"lower-case type", Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"), "", "ChF_Top_Crop_skin01",
          "Unknown unlockable type top"},
         {"another look", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom", "AppearanceFemale01.xml"), "", nullptr},
-        {"no profile", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile", -1},
-    };
+        {"no profile", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartAwards(AwardsText(Group("G", Award("Prize", c.unlockables) + Award("Next"))), c.current);

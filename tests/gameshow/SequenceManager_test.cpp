@@ -28,8 +28,7 @@ using namespace GameShow;
 namespace {
 
 // Records "name:target:parameter" of each event and runs a hook for chosen event names.
-class RecordingSequencer : public ISequencer {
-public:
+struct RecordingSequencer : ISequencer {
     void onSequenceEvent(const TString<char>& name, const TString<char>& target,
                          const TString<char>& parameter) override {
         events->push_back(std::string(name.c_str()) + ":" + target.c_str() + ":" + parameter.c_str());
@@ -220,8 +219,7 @@ TEST(HashTable, ChainsKeysAndRefusesDuplicates) {
     EXPECT_TRUE(twenty.Count() == 0 && !twenty.Find(1));
 }
 
-class Screen : public ISequenceableEntity {
-public:
+struct Screen : ISequenceableEntity {
     void onSequenceEvent(const TString<char>& name, const TString<char>& parameter) override {
         calls.push_back(std::string(name.c_str()) + ":" + parameter.c_str());
     }

@@ -84,11 +84,8 @@ TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) 
     using Row = std::tuple<bool, const char*, u32, bool, Names>;  // male, assembly, type, anatomy, names
     for (const auto& [male, assembly, type, anatomy, expected] : std::vector<Row>{
              {true, "Male1", 0, false, {"ChM_Top_Disco", "x.y", "Plain", "Shared"}},
-             {true, "Male1", 3, true, {"ChM_Hair_Afro", "Shared_Hair"}},
-             {false, "Female1", 3, true, {"ChF_Hair_Bob"}},
-             {true, "Nobody", 0, false, {}},
-             {true, "Male1", 4, false, {}},
-             {true, "Male1", 4, true, {}}}) {
+             {true, "Male1", 3, true, {"ChM_Hair_Afro", "Shared_Hair"}}, {false, "Female1", 3, true, {"ChF_Hair_Bob"}},
+             {true, "Nobody", 0, false, {}}, {true, "Male1", 4, false, {}}, {true, "Male1", 4, true, {}}}) {
         names = {"stale"};
         anatomy ? wardrobe->GetDefaultAnatomyPartNames(male, assembly, type, names)
                 : wardrobe->GetDefaultOutfitPartNames(male, assembly, type, names);
@@ -154,9 +151,7 @@ TEST_F(WardrobeTest, ExtraSkinItemsTakeTheLooksTone) {
     ContainerFactory<OutfitPart> parts;
     for (const auto& [male, type, expected] : std::vector<std::tuple<bool, u32, Names>>{
              {true, 0, {"ChM_Jersey_skin01_pnk.mdl", "Shared.mdl", "ChM_Top_Gold.mdl"}},
-             {true, 1, {"ChM_Shorts_SKIN01_pnk.mdl"}},
-             {false, 0, {"ChF_Jersey_skin01_pnk.mdl"}},
-             {true, 4, {}}}) {
+             {true, 1, {"ChM_Shorts_SKIN01_pnk.mdl"}}, {false, 0, {"ChF_Jersey_skin01_pnk.mdl"}}, {true, 4, {}}}) {
         wardrobe->GetExtraOutfitParts(male, type, parts);
         EXPECT_EQ(NamesOf(parts), expected) << type;
     }
@@ -293,10 +288,8 @@ protected:
     GameServices::Entities::Set stage{"Menu"};
     i32 slot = -1;
     W::Panel screen{"MenuScreen"};
-    std::vector<W::CheckBox*> tabs;
-    std::vector<W::CheckBox*> effects;
-    std::vector<W::Image*> bases;
-    std::vector<W::Image*> thumbs;
+    std::vector<W::CheckBox*> tabs, effects;
+    std::vector<W::Image*> bases, thumbs;
     W::Button* done = nullptr;
     CompositionManager compositions;
     WardrobeComposition page;
