@@ -765,8 +765,7 @@ TEST_F(MenuPages, TheLookPageShowsForAFirstTimePlayerAndLeadsToTheNamePage) {
     Click(Look(2));
     EXPECT_EQ(rendering.rebuilds, (Names{"clean", "build"}));
     EXPECT_TRUE(avatar.GetBehaviorCharacter().firstUpdate && avatar.GetBehaviorCharacter().m_Actions.empty() &&
-                avatar.GetBehaviorCharacter().m_Transitions.empty())
-        << "the new look restarts the avatar's behaviour";
+                avatar.GetBehaviorCharacter().m_Transitions.empty()) << "the new look restarts the avatar's behaviour";
     EXPECT_TRUE(lookPage.GetSelectedLook() == 2 && avatar.Activate && avatar.Visible && done->m_Enabled);
     KG::Appearance* worn = avatar.VolatileDatas.GetAppearance();
     ASSERT_TRUE(worn && worn->Name == "AppearanceFemale01.xml");
@@ -1094,8 +1093,7 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
         awardsPage.ShowGroups();
         // The count, "none" for no awards, "reported" for a log line.
         EXPECT_EQ(Text(awardsPage, "progressLabel") + (awardsPage.GetAwardList().MetaAwards.empty() ? " none" : "") +
-                      (log.Lines().empty() ? "" : " reported"),
-                  text == good.c_str() ? "0/2" : "0/0 none reported");
+                      (log.Lines().empty() ? "" : " reported"), text == good.c_str() ? "0/2" : "0/0 none reported");
     }
     EXPECT_TRUE(!Nth(0).unlocked && awardsPage.GetUnlockedCount() == 0);
     awardsPage.UnlockAward("B", true);

@@ -190,8 +190,7 @@ TEST_F(SequenceManagerTest, SequencesRemovedReplacedOrSkippedEndInOrder) {
         {{"hard", "soft"}, {"hard-start", "hard-end", "ended", "soft-start"}},
         {{"soft", "hard"}, {"soft-start", "soft-skip", "soft-end", "ended", "hard-start"}},
         {{"hard", "skip"}, {"hard-start"}},
-        {{"soft", "skip", "skip"}, {"soft-start", "soft-skip", "soft-end", "ended"}},
-    };
+        {{"soft", "skip", "skip"}, {"soft-start", "soft-skip", "soft-end", "ended"}}};
     for (const auto& [calls, fired] : cases) {
         manager.SetPaused(true);
         manager.Reset();  // forgets the sequencers and the pause too
@@ -299,8 +298,7 @@ TEST(Sequencers, GameShowCameraSequencer) {
     for (const auto& [event, target, active, calls] : std::vector<Step>{
              {"PlayCameraAnimation", "Cam_Host", &host, {"Replay 4: m3 0..90"}},
              {"SetActiveCamera", "Cam_Wide", &wide, {"Start 4: t0 m3 r1 -1..-1", "Speed 4: 1"}},
-             {"SetActiveCamera", "Nowhere", &wide, {}},
-             {"SetActiveCamera", "LevelCam", &wide, {}},
+             {"SetActiveCamera", "Nowhere", &wide, {}}, {"SetActiveCamera", "LevelCam", &wide, {}},
              {"PlayCameraAnimation", "Cam_Host", &wide, {"Replay 4: m3 0..40"}}}) {
         gameShow.onSequenceEvent(event, target, "");
         game.flow.GetFrameEvent().Fire(16);

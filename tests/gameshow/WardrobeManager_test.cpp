@@ -29,14 +29,12 @@ namespace {
 
 TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) {
     AddProfile(Look("AppearanceMale01", "Male1", 101, CharacterAssembly::kMale), "Ann");  // keyed without extension
-    using Case = std::tuple<const char*, void (WardrobeManager::*)(), bool (WardrobeManager::*)() const>;
-    for (const auto& [file, load, loaded] : {
-             Case{"characterassemblies.xml", &WardrobeManager::LoadDefaultAssemblies,
-                  &WardrobeManager::IsDefaultLoaded},
-             Case{"unlockablecharacterassemblies.xml", &WardrobeManager::LoadUnlockableAssemblies,
-                  &WardrobeManager::IsUnlockableLoaded},
-             Case{"retailercharacterassemblies.xml", &WardrobeManager::LoadExtraAssemblies,
-                  &WardrobeManager::IsExtraLoaded}}) {
+    using M = WardrobeManager;
+    using Case = std::tuple<const char*, void (M::*)(), bool (M::*)() const>;
+    for (const auto& [file, load, loaded] :
+         {Case{"characterassemblies.xml", &M::LoadDefaultAssemblies, &M::IsDefaultLoaded},
+          Case{"unlockablecharacterassemblies.xml", &M::LoadUnlockableAssemblies, &M::IsUnlockableLoaded},
+          Case{"retailercharacterassemblies.xml", &M::LoadExtraAssemblies, &M::IsExtraLoaded}}) {
         SCOPED_TRACE(file);
         WardrobeManager::Destroy();
         WardrobeManager& w = *WardrobeManager::Instance();
@@ -257,9 +255,8 @@ protected:
         level = &stage;  // where the profiles the fixture loads find the avatar
         WardrobeTest::SetUp();
         using authoring::Track;
-        slide.Writer().Add(CompositionBase::kSlideAnimation, TypeKey::PrscAnimation,
-                           authoring::PrscAnimationBytes(10, 100, Track::Vec2(), Track::Float(), Track::Vec2(),
-                                                         Track::Color(), Track::UV()));
+        slide.Writer().Add(CompositionBase::kSlideAnimation, TypeKey::PrscAnimation, authoring::PrscAnimationBytes(
+                               10, 100, Track::Vec2(), Track::Float(), Track::Vec2(), Track::Color(), Track::UV()));
         slide.Mount();
         LoadAll();
         slot = AddProfile(look, "ANNA");
@@ -340,11 +337,11 @@ TEST_F(WardrobePage, TabsListDefaultsThenUnlockedItems) {
 // A press puts the item on as the tab's part; the same slot again puts nothing on; a slot past
 // the list takes no press.
 TEST_F(WardrobePage, PressesPutItemsOnAsTheTabsPart) {
+    page.OnActivate(true);
     // The tab, the slot pressed, the avatar's try token after it (a tab with the pending token
     // starts no other try).
-    const std::tuple<i32, i32, u32> presses[] = {{0, 2, 1}, {1, 3, 1}, {2, 4, 2}, {3, 0, 3}, {4, 0, 3}, {5, 0, 1}};
-    page.OnActivate(true);
-    for (const auto& [tab, slot, token] : presses) {
+    for (auto [tab, slot, token] :
+         {std::tuple<i32, i32, u32>{0, 2, 1}, {1, 3, 1}, {2, 4, 2}, {3, 0, 3}, {4, 0, 3}, {5, 0, 1}}) {
         page.SelectTab(tab);
         Click(effects[size_t(slot)]);
         EXPECT_EQ(std::pair(page.GetSelectedSlot(), avatar.GetBehaviorCharacter().tryToken), std::pair(slot, token))

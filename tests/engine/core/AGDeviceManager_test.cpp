@@ -154,8 +154,7 @@ TEST_F(Devices, ThePointerHoldsOutsideAndBindingsOutlivingTheDevicesAnswerNothin
 
 TEST(PCInputRecord, WheelStepsSaturateAndKeyBitsStayInTheirTable) {
     PCInputRecord record{};
-    const std::pair<i32, i32> steps[] = {{30000, 30000}, {30000, 32767}, {-32767, 0}, {-40000, -32768}, {-1, -32768}};
-    for (const auto& [delta, sum] : steps) {
+    for (auto [delta, sum] : {std::pair{30000, 30000}, {30000, 32767}, {-32767, 0}, {-40000, -32768}, {-1, -32768}}) {
         record.AddWheel(delta);
         EXPECT_EQ(record.wheelDelta, sum) << delta;
     }

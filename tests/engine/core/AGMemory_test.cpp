@@ -21,10 +21,8 @@ protected:
 };
 
 TEST_F(AGMemory, SizeClassesStepBySixteenUpTo248BytesAndAFreedBlockComesBackFirst) {
-    const std::pair<size_t, int> cases[] = {{0, 0},    {8, 0},    {9, 1},   {24, 1},
-                                            {121, 8}, {233, 15}, {kLargestPooledSize, kPoolClassCount - 1},
-                                            {kLargestPooledSize + 1, -1}};
-    for (const auto& [size, poolClass] : cases) {
+    for (auto [size, poolClass] : {std::pair<size_t, int>{0, 0}, {8, 0}, {9, 1}, {24, 1}, {121, 8}, {233, 15},
+                                   {kLargestPooledSize, kPoolClassCount - 1}, {kLargestPooledSize + 1, -1}}) {
         void* p = AllocBlock(size);
         EXPECT_EQ(BlockPoolClass(p), poolClass) << size;
         FreeBlock(p);
