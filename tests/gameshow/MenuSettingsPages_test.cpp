@@ -1,6 +1,7 @@
 // The menu pages (main menu, look and name of a new player, options, profiles, player count,
 // credits, connection error) and the in-game menu popups on the sample menu layout, in a started
 // application (test window, stand-in graphics, recording audio and avatar rebuilds).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -92,6 +93,11 @@ std::string AwardsText(const std::string& groups) {
 
 const char* const kSliders[] = {"sliderSfx", "sliderMusic", "sliderVoice"};
 using Calls = std::vector<std::pair<u32, float>>;
+// A volume set for the same category, at the same volume within 4 units in the last place.
+MATCHER(SameCall, "") {
+    const auto& [actual, expected] = arg;
+    return actual.first == expected.first && testing::Value(actual.second, testing::FloatEq(expected.second));
+}
 
 // Records the avatar rebuilds: "clean" and "build" per character.
 struct RecordingRendering : KG::IAvatarRendering {
@@ -226,13 +232,6 @@ protected:
         page.OnActivate(false);
         page.OnActivate(true);
     }
-    void ExpectCalls(const Calls& expected) const {
-        ASSERT_EQ(audio->calls.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(audio->calls[i].first, expected[i].first);
-            EXPECT_FLOAT_EQ(audio->calls[i].second, expected[i].second);
-        }
-    }
     const char* Next() const { return compositions.GetNextCompositionName().c_str(); }
     bool Shown(const char* popup) const { return (" " + Open()).find(" " + std::string(popup) + " ") != std::string::npos; }
     bool WaitShown() const { return Shown(NumberOfPlayerComposition::kWaitPopup); }
@@ -366,7 +365,7 @@ TEST_F(MenuPages, SlidersShowTheStoredVolumes) {
         Start({"Ann"}, 0, options, c.stored, c.maxima);
         for (int i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ(Slider(kSliders[i])->m_Value, c.values[i]) << kSliders[i];
-        ExpectCalls(c.calls);
+        EXPECT_THAT(audio->calls, testing::Pointwise(SameCall(), c.calls));
         EXPECT_TRUE(IsButtonMarked(At(options, "MultiSamplingCheckBox"))) << "the window's setting";
     }
     // Sounds of type 3 play in volume group 1, as those of type 1; an unknown type in group 0.
@@ -389,7 +388,7 @@ TEST_F(MenuPages, OptionsSaveVolumesOnLeaving) {
         Slider(slider)->GetBehavior()->onValueChanged();
     }
     const Calls played = {{2, 0.999f}, {0, 1.0f}, {1, 0.0f}};
-    ExpectCalls(played);
+    EXPECT_THAT(audio->calls, testing::Pointwise(SameCall(), played));
     const u32 writes = manager->GetWriteCount();
     const std::pair<W::Widget*, const char*> leaves[] = {{At(options, "CreditsButton"), OptionsComposition::kCreditsPage},
                                                           {wardrobe, CompositionManager::kWardrobe},
@@ -418,7 +417,7 @@ TEST_F(MenuPages, OptionsSaveVolumesOnLeaving) {
     credits.Uninitialize();  // let go while shown, it stops waiting too
     EXPECT_EQ(scroll->m_ScrollEnded.Count(), size_t(0));
     credits.Initialize(screen.get(), credits.GetName());
-    ExpectCalls(played);  // leaving keeps the new volumes playing
+    EXPECT_THAT(audio->calls, testing::Pointwise(SameCall(), played));  // leaving keeps the new volumes playing
     EXPECT_EQ(manager->GetWriteCount(), writes + 1);
     const Settings& saved = *Load()->GetSettings();
     EXPECT_EQ(std::vector<u32>({saved.SoundEffectsVolume, saved.MusicVolume, saved.VoiceVolume}),

@@ -105,8 +105,7 @@ TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) 
 TEST_F(WardrobeTest, PutOnsFreeThePreviousPart) {
     LoadAll();
     AddProfile(look, "Ann");  // Male1: "_pnk"
-    const u32 outfitBase = PartPool<OutfitPart>().GetUsedCount();
-    const u32 anatomyBase = PartPool<AnatomyPart>().GetUsedCount();
+    const u32 outfitBase = PartPool<OutfitPart>().GetUsedCount(), anatomyBase = PartPool<AnatomyPart>().GetUsedCount();
     const std::pair<const char*, int> names[] = {
         {"Shared_Hair", -1},   {"ChM_Top_Disco", 0}, {"ChM_Hair_Long", -1},     {"ChM_Sport", 3},
         {"ChM_Hair_Afro", -1}, {"ChM_Skates", 2},    {"ChM_Jersey_skin01", 0}, {"ChM_No_Eyewear", 3},

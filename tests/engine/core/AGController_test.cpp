@@ -75,9 +75,8 @@ TEST(AGController, OneWayAndPingPongModesFollowTheirSteps) {
             const Step& step = c.steps[i];
             SCOPED_TRACE(testing::Message() << "mode " << c.mode << " step " << i);
             ctl.UpdateBy(step.dt);
-            const f32 time = step.time == kStart ? ctl.GetStartTime()
-                             : step.time == kEnd ? ctl.GetEndTime()
-                                                 : step.time;
+            const f32 time =
+                step.time == kStart ? ctl.GetStartTime() : step.time == kEnd ? ctl.GetEndTime() : step.time;
             EXPECT_NEAR(ctl.GetTime(), time, 1e-3);
             EXPECT_EQ(std::pair(ctl.GetMode(), ctl.GetDirection()), std::pair(step.mode, step.direction));
             // A once ctl that ran out shows its end frame itself.

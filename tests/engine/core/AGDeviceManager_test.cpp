@@ -75,8 +75,7 @@ TEST_F(Devices, PollsRaiseTheThreeInputCallbacksInCodeOrder) {
 TEST_F(Devices, EveryCodeBindsItsKeyWithEdgesBetweenPolls) {
     AGVirtualKey key;
     for (u32 code = 0; code < 140; ++code) {
-        const bool mouse = code == 0 || (code >= 2 && code <= 4);
-        const bool keyboard = code == 1 || (code >= 18 && code <= 117);
+        const bool mouse = code == 0 || (code >= 2 && code <= 4), keyboard = code == 1 || (code >= 18 && code <= 117);
         const u32 expected = mouse      ? 1u << (code == 0 ? 0 : code - 2)
                              : code == 1 ? 116
                              : keyboard  ? kKeyboardTable[code - 18]

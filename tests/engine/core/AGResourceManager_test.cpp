@@ -69,8 +69,7 @@ TEST(AGResourceManager, AProviderRegisteredAgainStaysAndAnotherOfItsTypeReplaces
     };
     int deleted = 0;
     ResourceEnvironment env(false);
-    auto* first = new Counted(TypeKey::Text);
-    auto* second = new Counted(TypeKey::Text);
+    auto *first = new Counted(TypeKey::Text), *second = new Counted(TypeKey::Text);
     first->deleted = second->deleted = &deleted;
     env.Resources()->RegisterProvider(first);
     env.Resources()->RegisterProvider(first);
@@ -91,8 +90,7 @@ TEST_F(ResourceTest, InstancesAreClonesInTheGroupOfTheirBaseAndUnmountDeletesWha
     AGBaseProvider* probe = Provider(TypeKey::Text);
     const u32 id = Crc32Hash("inst.txt");
 
-    AGResource* one = CreateResourceInstance(probe, id, 3, true);
-    AGResource* two = CreateResourceInstance(probe, id, 3, true);
+    AGResource *one = CreateResourceInstance(probe, id, 3, true), *two = CreateResourceInstance(probe, id, 3, true);
     ASSERT_TRUE(one && two && one != two);
     EXPECT_EQ(static_cast<ProbeResource*>(one)->bytes, "clone me");
     AGResource* base = probe->Find(id);

@@ -149,8 +149,7 @@ TEST_F(PackageTest, AnArchiveReplacesWhatWasRegisteredUnderItsNamesBeforeTheMoun
     ASSERT_TRUE(writer.WriteArchive(dir.File("Late.dir")));
     PcDirectory package;
     package.Mount(dir.File("Late.dir").c_str(), false);
-    ProbeResource* held = Load(heldId, false);
-    ProbeResource* unheld = Load(unheldId, false);
+    ProbeResource *held = Load(heldId, false), *unheld = Load(unheldId, false);
     EXPECT_EQ(held->bytes + "|" + unheld->bytes, "held bytes|unheld bytes");
     EXPECT_NE(held, early);
     // The unheld empty resource went at once; the held one lives until its holder lets go.
