@@ -148,11 +148,10 @@ protected:
         screen.reset(W::WidgetManager::Instance().BuildPanel(nullptr, "menuscreen.xaml", true));
         compositions.m_WardrobeButton = wardrobe = W::Widget::FindChild("WardrobeButton", screen.get());
         ASSERT_NE(wardrobe, nullptr);
-        const char* const names[] = {OptionsComposition::kName, ProfilesComposition::kName, NumberOfPlayerComposition::kName,
-                                     CreditsComposition::kName, ConnectionErrorComposition::kName,
-                                     CompositionManager::kMainMenu, BasicLookComposition::kName, KeyboardComposition::kName};
-        for (size_t i = 0; i < std::size(pages); ++i)
-            compositions.RegisterComposition(names[i], pages[i]);
+        std::apply([this](auto*... page) { (compositions.RegisterComposition(page->kName, page), ...); },
+                   std::tuple(&options, &profiles, &players, &credits, &connectionError, &lookPage, &namePage,
+                              &awardsPage, &groupPage));
+        compositions.RegisterComposition(CompositionManager::kMainMenu, &mainMenu);
         options.SetApplication(&application);
         mainMenu.SetApplication(&application);
         mainMenu.SetGame(&game);
@@ -160,8 +159,6 @@ protected:
         profiles.SetScreens(&screens);
         players.SetScreens(&screens);
         devices.SetDeviceRange(1, 4);
-        compositions.RegisterComposition(AwardsComposition::kName, &awardsPage);
-        compositions.RegisterComposition(GroupAwardsComposition::kName, &groupPage);
         // The looks' unlockable items: one assembly per look key of the test profiles, every item a
         // Female1 profile can win.
         dir.Write("-xml/korvocity/unlockablecharacterassemblies.xml",
@@ -994,11 +991,10 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     auto* team = new GameServices::Entities::Team;
     registry.AddTeam(team, KG::TeamRegistry::kPlayersTeamId);
     for (int i = 0; i < 4; ++i) {
-        members.push_back(new BaseTeamMember);
-        members.back()->m_Active = i < 3;
-        members.back()->m_Locked = i % 2 == 0;
-        registry.AddMember(members.back());
-        team->m_Members.push_back(members.back());
+        BaseTeamMember* member = members.emplace_back(new BaseTeamMember);
+        member->m_Active = i < 3;
+        member->m_Locked = i % 2 == 0;
+        registry.AddMember(team->m_Members.emplace_back(member));
     }
     compositions.SetTeamRegistry(&registry);
     FHandler* const events[] = {&compositions.ReturnToMainMenuConfirmed, &compositions.ProfileDeleteConfirmed,
