@@ -204,9 +204,8 @@ TEST(XmlReaderTest, FilesComeFromDiskOrInPackageModeFromTheEntryOfTheLowerCasedN
 
     ResourceEnvironment env(false);
     // The entry's bytes end without a zero byte; the reader must not run past them.
-    authoring::PackageWriter writer;
-    writer.Add("levels.xml", 0, "<root><Number>21</Number></root>");
-    ASSERT_TRUE(writer.WriteFolder(dir.File("Xml.dir")));
+    ASSERT_TRUE(authoring::PackageWriter().Add("levels.xml", 0, "<root><Number>21</Number></root>")
+                    .WriteFolder(dir.File("Xml.dir")));
     PcDirectory package;
     package.Mount(dir.File("Xml.dir").c_str(), false);
     XmlReader::SetPackageMode(true);
