@@ -79,10 +79,8 @@ protected:
     // Frames until the manager is idle; their count.
     int FramesToIdle() {
         int frames = 0;
-        while ((manager.GetEnteringComposition() || manager.GetLeavingComposition()) && frames < 100) {
+        for (; (manager.GetEnteringComposition() || manager.GetLeavingComposition()) && frames < 100; ++frames)
             Frame();
-            ++frames;
-        }
         return frames;
     }
 
