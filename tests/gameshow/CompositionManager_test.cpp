@@ -23,16 +23,14 @@ using GameServices::Widget::Label, GameServices::Widget::Panel, GameServices::Wi
 namespace {
 
 // A page that counts its initializations and the time it is updated for.
-class TestPage : public CompositionBase {
-public:
+struct TestPage : CompositionBase {
     void Initialize(Panel* screenPanel, const TString<char>& name) override {
         ++initialized;
         found = FindRootPanel(screenPanel, name);
     }
     void Update(u32 elapsedMs) override { updated += elapsedMs; }
 
-    u32 initialized = 0;
-    u32 updated = 0;
+    u32 initialized = 0, updated = 0;
     bool found = false;
 };
 
@@ -81,10 +79,8 @@ protected:
     // Frames until the manager is idle; their count.
     int FramesToIdle() {
         int frames = 0;
-        while ((manager.GetEnteringComposition() || manager.GetLeavingComposition()) && frames < 100) {
+        for (; (manager.GetEnteringComposition() || manager.GetLeavingComposition()) && frames < 100; ++frames)
             Frame();
-            ++frames;
-        }
         return frames;
     }
 

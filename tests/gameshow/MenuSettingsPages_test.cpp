@@ -1,6 +1,7 @@
 // The menu pages (main menu, look and name of a new player, options, profiles, player count,
 // credits, connection error) and the in-game menu popups on the sample menu layout, in a started
 // application (test window, stand-in graphics, recording audio and avatar rebuilds).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -52,19 +53,18 @@ using namespace GameShow;
 namespace KG = GameServices::KorvoGame;
 namespace W = GameServices::Widget;
 using GameServices::Entities::BaseTeamMember;
+using wardrobetest::AnatomyText, wardrobetest::Item, wardrobetest::Names, wardrobetest::WardrobeText;
 
 namespace {
 
-class RecordingAudio : public AGAudioManagerImpl {
-public:
+struct RecordingAudio : AGAudioManagerImpl {
     void Update() override {}
     void SetCategoryVolume(float volume, u32 category) override { calls.emplace_back(category, volume); }
     std::vector<std::pair<u32, float>> calls;
 };
 
 // A running game as far as the main menu sees it: the pause and a game flow that knows no level.
-class PauseRecorder : public KG::ICurrentGame {
-public:
+struct PauseRecorder : KG::ICurrentGame {
     KG::GameFlowManager* GetGameFlowManager() override { return &flow; }
     KG::TeamActionManager* GetTeamActionManager() override { return nullptr; }
     GameServices::Entities::Set* GetCurrentLevel() override { return nullptr; }
@@ -91,24 +91,16 @@ std::string AwardsText(const std::string& groups) {
     return "<root><MetaAwards>" + groups + "</MetaAwards></root>";
 }
 
-// The looks' unlockable items: one assembly per look key of the test profiles, every item a
-// Female1 profile can win.
-const std::string kUnlockableAssemblies =
-    profiletest::Assemblies(profiletest::Assembly("AppearanceFemale01", 1201, "Prize_F.xml", "Female"));
-const std::string kPrizes =
-    "<root>" +
-    wardrobetest::WardrobeText(wardrobetest::Item(11, "ChF_Top_Crop_skin01_dpnk.mdl"),
-                               wardrobetest::Item(21, "ChF_Bottom_Skirt.mdl"), wardrobetest::Item(31, "ChF_Shoes_Skate.mdl"),
-                               wardrobetest::Item(41, "ChF_Glasses_Star.mdl")) +
-    wardrobetest::AnatomyText("", wardrobetest::Item(51, "ChF_Hair_Spiky.mdl")) + "</root>";
-
 const char* const kSliders[] = {"sliderSfx", "sliderMusic", "sliderVoice"};
 using Calls = std::vector<std::pair<u32, float>>;
-using Names = std::vector<std::string>;
+// A volume set for the same category, at the same volume within 4 units in the last place.
+MATCHER(SameCall, "") {
+    const auto& [actual, expected] = arg;
+    return actual.first == expected.first && testing::Value(actual.second, testing::FloatEq(expected.second));
+}
 
 // Records the avatar rebuilds: "clean" and "build" per character.
-class RecordingRendering : public KG::IAvatarRendering {
-public:
+struct RecordingRendering : KG::IAvatarRendering {
     void SetRenderableAvatarData(GameServices::Entities::Character&,
                                  const GameServices::Bridge::RenderableAvatarData&) override {}
     void InitializeAvatar(GameServices::Entities::Character&) override { rebuilds.push_back("build"); }
@@ -156,11 +148,10 @@ protected:
         screen.reset(W::WidgetManager::Instance().BuildPanel(nullptr, "menuscreen.xaml", true));
         compositions.m_WardrobeButton = wardrobe = W::Widget::FindChild("WardrobeButton", screen.get());
         ASSERT_NE(wardrobe, nullptr);
-        const char* const names[] = {OptionsComposition::kName, ProfilesComposition::kName, NumberOfPlayerComposition::kName,
-                                     CreditsComposition::kName, ConnectionErrorComposition::kName,
-                                     CompositionManager::kMainMenu, BasicLookComposition::kName, KeyboardComposition::kName};
-        for (size_t i = 0; i < std::size(pages); ++i)
-            compositions.RegisterComposition(names[i], pages[i]);
+        std::apply([this](auto*... page) { (compositions.RegisterComposition(page->kName, page), ...); },
+                   std::tuple(&options, &profiles, &players, &credits, &connectionError, &lookPage, &namePage,
+                              &awardsPage, &groupPage));
+        compositions.RegisterComposition(CompositionManager::kMainMenu, &mainMenu);
         options.SetApplication(&application);
         mainMenu.SetApplication(&application);
         mainMenu.SetGame(&game);
@@ -168,10 +159,14 @@ protected:
         profiles.SetScreens(&screens);
         players.SetScreens(&screens);
         devices.SetDeviceRange(1, 4);
-        compositions.RegisterComposition(AwardsComposition::kName, &awardsPage);
-        compositions.RegisterComposition(GroupAwardsComposition::kName, &groupPage);
-        dir.Write("-xml/korvocity/unlockablecharacterassemblies.xml", kUnlockableAssemblies);
-        dir.Write("-xml/korvocity/prize_f.xml", kPrizes);
+        // The looks' unlockable items: one assembly per look key of the test profiles, every item a
+        // Female1 profile can win.
+        dir.Write("-xml/korvocity/unlockablecharacterassemblies.xml",
+                  profiletest::Assemblies(profiletest::Assembly("AppearanceFemale01", 1201, "Prize_F.xml", "Female")));
+        dir.Write("-xml/korvocity/prize_f.xml",
+                  "<root>" + WardrobeText(Item(11, "ChF_Top_Crop_skin01_dpnk.mdl"), Item(21, "ChF_Bottom_Skirt.mdl"),
+                                          Item(31, "ChF_Shoes_Skate.mdl"), Item(41, "ChF_Glasses_Star.mdl")) +
+                      AnatomyText("", Item(51, "ChF_Hair_Spiky.mdl")) + "</root>");
         WardrobeManager::Destroy();
         WardrobeManager::Instance()->LoadUnlockableAssemblies();
     }
@@ -233,13 +228,6 @@ protected:
         page.ReleaseAnimation();
         page.OnActivate(false);
         page.OnActivate(true);
-    }
-    void ExpectCalls(const Calls& expected) const {
-        ASSERT_EQ(audio->calls.size(), expected.size());
-        for (size_t i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(audio->calls[i].first, expected[i].first);
-            EXPECT_FLOAT_EQ(audio->calls[i].second, expected[i].second);
-        }
     }
     const char* Next() const { return compositions.GetNextCompositionName().c_str(); }
     bool Shown(const char* popup) const { return (" " + Open()).find(" " + std::string(popup) + " ") != std::string::npos; }
@@ -365,22 +353,16 @@ protected:
 
 // The sliders show the stored volumes within their maxima and play them; the boxes show the window's settings.
 TEST_F(MenuPages, SlidersShowTheStoredVolumes) {
-    const struct {
-        u32 stored[3];
-        f32 maxima[3];
-        f32 values[3];
-        Calls calls;
-    } cases[] = {
+    const struct { u32 stored[3]; f32 maxima[3]; f32 values[3]; Calls calls; } cases[] = {
         {{40, 75, 250}, {200, 296, 0}, {80, 222, 0}, {{0, 0.75f}, {1, 1.0f}, {2, 0.4f}}},
-        {{0, 100, 4000000000u}, {100, 100, 100}, {0, 100, 100}, {{0, 1.0f}, {1, 1.0f}, {2, 0.0f}}},
-    };
+        {{0, 100, 4000000000u}, {100, 100, 100}, {0, 100, 100}, {{0, 1.0f}, {1, 1.0f}, {2, 0.0f}}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored[2]);
         audio->calls.clear();
         Start({"Ann"}, 0, options, c.stored, c.maxima);
         for (int i = 0; i < 3; ++i)
             EXPECT_FLOAT_EQ(Slider(kSliders[i])->m_Value, c.values[i]) << kSliders[i];
-        ExpectCalls(c.calls);
+        EXPECT_THAT(audio->calls, testing::Pointwise(SameCall(), c.calls));
         EXPECT_TRUE(IsButtonMarked(At(options, "MultiSamplingCheckBox"))) << "the window's setting";
     }
     // Sounds of type 3 play in volume group 1, as those of type 1; an unknown type in group 0.
@@ -403,7 +385,7 @@ TEST_F(MenuPages, OptionsSaveVolumesOnLeaving) {
         Slider(slider)->GetBehavior()->onValueChanged();
     }
     const Calls played = {{2, 0.999f}, {0, 1.0f}, {1, 0.0f}};
-    ExpectCalls(played);
+    EXPECT_THAT(audio->calls, testing::Pointwise(SameCall(), played));
     const u32 writes = manager->GetWriteCount();
     const std::pair<W::Widget*, const char*> leaves[] = {{At(options, "CreditsButton"), OptionsComposition::kCreditsPage},
                                                           {wardrobe, CompositionManager::kWardrobe},
@@ -432,7 +414,7 @@ TEST_F(MenuPages, OptionsSaveVolumesOnLeaving) {
     credits.Uninitialize();  // let go while shown, it stops waiting too
     EXPECT_EQ(scroll->m_ScrollEnded.Count(), size_t(0));
     credits.Initialize(screen.get(), credits.GetName());
-    ExpectCalls(played);  // leaving keeps the new volumes playing
+    EXPECT_THAT(audio->calls, testing::Pointwise(SameCall(), played));  // leaving keeps the new volumes playing
     EXPECT_EQ(manager->GetWriteCount(), writes + 1);
     const Settings& saved = *Load()->GetSettings();
     EXPECT_EQ(std::vector<u32>({saved.SoundEffectsVolume, saved.MusicVolume, saved.VoiceVolume}),
@@ -458,10 +440,8 @@ TEST_F(MenuPages, ProfilesPageShowsAndDeletesTheSlots) {
     using Row = std::tuple<Names, bool, bool, std::map<i32, i32>>;
     for (const auto& [names, canCreate, canDelete, slots] : std::vector<Row>{
              {{"Ann", "Bob", "Cy", "Dee"}, false, true, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-             {{"Ann", "", "", ""}, true, false, {{0, 0}}},
-             {{"Ann", "", "Cy"}, true, true, {{0, 0}, {1, 2}}},
-             {{"Ann", "Bob", "Cy"}, false, true, {{0, 0}, {1, 1}, {2, 2}}},
-             {{"", "", "", ""}, true, false, {}}}) {
+             {{"Ann", "", "", ""}, true, false, {{0, 0}}}, {{"Ann", "", "Cy"}, true, true, {{0, 0}, {1, 2}}},
+             {{"Ann", "Bob", "Cy"}, false, true, {{0, 0}, {1, 1}, {2, 2}}}, {{"", "", "", ""}, true, false, {}}}) {
         SCOPED_TRACE(names.size());
         Start(names, 0, profiles);
         W::Widget* remove = At(profiles, "DeleteProfileButton");
@@ -578,14 +558,9 @@ TEST_F(MenuPages, PagesWithoutTheirWidgets) {
     W::Widget* const buttons[] = {At(credits, "BackButton"), At(connectionError, "cancelButton"),
                                   At(namePage, "DoneButton"), At(lookPage, "DoneButton")};
     {
-        CreditsComposition gone;  // destroyed while initialized: they let go of their buttons
-        ConnectionErrorComposition goneToo;
-        KeyboardComposition goneName;
-        BasicLookComposition goneLook;
-        gone.Initialize(screen.get(), CreditsComposition::kName);
-        goneToo.Initialize(screen.get(), ConnectionErrorComposition::kName);
-        goneName.Initialize(screen.get(), KeyboardComposition::kName);
-        goneLook.Initialize(screen.get(), BasicLookComposition::kName);
+        // Destroyed while initialized, they let go of their buttons.
+        std::tuple<CreditsComposition, ConnectionErrorComposition, KeyboardComposition, BasicLookComposition> gone;
+        std::apply([this](auto&... page) { (page.Initialize(screen.get(), page.kName), ...); }, gone);
     }
     for (W::Widget* button : buttons)
         EXPECT_EQ(Listeners(button), 1u) << button->Name.c_str();
@@ -786,8 +761,7 @@ TEST_F(MenuPages, TheLookPageShowsForAFirstTimePlayerAndLeadsToTheNamePage) {
     Click(Look(2));
     EXPECT_EQ(rendering.rebuilds, (Names{"clean", "build"}));
     EXPECT_TRUE(avatar.GetBehaviorCharacter().firstUpdate && avatar.GetBehaviorCharacter().m_Actions.empty() &&
-                avatar.GetBehaviorCharacter().m_Transitions.empty())
-        << "the new look restarts the avatar's behaviour";
+                avatar.GetBehaviorCharacter().m_Transitions.empty()) << "the new look restarts the avatar's behaviour";
     EXPECT_TRUE(lookPage.GetSelectedLook() == 2 && avatar.Activate && avatar.Visible && done->m_Enabled);
     KG::Appearance* worn = avatar.VolatileDatas.GetAppearance();
     ASSERT_TRUE(worn && worn->Name == "AppearanceFemale01.xml");
@@ -1017,11 +991,10 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     auto* team = new GameServices::Entities::Team;
     registry.AddTeam(team, KG::TeamRegistry::kPlayersTeamId);
     for (int i = 0; i < 4; ++i) {
-        members.push_back(new BaseTeamMember);
-        members.back()->m_Active = i < 3;
-        members.back()->m_Locked = i % 2 == 0;
-        registry.AddMember(members.back());
-        team->m_Members.push_back(members.back());
+        BaseTeamMember* member = members.emplace_back(new BaseTeamMember);
+        member->m_Active = i < 3;
+        member->m_Locked = i % 2 == 0;
+        registry.AddMember(team->m_Members.emplace_back(member));
     }
     compositions.SetTeamRegistry(&registry);
     FHandler* const events[] = {&compositions.ReturnToMainMenuConfirmed, &compositions.ProfileDeleteConfirmed,
@@ -1033,14 +1006,8 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     EXPECT_TRUE(compositions.m_PopupState == CompositionManager::kPopupNotReady && compositions.m_ToggleGate == -1);
     EXPECT_EQ(Open() + Take() + Locks(), "L-L-");
     compositions.m_PopupState = CompositionManager::kPopupNone;
-    struct Step {
-        const char* popup;   // null: the menu key
-        const char* button;
-        i32 state;
-        const char* open;
-        const char* events;
-        const char* locks;
-    };
+    // A popup's button pressed (no popup: the menu key), then the state, the open popups, the events and the locks.
+    struct Step { const char *popup, *button; i32 state; const char *open, *events, *locks; };
     // The menu key opening and closing the menu; the menu's return button asking.
     const Step open = {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"};
     const Step shut = {nullptr, nullptr, 2, "", "hidden ", "L-L-"};
@@ -1049,10 +1016,8 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
         open, shut, open, ask,
         shut, open, ask,  // the toggle closes the prompt and gives the cursors back without confirming
         {"InGameReturnPrompt", "Cancel", 0, "InGameMenu ", "sound ", "-LL-"},
-        {"InGameMenu", "ResumeGame", 2, "", "hidden sound ", "L-L-"},
-        open, ask,
-        {"InGameReturnPrompt", "Confirm", 2, "", "return sound ", "L-L-"},
-    };
+        {"InGameMenu", "ResumeGame", 2, "", "hidden sound ", "L-L-"}, open, ask,
+        {"InGameReturnPrompt", "Confirm", 2, "", "return sound ", "L-L-"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(&step - steps);
         step.popup ? PressPopupButton(screens, step.popup, step.button) : compositions.ToggleInGameMenu();
@@ -1123,8 +1088,7 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
         awardsPage.ShowGroups();
         // The count, "none" for no awards, "reported" for a log line.
         EXPECT_EQ(Text(awardsPage, "progressLabel") + (awardsPage.GetAwardList().MetaAwards.empty() ? " none" : "") +
-                      (log.Lines().empty() ? "" : " reported"),
-                  text == good.c_str() ? "0/2" : "0/0 none reported");
+                      (log.Lines().empty() ? "" : " reported"), text == good.c_str() ? "0/2" : "0/0 none reported");
     }
     EXPECT_TRUE(!Nth(0).unlocked && awardsPage.GetUnlockedCount() == 0);
     awardsPage.UnlockAward("B", true);
@@ -1156,14 +1120,10 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
 
 // A granted award unlocks its item for the current profile's look.
 TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
-    const struct {
-        const char* what;
-        std::string unlockables;
-        const char* unlocked;  // "<list><category>:<name>" of the profile's unlocked lists
-        const char* picture;   // "THUMBNAIL_<picture>.png"; null: none
-        const char* report = nullptr;
-        int current = 1;
-    } cases[] = {
+    // The unlocked items as "<list><category>:<name>" of the profile's unlocked lists; the award's picture as
+    // "THUMBNAIL_<picture>.png" (null: none); the report (null: none); the current slot.
+    const struct { const char* what; std::string unlockables; const char *unlocked, *picture, *report = nullptr;
+                   int current = 1; } cases[] = {
         {"top", Unlockable("ChM_Top_Disco_skin01_pnk.mdl", "Top", "AppearanceMale01") +
                     Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "Top"),
          "outfit0:ChF_Top_Crop_skin01_dpnk", "ChF_Top_Crop_skin01"},
@@ -1174,8 +1134,7 @@ TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
         {"lower-case type", Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"), "", "ChF_Top_Crop_skin01",
          "Unknown unlockable type top"},
         {"another look", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom", "AppearanceFemale01.xml"), "", nullptr},
-        {"no profile", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile", -1},
-    };
+        {"no profile", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile", -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartAwards(AwardsText(Group("G", Award("Prize", c.unlockables) + Award("Next"))), c.current);

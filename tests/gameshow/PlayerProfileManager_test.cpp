@@ -115,8 +115,7 @@ TEST_F(Profiles, DocumentSlotsAndFreshSettings) {
     Settings fresh;
     for (int cleared = 0; cleared < 2; ++cleared) {
         EXPECT_EQ(std::vector<i64>({fresh.CurrentSavedGame, fresh.SoundEffectsVolume, fresh.MusicVolume,
-                                    fresh.VoiceVolume, fresh.Version}),
-                  std::vector<i64>({-1, 50, 50, 50, 1}));
+                                    fresh.VoiceVolume, fresh.Version}), std::vector<i64>({-1, 50, 50, 50, 1}));
         fresh.SoundEffectsVolume = fresh.MusicVolume = fresh.VoiceVolume = 9;
         fresh.SetAttribute<int>("FamilyHairRandNum2", 4);
         fresh.Clear();
@@ -149,9 +148,8 @@ TEST_F(Profiles, AProfileReadsBackAsWrittenAndClears) {
     KG::OutfitPart top;
     KG::AnatomyPart curls;
     curls.Name = "curls.mdl";
-    const std::pair<const char*, u32> topUnlocks[] = {
-        {"ChF_Top_Disco_skin01_dpnk.mdl", 40}, {"ChF_Top_Disco_skin01_dpnk.mdl", 41}, {"ChF_Top_Crop.mdl", 42}};
-    for (const auto& [name, id] : topUnlocks) {
+    for (auto [name, id] : {std::pair<const char*, u32>{"ChF_Top_Disco_skin01_dpnk.mdl", 40},
+                            {"ChF_Top_Disco_skin01_dpnk.mdl", 41}, {"ChF_Top_Crop.mdl", 42}}) {
         top.Name = name;
         top.Id = id;
         profile.UnlockOutfitPart(KG::OUTFIT_TOP, top);
@@ -177,8 +175,7 @@ TEST_F(Profiles, AProfileReadsBackAsWrittenAndClears) {
                 copy.GetAttribute<bool>("Award", award) && copy.GetAttribute<TString<char>>("Motto", motto) &&
                 !copy.GetAttribute<int>("Ratio", family));
     EXPECT_EQ(std::to_string(family) + " " + std::to_string(ratio) + " " + std::to_string(award) + " " + motto.c_str() +
-                  " " + std::to_string(copy.Score),
-              "-3 0.250000 1 a < b & c 4000000000");
+                  " " + std::to_string(copy.Score), "-3 0.250000 1 a < b & c 4000000000");
     // The live look takes the read flags and names, anatomy then outfit.
     EXPECT_EQ(profiletest::Parts(copy.Appearance), "---CCCC- head.mdl/0 eyeL.mdl/0 eyeR.mdl/0 hair.mdl/0 top.mdl/0 "
                                                     "skirt.mdl/0 shoes.mdl/0 glasses.mdl/0");
@@ -285,9 +282,8 @@ TEST_F(Profiles, ACorruptSaveIsPutToThePlayer) {
     // damaged text reaches the reader.
     const std::string attributes = "<item><Name>FamilyTopRandNum1</Name><Value>3</Value></item>"
                                    "<item><Name>AwardWins</Name><Value>12</Value></item>";
-    const std::string text =
-        DocumentText(1, SlotText(true, "ANNA", "0", attributes) + SlotText(true, "BO", "1") + SlotText(false, "", "2") +
-                            SlotText(false, "", "3"));
+    const std::string text = DocumentText(1, SlotText(true, "ANNA", "0", attributes) + SlotText(true, "BO", "1") +
+                                                 SlotText(false, "", "2") + SlotText(false, "", "3"));
     int sound = 0, corrupt = 0;
     ForEachDamagedCopy(text, 20261207, 3, [&](const std::string& damaged, int round) {
         profiletest::WriteInPlace(path, profiletest::SaveBytes(damaged), 8192, '\0');

@@ -28,8 +28,7 @@ using namespace GameShow;
 namespace {
 
 // Records "name:target:parameter" of each event and runs a hook for chosen event names.
-class RecordingSequencer : public ISequencer {
-public:
+struct RecordingSequencer : ISequencer {
     void onSequenceEvent(const TString<char>& name, const TString<char>& target,
                          const TString<char>& parameter) override {
         events->push_back(std::string(name.c_str()) + ":" + target.c_str() + ":" + parameter.c_str());
@@ -191,8 +190,7 @@ TEST_F(SequenceManagerTest, SequencesRemovedReplacedOrSkippedEndInOrder) {
         {{"hard", "soft"}, {"hard-start", "hard-end", "ended", "soft-start"}},
         {{"soft", "hard"}, {"soft-start", "soft-skip", "soft-end", "ended", "hard-start"}},
         {{"hard", "skip"}, {"hard-start"}},
-        {{"soft", "skip", "skip"}, {"soft-start", "soft-skip", "soft-end", "ended"}},
-    };
+        {{"soft", "skip", "skip"}, {"soft-start", "soft-skip", "soft-end", "ended"}}};
     for (const auto& [calls, fired] : cases) {
         manager.SetPaused(true);
         manager.Reset();  // forgets the sequencers and the pause too
@@ -220,8 +218,7 @@ TEST(HashTable, ChainsKeysAndRefusesDuplicates) {
     EXPECT_TRUE(twenty.Count() == 0 && !twenty.Find(1));
 }
 
-class Screen : public ISequenceableEntity {
-public:
+struct Screen : ISequenceableEntity {
     void onSequenceEvent(const TString<char>& name, const TString<char>& parameter) override {
         calls.push_back(std::string(name.c_str()) + ":" + parameter.c_str());
     }
@@ -301,8 +298,7 @@ TEST(Sequencers, GameShowCameraSequencer) {
     for (const auto& [event, target, active, calls] : std::vector<Step>{
              {"PlayCameraAnimation", "Cam_Host", &host, {"Replay 4: m3 0..90"}},
              {"SetActiveCamera", "Cam_Wide", &wide, {"Start 4: t0 m3 r1 -1..-1", "Speed 4: 1"}},
-             {"SetActiveCamera", "Nowhere", &wide, {}},
-             {"SetActiveCamera", "LevelCam", &wide, {}},
+             {"SetActiveCamera", "Nowhere", &wide, {}}, {"SetActiveCamera", "LevelCam", &wide, {}},
              {"PlayCameraAnimation", "Cam_Host", &wide, {"Replay 4: m3 0..40"}}}) {
         gameShow.onSequenceEvent(event, target, "");
         game.flow.GetFrameEvent().Fire(16);

@@ -29,14 +29,12 @@ namespace {
 
 TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) {
     AddProfile(Look("AppearanceMale01", "Male1", 101, CharacterAssembly::kMale), "Ann");  // keyed without extension
-    using Case = std::tuple<const char*, void (WardrobeManager::*)(), bool (WardrobeManager::*)() const>;
-    for (const auto& [file, load, loaded] : {
-             Case{"characterassemblies.xml", &WardrobeManager::LoadDefaultAssemblies,
-                  &WardrobeManager::IsDefaultLoaded},
-             Case{"unlockablecharacterassemblies.xml", &WardrobeManager::LoadUnlockableAssemblies,
-                  &WardrobeManager::IsUnlockableLoaded},
-             Case{"retailercharacterassemblies.xml", &WardrobeManager::LoadExtraAssemblies,
-                  &WardrobeManager::IsExtraLoaded}}) {
+    using M = WardrobeManager;
+    using Case = std::tuple<const char*, void (M::*)(), bool (M::*)() const>;
+    for (const auto& [file, load, loaded] :
+         {Case{"characterassemblies.xml", &M::LoadDefaultAssemblies, &M::IsDefaultLoaded},
+          Case{"unlockablecharacterassemblies.xml", &M::LoadUnlockableAssemblies, &M::IsUnlockableLoaded},
+          Case{"retailercharacterassemblies.xml", &M::LoadExtraAssemblies, &M::IsExtraLoaded}}) {
         SCOPED_TRACE(file);
         WardrobeManager::Destroy();
         WardrobeManager& w = *WardrobeManager::Instance();
@@ -84,11 +82,8 @@ TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) 
     using Row = std::tuple<bool, const char*, u32, bool, Names>;  // male, assembly, type, anatomy, names
     for (const auto& [male, assembly, type, anatomy, expected] : std::vector<Row>{
              {true, "Male1", 0, false, {"ChM_Top_Disco", "x.y", "Plain", "Shared"}},
-             {true, "Male1", 3, true, {"ChM_Hair_Afro", "Shared_Hair"}},
-             {false, "Female1", 3, true, {"ChF_Hair_Bob"}},
-             {true, "Nobody", 0, false, {}},
-             {true, "Male1", 4, false, {}},
-             {true, "Male1", 4, true, {}}}) {
+             {true, "Male1", 3, true, {"ChM_Hair_Afro", "Shared_Hair"}}, {false, "Female1", 3, true, {"ChF_Hair_Bob"}},
+             {true, "Nobody", 0, false, {}}, {true, "Male1", 4, false, {}}, {true, "Male1", 4, true, {}}}) {
         names = {"stale"};
         anatomy ? wardrobe->GetDefaultAnatomyPartNames(male, assembly, type, names)
                 : wardrobe->GetDefaultOutfitPartNames(male, assembly, type, names);
@@ -110,8 +105,7 @@ TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) 
 TEST_F(WardrobeTest, PutOnsFreeThePreviousPart) {
     LoadAll();
     AddProfile(look, "Ann");  // Male1: "_pnk"
-    const u32 outfitBase = PartPool<OutfitPart>().GetUsedCount();
-    const u32 anatomyBase = PartPool<AnatomyPart>().GetUsedCount();
+    const u32 outfitBase = PartPool<OutfitPart>().GetUsedCount(), anatomyBase = PartPool<AnatomyPart>().GetUsedCount();
     const std::pair<const char*, int> names[] = {
         {"Shared_Hair", -1},   {"ChM_Top_Disco", 0}, {"ChM_Hair_Long", -1},     {"ChM_Sport", 3},
         {"ChM_Hair_Afro", -1}, {"ChM_Skates", 2},    {"ChM_Jersey_skin01", 0}, {"ChM_No_Eyewear", 3},
@@ -154,9 +148,7 @@ TEST_F(WardrobeTest, ExtraSkinItemsTakeTheLooksTone) {
     ContainerFactory<OutfitPart> parts;
     for (const auto& [male, type, expected] : std::vector<std::tuple<bool, u32, Names>>{
              {true, 0, {"ChM_Jersey_skin01_pnk.mdl", "Shared.mdl", "ChM_Top_Gold.mdl"}},
-             {true, 1, {"ChM_Shorts_SKIN01_pnk.mdl"}},
-             {false, 0, {"ChF_Jersey_skin01_pnk.mdl"}},
-             {true, 4, {}}}) {
+             {true, 1, {"ChM_Shorts_SKIN01_pnk.mdl"}}, {false, 0, {"ChF_Jersey_skin01_pnk.mdl"}}, {true, 4, {}}}) {
         wardrobe->GetExtraOutfitParts(male, type, parts);
         EXPECT_EQ(NamesOf(parts), expected) << type;
     }
@@ -262,9 +254,8 @@ protected:
         level = &stage;  // where the profiles the fixture loads find the avatar
         WardrobeTest::SetUp();
         using authoring::Track;
-        slide.Writer().Add(CompositionBase::kSlideAnimation, TypeKey::PrscAnimation,
-                           authoring::PrscAnimationBytes(10, 100, Track::Vec2(), Track::Float(), Track::Vec2(),
-                                                         Track::Color(), Track::UV()));
+        slide.Writer().Add(CompositionBase::kSlideAnimation, TypeKey::PrscAnimation, authoring::PrscAnimationBytes(
+                               10, 100, Track::Vec2(), Track::Float(), Track::Vec2(), Track::Color(), Track::UV()));
         slide.Mount();
         LoadAll();
         slot = AddProfile(look, "ANNA");
@@ -293,10 +284,8 @@ protected:
     GameServices::Entities::Set stage{"Menu"};
     i32 slot = -1;
     W::Panel screen{"MenuScreen"};
-    std::vector<W::CheckBox*> tabs;
-    std::vector<W::CheckBox*> effects;
-    std::vector<W::Image*> bases;
-    std::vector<W::Image*> thumbs;
+    std::vector<W::CheckBox*> tabs, effects;
+    std::vector<W::Image*> bases, thumbs;
     W::Button* done = nullptr;
     CompositionManager compositions;
     WardrobeComposition page;
@@ -347,11 +336,11 @@ TEST_F(WardrobePage, TabsListDefaultsThenUnlockedItems) {
 // A press puts the item on as the tab's part; the same slot again puts nothing on; a slot past
 // the list takes no press.
 TEST_F(WardrobePage, PressesPutItemsOnAsTheTabsPart) {
+    page.OnActivate(true);
     // The tab, the slot pressed, the avatar's try token after it (a tab with the pending token
     // starts no other try).
-    const std::tuple<i32, i32, u32> presses[] = {{0, 2, 1}, {1, 3, 1}, {2, 4, 2}, {3, 0, 3}, {4, 0, 3}, {5, 0, 1}};
-    page.OnActivate(true);
-    for (const auto& [tab, slot, token] : presses) {
+    for (auto [tab, slot, token] :
+         {std::tuple<i32, i32, u32>{0, 2, 1}, {1, 3, 1}, {2, 4, 2}, {3, 0, 3}, {4, 0, 3}, {5, 0, 1}}) {
         page.SelectTab(tab);
         Click(effects[size_t(slot)]);
         EXPECT_EQ(std::pair(page.GetSelectedSlot(), avatar.GetBehaviorCharacter().tryToken), std::pair(slot, token))

@@ -75,8 +75,7 @@ TEST_F(Devices, PollsRaiseTheThreeInputCallbacksInCodeOrder) {
 TEST_F(Devices, EveryCodeBindsItsKeyWithEdgesBetweenPolls) {
     AGVirtualKey key;
     for (u32 code = 0; code < 140; ++code) {
-        const bool mouse = code == 0 || (code >= 2 && code <= 4);
-        const bool keyboard = code == 1 || (code >= 18 && code <= 117);
+        const bool mouse = code == 0 || (code >= 2 && code <= 4), keyboard = code == 1 || (code >= 18 && code <= 117);
         const u32 expected = mouse      ? 1u << (code == 0 ? 0 : code - 2)
                              : code == 1 ? 116
                              : keyboard  ? kKeyboardTable[code - 18]
@@ -154,8 +153,7 @@ TEST_F(Devices, ThePointerHoldsOutsideAndBindingsOutlivingTheDevicesAnswerNothin
 
 TEST(PCInputRecord, WheelStepsSaturateAndKeyBitsStayInTheirTable) {
     PCInputRecord record{};
-    const std::pair<i32, i32> steps[] = {{30000, 30000}, {30000, 32767}, {-32767, 0}, {-40000, -32768}, {-1, -32768}};
-    for (const auto& [delta, sum] : steps) {
+    for (auto [delta, sum] : {std::pair{30000, 30000}, {30000, 32767}, {-32767, 0}, {-40000, -32768}, {-1, -32768}}) {
         record.AddWheel(delta);
         EXPECT_EQ(record.wheelDelta, sum) << delta;
     }

@@ -12,8 +12,7 @@
 
 namespace {
 
-const u32 kLevelHeap = Crc32Hash("LevelHeap");
-const u32 kFontHeap = Crc32Hash("FontHeap");
+const u32 kLevelHeap = Crc32Hash("LevelHeap"), kFontHeap = Crc32Hash("FontHeap");
 
 // A mapping file announcing count entries of {id, limit}.
 std::string MappingFile(std::initializer_list<std::pair<u32, u32>> entries, u32 count) {

@@ -21,10 +21,8 @@ protected:
 };
 
 TEST_F(AGMemory, SizeClassesStepBySixteenUpTo248BytesAndAFreedBlockComesBackFirst) {
-    const std::pair<size_t, int> cases[] = {{0, 0},    {8, 0},    {9, 1},   {24, 1},
-                                            {121, 8}, {233, 15}, {kLargestPooledSize, kPoolClassCount - 1},
-                                            {kLargestPooledSize + 1, -1}};
-    for (const auto& [size, poolClass] : cases) {
+    for (auto [size, poolClass] : {std::pair<size_t, int>{0, 0}, {8, 0}, {9, 1}, {24, 1}, {121, 8}, {233, 15},
+                                   {kLargestPooledSize, kPoolClassCount - 1}, {kLargestPooledSize + 1, -1}}) {
         void* p = AllocBlock(size);
         EXPECT_EQ(BlockPoolClass(p), poolClass) << size;
         FreeBlock(p);
@@ -45,8 +43,7 @@ TEST_F(AGMemory, ReallocCopiesTheSmallerSizeAndKeepsTheOldBlockOnFailure) {
     // Two neighbouring slots of one class: a copy past the first block's own size would bring
     // the second one's bytes along.
     std::vector<u8*> slots;
-    u8* block = nullptr;
-    u8* neighbour = nullptr;
+    u8 *block = nullptr, *neighbour = nullptr;
     for (int i = 0; i < 600 && !block; ++i) {
         slots.push_back(static_cast<u8*>(AllocBlock(40)));
         for (u8* other : slots)
@@ -145,10 +142,8 @@ TEST_F(AGMemory, ImpossibleNewThrowsNothrowNewReturnsNullAndAnOverAlignedBlockGo
         EXPECT_THROW((void)::operator new(size, a64), std::bad_alloc);
         EXPECT_THROW((void)::operator new[](size, a64), std::bad_alloc);
         EXPECT_EQ((std::vector<void*>{::operator new(size, std::nothrow), ::operator new[](size, std::nothrow),
-                                      ::operator new(size, a64, std::nothrow),
-                                      ::operator new[](size, a64, std::nothrow), AllocBlock(size),
-                                      OggMallocHook(size)}),
-                  std::vector<void*>(6, nullptr));
+                                      ::operator new(size, a64, std::nothrow), AllocBlock(size), OggMallocHook(size),
+                                      ::operator new[](size, a64, std::nothrow)}), std::vector<void*>(6, nullptr));
     }
     // Above 128 the alignment has no class: the block's base is kept aside for the delete.
     void* wide = ::operator new(100, std::align_val_t{4096});

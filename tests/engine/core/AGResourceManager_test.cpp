@@ -18,8 +18,7 @@ namespace {
 
 // A resource that takes another (a "data" resource named in its bytes) at load and gives
 // it back when deleted, as models do with their materials.
-class Holder : public AGResource {
-public:
+struct Holder : AGResource {
     // Its provider comes after the "data" provider in id order: one pass of ReleaseAll
     // deletes the holder only, the held resource needs the next.
     static constexpr u32 kType = TypeKey::Mesh;
@@ -70,8 +69,7 @@ TEST(AGResourceManager, AProviderRegisteredAgainStaysAndAnotherOfItsTypeReplaces
     };
     int deleted = 0;
     ResourceEnvironment env(false);
-    auto* first = new Counted(TypeKey::Text);
-    auto* second = new Counted(TypeKey::Text);
+    auto *first = new Counted(TypeKey::Text), *second = new Counted(TypeKey::Text);
     first->deleted = second->deleted = &deleted;
     env.Resources()->RegisterProvider(first);
     env.Resources()->RegisterProvider(first);
@@ -92,8 +90,7 @@ TEST_F(ResourceTest, InstancesAreClonesInTheGroupOfTheirBaseAndUnmountDeletesWha
     AGBaseProvider* probe = Provider(TypeKey::Text);
     const u32 id = Crc32Hash("inst.txt");
 
-    AGResource* one = CreateResourceInstance(probe, id, 3, true);
-    AGResource* two = CreateResourceInstance(probe, id, 3, true);
+    AGResource *one = CreateResourceInstance(probe, id, 3, true), *two = CreateResourceInstance(probe, id, 3, true);
     ASSERT_TRUE(one && two && one != two);
     EXPECT_EQ(static_cast<ProbeResource*>(one)->bytes, "clone me");
     AGResource* base = probe->Find(id);

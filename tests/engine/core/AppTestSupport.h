@@ -16,8 +16,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
-class TestProgram : public AGProgram {
-public:
+struct TestProgram : AGProgram {
     TestProgram(const char* title, u32 width, u32 height, u32 flags)
         : m_title(title), m_width(width), m_height(height), m_flags(flags) {}
     void Run() override {}
@@ -59,10 +58,8 @@ inline platform::window::Backend* MakeTestBackend() { return new platform::windo
 // lives; they need a window with a surface, which MakeTestBackendWithSurface gives (one they
 // never touch).
 struct FakeGraphicsScript {
-    bool startFails = false;
-    bool refusesSwitch = false;
-    u32 refusedFlags = 0;  // mode flags a reset leaves off
-    bool frameSkipped = false;
+    bool startFails = false, refusesSwitch = false, frameSkipped = false;
+    u32 refusedFlags = 0;   // mode flags a reset leaves off
     int invalidations = 0;  // InvalidateFrame calls
 };
 inline FakeGraphicsScript g_fakeGraphics;
@@ -115,10 +112,8 @@ inline platform::window::Backend* MakeTestBackendWithSurface() {
 
 struct RecordingContext : AGGameContext {
     using AGGameContext::Initialize;
-    int initialized = 0;
-    int shutdowns = 0;
-    std::vector<u32> updates;
-    std::vector<u32> timerAtUpdate;
+    int initialized = 0, shutdowns = 0;
+    std::vector<u32> updates, timerAtUpdate;
     std::function<void(RecordingContext&)> onUpdate;
 
     void Initialize() override { ++initialized; }

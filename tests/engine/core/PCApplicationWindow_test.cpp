@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,12 +23,6 @@ constexpr u32 kDefaultFlags = 0x80000007u;
 Message Key(MessageKind kind, u32 vk, bool alt = false) { return {.kind = kind, .key = vk, .alt = alt}; }
 
 Message Move(i32 x, i32 y) { return {.kind = MessageKind::MouseMove, .x = x, .y = y}; }
-
-// Engine key code of a virtual key of the keyboard table.
-u32 CodeOf(u32 vk) {
-    return kFirstKeyboardCode + u32(std::find(kKeyboardTable, kKeyboardTable + kKeyboardCodeCount, vk) -
-                                    kKeyboardTable);
-}
 
 class ApplicationWindow : public ProgramFixture {
 protected:
@@ -88,8 +81,7 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
          m_program.m_flags, "WindowHeight=abc"},
         {"WindowWidth=16384\nWindowHeight=320\n", 16384, 320, m_program.m_flags, nullptr},
         {"WindowWidth=16385\nWindowHeight=319\n", 800, 600, m_program.m_flags, "WindowHeight=319"},
-        {tooLarge.c_str(), 800, 600, m_program.m_flags, "too large"},
-    };
+        {tooLarge.c_str(), 800, 600, m_program.m_flags, "too large"}};
     for (const auto& c : cases) {
         Stop();
         if (c.file)
@@ -97,8 +89,7 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
         LogCapture log;
         Start();
         EXPECT_EQ(std::vector<u32>({m_app->GetWidth(), m_app->GetHeight(), m_app->GetFlags()}),
-                  std::vector<u32>({c.width, c.height, c.flags}))
-            << c.file;
+                  std::vector<u32>({c.width, c.height, c.flags})) << c.file;
         const auto& desc = Backend()->LastDesc();
         EXPECT_EQ(std::vector<u32>({desc.width, desc.height, desc.hideCursor, desc.multisample, desc.fullscreen}),
                   std::vector<u32>({c.width, c.height, (c.flags & kSettingHideCursor) != 0,
@@ -125,8 +116,7 @@ TEST_F(ApplicationWindow, ASoftwareRendererStartsWithoutMultisamplingUnlessThePl
         TestBackend::SetSoftwareRenderer(false);
         EXPECT_EQ(std::tuple((m_app->GetFlags() & kSettingMultisampling) != 0, Backend()->LastDesc().multisample,
                              FileContents(SettingsPath())),
-                  std::tuple(c.multisample, c.multisample, std::string(c.file)))
-            << c.software << " " << c.file;
+                  std::tuple(c.multisample, c.multisample, std::string(c.file))) << c.software << " " << c.file;
     }
 }
 
@@ -143,8 +133,7 @@ TEST_F(ApplicationWindow, EachToggleWritesOnlyItsOwnValueAndLeavingFullScreenRes
          "WindowWidth=1024\nFullscreen=0\n# by hand\nMultisampling=0\n"},
         {true, kDefaultFlags & ~kSettingMultisampling, "WindowWidth=1024\nFullscreen=1\n# by hand\nMultisampling=0\n"},
         {false, kDefaultFlags, "WindowWidth=1024\nFullscreen=1\n# by hand\nMultisampling=1\n"},
-        {true, kDefaultFlags & ~kSettingFullscreen, "WindowWidth=1024\nFullscreen=0\n# by hand\nMultisampling=1\n"},
-    };
+        {true, kDefaultFlags & ~kSettingFullscreen, "WindowWidth=1024\nFullscreen=0\n# by hand\nMultisampling=1\n"}};
     LogCapture log;
     for (const auto& step : steps) {
         if (step.fullscreen)
@@ -189,7 +178,7 @@ TEST_F(ApplicationWindow, KeysCountPollsAltEnterIsTheWindowsOwnAndTheMouseStaysI
     EXPECT_FALSE(g_inputRecord.IsKeySet('Q'));
     AGVirtualKey q, enter, left;
     q.SetKey(84, 0);
-    enter.SetKey(CodeOf(13), 0);
+    enter.SetKey(83, 0);
     left.SetKey(2, 0);
     for (MessageKind kind : {MessageKind::KeyDown, MessageKind::KeyUp, MessageKind::ButtonDown, MessageKind::ButtonUp})
         Send(Message{.kind = kind, .key = 'Q', .button = platform::window::MouseButton::Left});

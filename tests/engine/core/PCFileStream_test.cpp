@@ -25,8 +25,7 @@ std::string Pattern(size_t size, u32 seed) {
     return bytes;
 }
 
-constexpr u32 kRead = PCFileStream::kModeRead;
-constexpr u32 kWrite = PCFileStream::kModeWrite;
+constexpr u32 kRead = PCFileStream::kModeRead, kWrite = PCFileStream::kModeWrite;
 
 struct PCFileStreamTest : ::testing::Test { TempDir dir; PCFileStream stream; };
 
@@ -60,8 +59,7 @@ TEST_F(PCFileStreamTest, MixedOperationsAcrossWindowsMatchAPlainBuffer) {
     std::string model = Pattern(1200000, 3);
     const std::string path = dir.Write("mixed.bin", model);
     ASSERT_TRUE(stream.Open(path.c_str(), kRead | kWrite));
-    u32 position = 0;
-    u32 x = 99;
+    u32 position = 0, x = 99;
     auto next = [&x](u32 bound) {
         x = x * 1664525u + 1013904223u;
         return (x >> 8) % bound;

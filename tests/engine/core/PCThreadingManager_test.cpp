@@ -8,8 +8,7 @@
 
 TEST(PCThreadingManager, EventsGiveTheWaitResultCodesAndThreadsRunTheirRoutine) {
     PCThreadingManager threads;
-    AGEventHandle a = threads.CreateEvent(false, false, nullptr);
-    AGEventHandle b = threads.CreateEvent(true, true, "named");
+    AGEventHandle a = threads.CreateEvent(false, false, nullptr), b = threads.CreateEvent(true, true, "named");
     ASSERT_TRUE(threads.IsEventValid(a));
     AGEventHandle both[] = {a, b};
     // In order: the list's elements are evaluated left to right.

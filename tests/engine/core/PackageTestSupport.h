@@ -7,8 +7,7 @@
 #include "engine/core/Crc32Hash.h"
 
 // Registered under the "text" type word in place of its pending class.
-class ProbeResource : public AGResource {
-public:
+struct ProbeResource : AGResource {
     static inline int s_alive = 0;
     ProbeResource() { ++s_alive; }
     ProbeResource(const ProbeResource& other)
@@ -22,6 +21,5 @@ public:
         shared = shared_;
     }
     std::string bytes;
-    bool inPlace = false;
-    bool shared = false;
+    bool inPlace = false, shared = false;
 };

@@ -48,10 +48,8 @@ protected:
 }  // namespace
 
 TEST_F(PackageTest, IndexHeaderBytesAreIgnoredAndUnsafeNamesRejected) {
-    PackageWriter writer;
-    writer.Add("ok.txt", 0, "fine").Add("../escape.txt", 0, "x").Add("/abs.txt", 0, "y")
-        .Add("sub\\deep.txt", 0, "deep");
-    std::string index = writer.IndexBytes();
+    std::string index = PackageWriter().Add("ok.txt", 0, "fine").Add("../escape.txt", 0, "x").Add("/abs.txt", 0, "y")
+                            .Add("sub\\deep.txt", 0, "deep").IndexBytes();
     for (int i = 0; i < 12; ++i)
         index[i] = char(0xA5 + i);
     dir.Write("escape.txt", "outside");
@@ -144,13 +142,11 @@ TEST_F(PackageTest, AnArchiveReplacesWhatWasRegisteredUnderItsNamesBeforeTheMoun
     const u32 heldId = Crc32Hash("held.probe"), unheldId = Crc32Hash("unheld.probe");
     ProbeResource* early = Load(heldId, false);
     Probe()->Release(Load(unheldId, false));
-    PackageWriter writer;
-    writer.Add("held.probe", TypeKey::Text, "held bytes").Add("unheld.probe", TypeKey::Text, "unheld bytes");
-    ASSERT_TRUE(writer.WriteArchive(dir.File("Late.dir")));
+    ASSERT_TRUE(PackageWriter().Add("held.probe", TypeKey::Text, "held bytes")
+                    .Add("unheld.probe", TypeKey::Text, "unheld bytes").WriteArchive(dir.File("Late.dir")));
     PcDirectory package;
     package.Mount(dir.File("Late.dir").c_str(), false);
-    ProbeResource* held = Load(heldId, false);
-    ProbeResource* unheld = Load(unheldId, false);
+    ProbeResource *held = Load(heldId, false), *unheld = Load(unheldId, false);
     EXPECT_EQ(held->bytes + "|" + unheld->bytes, "held bytes|unheld bytes");
     EXPECT_NE(held, early);
     // The unheld empty resource went at once; the held one lives until its holder lets go.

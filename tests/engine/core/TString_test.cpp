@@ -31,7 +31,7 @@ TEST(TString, OrderIsBytewiseWithPrefixFirst) {
 }
 
 TEST(TString, AppendingOrAssigningItselfReadsNoFreedBytesAndLeaksNone) {
-    const u64 heapBefore = GetHeapCounters().current;
+    [[maybe_unused]] const u64 heapBefore = GetHeapCounters().current;
     {
         S s("abc");
         s += s.c_str();
@@ -60,8 +60,6 @@ TEST(TString, AppendingOrAssigningItselfReadsNoFreedBytesAndLeaksNone) {
     }
 #ifndef TALLYVOX_SYSTEM_ALLOCATOR
     EXPECT_EQ(GetHeapCounters().current, heapBefore);
-#else
-    (void)heapBefore;
 #endif
 }
 

@@ -77,26 +77,23 @@ TEST(XmlReaderTest, FieldsTakeDefaultsWordsNumberPrefixesAndVectorComponents) {
     EXPECT_TRUE(r.name == "nobody" && r.inner.number == 0);
     EXPECT_EQ(std::pair(Read("<Flag>TRUE</Flag>").flag, Read("<Flag>1</Flag>").flag), std::pair(true, false));
     // Numbers read their longest prefix and saturate.
-    const std::pair<const char*, i32> counts[] = {
-        {"12abc", 12}, {"99999999999999999999", 2147483647}, {"-99999999999", -2147483647 - 1}};
-    for (const auto& [text, count] : counts)
+    for (const auto& [text, count] : {std::pair<const char*, i32>{"12abc", 12}, {"99999999999999999999", 2147483647},
+                                      {"-99999999999", -2147483647 - 1}})
         EXPECT_EQ(Read(std::string("<Count>") + text + "</Count>").count, count) << text;
     EXPECT_EQ(Read("<Mask>4294967295</Mask>").mask, 0xFFFFFFFFu);
     u32 none = 5;
     EXPECT_TRUE(ParseInt32(nullptr) == 0 && ParseUInt32(nullptr, none) && none == 0);  // no text reads as 0
     // Finite doubles beyond a float's range, up to the largest, saturate; infinities stay.
-    const std::pair<const char*, f32> speeds[] = {{"1.5abc", 1.5f}, {"abc", 0.0f}, {"-1e300", -FLT_MAX},
-                                                   {"1.7976931348623157e308", FLT_MAX},
-                                                   {"-1.7976931348623157e308", -FLT_MAX}, {"-1e999", -INFINITY}};
-    for (const auto& [text, speed] : speeds)
+    for (const auto& [text, speed] : {std::pair<const char*, f32>{"1.5abc", 1.5f}, {"abc", 0.0f}, {"-1e300", -FLT_MAX},
+                                      {"1.7976931348623157e308", FLT_MAX}, {"-1.7976931348623157e308", -FLT_MAX},
+                                      {"-1e999", -INFINITY}})
         EXPECT_EQ(Read(std::string("<Speed>") + text + "</Speed>").speed, speed) << text;
     EXPECT_TRUE(std::isinf(Read("<Ratio>1e999</Ratio>").ratio) && log.Lines().empty());
     // A negative or oversized number is no u32: the default, with a report.
     for (const char* bad : {"-1", "4294967296", "99999999999999999999999"}) {
         log.Clear();
         EXPECT_EQ(Read(std::string("<Mask>") + bad + "</Mask>").mask, 9u) << bad;
-        EXPECT_EQ(log.Lines(), std::vector<std::string>{std::string("\"") + bad +
-                                                        "\" is not an unsigned 32-bit number"});
+        EXPECT_EQ(log.Lines(), std::vector{'"' + std::string(bad) + "\" is not an unsigned 32-bit number"});
     }
     log.Clear();
     r = Read("<Colour>1,2,3,4,5</Colour><Position>1,2,3,4</Position><Size>7, 8, 9</Size>");
@@ -108,9 +105,8 @@ TEST(XmlReaderTest, FieldsTakeDefaultsWordsNumberPrefixesAndVectorComponents) {
     AllKinds a;
     a.attributes = true;
     XmlReader reader;
-    ASSERT_EQ(reader.ReadText("<root Ratio=\"3.5\" Count=\"4\" Flag=\"false\">"
-                              "<Ratio>0.75</Ratio><Count>9</Count><Name>elem</Name></root>", "root", a),
-              XmlReader::ReadOk);
+    ASSERT_EQ(reader.ReadText("<root Ratio=\"3.5\" Count=\"4\" Flag=\"false\"><Ratio>0.75</Ratio><Count>9</Count>"
+                              "<Name>elem</Name></root>", "root", a), XmlReader::ReadOk);
     EXPECT_EQ(std::make_tuple(a.ratio, a.count, a.flag, std::string(a.name.c_str())),
               std::make_tuple(0.75, 4, false, std::string("nobody")));
 }
@@ -121,9 +117,8 @@ TEST(XmlReaderTest, ItemsListsAndMandatoryObjects) {
     XmlReader reader;
     ASSERT_EQ(reader.ReadText("<root><Count>3</Count></root>", "root", r), XmlReader::ReadOk);
     EXPECT_EQ(r.list.size(), 1u);  // kept when absent
-    ASSERT_EQ(reader.ReadText("<root><List><item><Number>4</Number></item><Other/>"
-                              "<item><Label>b</Label></item></List><Count>5</Count></root>", "root", r),
-              XmlReader::ReadOk);
+    ASSERT_EQ(reader.ReadText("<root><List><item><Number>4</Number></item><Other/><item><Label>b</Label></item></List>"
+                              "<Count>5</Count></root>", "root", r), XmlReader::ReadOk);
     // Items run from the first one of the item name through every following sibling.
     ASSERT_EQ(r.list.size(), 3u);
     // The reader is back at the root after the list.
@@ -202,16 +197,15 @@ TEST(XmlReaderTest, FilesComeFromDiskOrInPackageModeFromTheEntryOfTheLowerCasedN
     ASSERT_TRUE(reader.ReadFileElement(upper.c_str(), "Intro", intro, "root"));
     EXPECT_EQ(std::make_pair(r.number, intro.number), std::make_pair(1, 12));
     // An element not there, and no element or root name.
-    const std::pair<const char*, const char*> refused[] = {{"Outro", "root"}, {nullptr, "root"}, {"Intro", nullptr}};
-    for (const auto& [element, root] : refused)
+    for (const auto& [element, root] :
+         {std::pair<const char*, const char*>{"Outro", "root"}, {nullptr, "root"}, {"Intro", nullptr}})
         EXPECT_FALSE(reader.ReadFileElement(upper.c_str(), element, untouched, root)) << (root ? root : "-");
     EXPECT_TRUE(!reader.ReadFile(nullptr, untouched, "root") && !reader.ReadFile(dir.File("missing.xml").c_str(), untouched, "root") && untouched.number == 0);
 
     ResourceEnvironment env(false);
     // The entry's bytes end without a zero byte; the reader must not run past them.
-    authoring::PackageWriter writer;
-    writer.Add("levels.xml", 0, "<root><Number>21</Number></root>");
-    ASSERT_TRUE(writer.WriteFolder(dir.File("Xml.dir")));
+    ASSERT_TRUE(authoring::PackageWriter().Add("levels.xml", 0, "<root><Number>21</Number></root>")
+                    .WriteFolder(dir.File("Xml.dir")));
     PcDirectory package;
     package.Mount(dir.File("Xml.dir").c_str(), false);
     XmlReader::SetPackageMode(true);
