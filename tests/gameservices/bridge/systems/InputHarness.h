@@ -26,7 +26,6 @@ public:
         m_env.Set("XDG_CONFIG_HOME", m_home.Path());
         LoadCapacities(m_home, {{"FactoryDeviceTriggerKey", keyTriggers}, {"FactoryDeviceTriggerMove", moveTriggers},
                                 {"FactoryDeviceTriggerAccel", accelTriggers}});
-        m_previousProgram = AGProgram::Get();
         AGProgram::SetInstance(&m_program);
         platform::window::SetBackendFactory(MakeTestBackend);
         g_inputRecord.Reset();
@@ -39,8 +38,6 @@ public:
         AGProgram::SetInstance(m_previousProgram);
         g_inputRecord.Reset();
     }
-    InputHarness(const InputHarness&) = delete;
-    InputHarness& operator=(const InputHarness&) = delete;
 
     bool Started() const { return m_started; }
 
@@ -66,7 +63,7 @@ private:
     TempDir m_home;
     ScopedEnv m_env;
     TestProgram m_program{"Tallyvox", kWidth, kHeight, 0};
-    AGProgram* m_previousProgram = nullptr;
+    AGProgram* m_previousProgram = AGProgram::Get();
     // The program's own application object, as the device system finds it.
     PCApplicationImpl& m_app = *static_cast<PCApplicationImpl*>(AGApplication::Get().GetImpl());
     bool m_started = false;
