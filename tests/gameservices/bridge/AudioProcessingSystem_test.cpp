@@ -20,8 +20,6 @@ using Video = GameServices::Bridge::VideoProcessingSystem;
 using GameServices::Bridge::FileSystem;
 using Calls = std::vector<std::string>;
 
-namespace {
-
 class AudioSystem : public AudioFixture {
 protected:
     AudioSystem() {
@@ -232,5 +230,3 @@ TEST_F(VideoSystem, CreatedAssetsPlayAndEveryAssetGivesItsDataBack) {
     Video::Cleanup(&set);
     EXPECT_EQ(set.m_VideoAssets[0]->VolatileDatas.Count() + set.m_VideoAssets[1]->VolatileDatas.Count(), 0u);
 }
-
-}  // namespace

@@ -15,8 +15,6 @@ using MiniGame::BehaviorManager;
 using behavior_test::Behavior;
 using behavior_test::RecordingAnimation;
 
-namespace {
-
 // The host file loaded, and a behaviour of its "Host" entry.
 class BehaviorManagerTest : public ::testing::Test {
 protected:
@@ -115,5 +113,3 @@ TEST_F(BehaviorManagerTest, DamagedFilesLoad) {
         behavior.m_Transitions.clear();
     });
 }
-
-}  // namespace

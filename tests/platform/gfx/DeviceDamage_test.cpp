@@ -8,8 +8,6 @@
 #include "platform/gfx/Device.h"
 #include "tests/platform/gfx/GfxTestSupport.h"
 
-namespace {
-
 using namespace gfxtest;
 using ::testing::FieldsAre;
 
@@ -170,5 +168,3 @@ TEST_F(DeviceDamageTest, ThePictureKeptIsLostWithTheBackBuffer) {
     Dev().Present();
     EXPECT_TRUE(Dev().KeepsBackBuffer());
 }
-
-}  // namespace

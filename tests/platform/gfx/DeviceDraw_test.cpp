@@ -10,8 +10,6 @@
 #include "tests/platform/gfx/GfxTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 
-namespace {
-
 using namespace gfxtest;
 
 // Stage 0 modulates the vertex colour by the opaque white a stage without a texture reads.
@@ -306,5 +304,3 @@ TEST(DeviceBuffers, OnAndOffTheWindowClearReadPresentAndDrawAlike) {
             EXPECT_EQ(std::pair(ReadPixel(d, 63, 47), WindowPixel(63, 47)), std::pair(red, red));
         }
 }
-
-}  // namespace

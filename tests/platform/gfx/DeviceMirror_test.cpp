@@ -10,10 +10,8 @@
 
 #include "tests/platform/gfx/GfxTestSupport.h"
 
-namespace {
-
 // The names of the GL state calls made while a recording runs, each followed by a space.
-std::string* g_recorded = nullptr;
+static std::string* g_recorded = nullptr;
 
 struct GlCalls {
     std::string names;
@@ -22,8 +20,6 @@ struct GlCalls {
     // The names since the last take.
     std::string Take() { return std::exchange(names, {}); }
 };
-
-}  // namespace
 
 // The device's GL state calls pass through here (the test links ahead of the GL library),
 // on to the library's own.
@@ -53,8 +49,6 @@ RECORDED(glEnable, (GLenum a), (a)) RECORDED(glLoadIdentity, (), ())
 RECORDED(glTexSubImage2D, (GLenum a, GLint b, GLint c, GLint d, GLsizei e, GLsizei f, GLenum g, GLenum h, const void* i),
          (a, b, c, d, e, f, g, h, i))
 #undef RECORDED
-
-namespace {
 
 using namespace gfxtest;
 
@@ -316,5 +310,3 @@ TEST_F(DeviceMirrorTest, LightsAndMaterialsReachGl) {
         EXPECT_THAT(GlLighting(), Pointwise(FloatNear(1e-4f), held));
     }
 }
-
-}  // namespace

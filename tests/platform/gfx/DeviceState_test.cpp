@@ -7,8 +7,6 @@
 #include "platform/gfx/Resources.h"
 #include "tests/platform/gfx/GfxTestSupport.h"
 
-namespace {
-
 using namespace gfxtest;
 
 constexpr uint32_t kBackground = 0xFF204060;
@@ -302,5 +300,3 @@ TEST_F(DeviceStateTest, PngTexelsLandExactlyInTheirPixelsAndRenderTargetsReceive
                                 {8u, 8u, Format::Unknown}})
         EXPECT_EQ(Dev().CreateTexture(w, h, 0, format), nullptr) << w << "x" << h;
 }
-
-}  // namespace

@@ -9,8 +9,6 @@
 
 #include "tests/platform/gfx/GfxTestSupport.h"
 
-namespace {
-
 using namespace platform::gfx;
 
 // The file with its header's width and height (and colour type, when given) replaced, and the
@@ -164,5 +162,3 @@ TEST(GfxMath, MatrixHelpersAgreeWithValuesWorkedOutByHand) {
     const Matrix singular = {{1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 1, 0, 1, 0}};
     EXPECT_FALSE(MatrixInverse(singular, inverse));
 }
-
-}  // namespace

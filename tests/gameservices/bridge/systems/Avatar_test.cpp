@@ -25,8 +25,6 @@ using namespace GameServices;
 using namespace GameServices::Bridge;
 using namespace GameServices::Entities::VolatileDataKeys;
 
-namespace {
-
 const char* const kParts[] = {"head", "eyeL", "eyeR", "hair", "top1", "jeans", "boots", "glasses", "top2", "top3"};
 
 class AvatarTest : public ::testing::Test {
@@ -238,5 +236,3 @@ TEST_F(AvatarTest, DescriptionsFillPooledRecords) {
     for (Entities::Character* c : {&first, &second})
         RenderingSystem::CleanupAvatar(*c);
 }
-
-}  // namespace
