@@ -36,9 +36,7 @@ protected:
         ASSERT_TRUE(package.Loaded());
     }
 
-    AGResource* Loaded(const char* fileName) const {
-        return env.Provider(TypeKey::Localization)->Find(Crc32Hash(fileName));
-    }
+    AGResource* Loaded(const char* file) const { return env.Provider(TypeKey::Localization)->Find(Crc32Hash(file)); }
 
     TempDir dir;
     ResourceEnvironment env{false};
