@@ -19,8 +19,7 @@
 
 class InputHarness {
 public:
-    static constexpr u32 kWidth = 800;
-    static constexpr u32 kHeight = 600;
+    static constexpr u32 kWidth = 800, kHeight = 600;
 
     explicit InputHarness(u32 keyTriggers = 16, u32 moveTriggers = 8, u32 accelTriggers = 8) {
         m_env.Set("XDG_CONFIG_HOME", m_home.Path());
