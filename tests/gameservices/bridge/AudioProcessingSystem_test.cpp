@@ -14,15 +14,11 @@
 #include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/support/LogCapture.h"
 
+using namespace GameServices::Entities;
 using Audio = GameServices::Bridge::AudioProcessingSystem;
-using GameServices::Entities::AudioAsset;
-using GameServices::Entities::GameAudioAssetFactory;
 using Video = GameServices::Bridge::VideoProcessingSystem;
 using GameServices::Bridge::FileSystem;
-using GameServices::Entities::VideoAsset;
 using Calls = std::vector<std::string>;
-
-namespace {
 
 class AudioSystem : public AudioFixture {
 protected:
@@ -50,7 +46,7 @@ protected:
     u32 State(const AudioAsset* asset) { return Audio::GetEngineSound(*asset)->GetState(); }
 
     TempDir params;
-    GameServices::Entities::Set set{"level"};
+    Set set{"level"};
 };
 
 TEST_F(AudioSystem, SetUpOpensTheLowerCasedName) {
@@ -83,16 +79,11 @@ TEST_F(AudioSystem, TheFirstUpdateAppliesIsPlayingOnce) {
 TEST_F(AudioSystem, MissingNamesAreReportedAndAnswerNothing) {
     Asset("tone", "TONE.Snd", true);
     Audio::Initialize(&set);
-    const std::function<void()> calls[] = {
-        [&] { Audio::Play(&set, "ghost"); },
-        [&] { Audio::Stop(&set, "ghost"); },
-        [&] { EXPECT_FALSE(Audio::IsPlaying(&set, "ghost")); },
-        [&] { Audio::SetVolume(&set, "ghost", 0.3f); },
-        [&] { EXPECT_EQ(Audio::GetVolume(&set, "ghost"), 0.0f); },
-        [&] { Audio::SetCategory(&set, "ghost", 2); },
+    const std::function<void()> calls[] = {[&] { Audio::Play(&set, "ghost"); }, [&] { Audio::Stop(&set, "ghost"); },
+        [&] { EXPECT_FALSE(Audio::IsPlaying(&set, "ghost")); }, [&] { Audio::SetVolume(&set, "ghost", 0.3f); },
+        [&] { EXPECT_EQ(Audio::GetVolume(&set, "ghost"), 0.0f); }, [&] { Audio::SetCategory(&set, "ghost", 2); },
         [&] { Audio::SetEndCallback(&set, "ghost", FinishCounter::Handler, nullptr); },
-        [&] { Audio::ClearEndCallback(&set, "ghost"); },
-        [&] { Audio::DestroyAudioAsset(&set, "ghost"); }};
+        [&] { Audio::ClearEndCallback(&set, "ghost"); }, [&] { Audio::DestroyAudioAsset(&set, "ghost"); }};
     for (const auto& call : calls) {
         LogCapture log;
         call();
@@ -152,7 +143,6 @@ TEST_F(AudioSystem, CreatedAssetsStartStoppedAndEveryAssetGivesItsSlotsBack) {
     EXPECT_EQ(GameServices::Bridge::AudioData::GetLiveCount(), liveBefore);
 }
 
-
 class VideoSystem : public ::testing::Test {
 protected:
     VideoSystem() {
@@ -165,7 +155,7 @@ protected:
         FileSystem::Destroy();
     }
     VideoAsset* Asset(const char* name, const char* file, bool looped, bool fullScreen) {
-        VideoAsset* asset = GameServices::Entities::GameVideoAssetFactory::Instance()->GetDefaultFactory()->Alloc();
+        VideoAsset* asset = GameVideoAssetFactory::Instance()->GetDefaultFactory()->Alloc();
         asset->Name = name, asset->m_IsLooped = looped, asset->m_IsFullScreen = fullScreen;
         asset->m_IsPlaying = asset->m_Reset = false, asset->m_Volume = 0.5f;
         Video::SetVideoData(*asset, GameServices::Bridge::VideoData(file, "Video/"));
@@ -174,7 +164,7 @@ protected:
     }
 
     TempDir dir;
-    GameServices::Entities::Set set{"level"};
+    Set set{"level"};
     FakeVideoPlayerScope scope;
     FakeVideoPlayer& player = *scope.player;
 };
@@ -211,18 +201,15 @@ TEST_F(VideoSystem, UpdateHandlersAndPause) {
     EXPECT_TRUE(Video::GetPlayerLoop());
 
     // Removing one end handler silences every handler until one is added again.
-    struct Count {
-        int n = 0;
-        void Hit() { ++n; }
-    } a, b;
-    FDelegate<Count> da(&a, &Count::Hit), db(&b, &Count::Hit);
+    FinishCounter a, b;
+    FDelegate<FinishCounter> da(&a, &FinishCounter::OnFinish), db(&b, &FinishCounter::OnFinish);
     for (auto [add, remove] : {std::pair{&da, &da}, {&db, &da}, {&da, &db}}) {
         Video::AddVideoEndHandler(add);
         player.End();
         Video::RemoveVideoEndHandler(remove);
         player.End();
     }
-    EXPECT_EQ(a.n * 10 + b.n, 22);
+    EXPECT_EQ(a.calls * 10 + b.calls, 22);
 
     SilentAudioScope audio;
     Video::PauseAudioAndVideo(true);
@@ -243,5 +230,3 @@ TEST_F(VideoSystem, CreatedAssetsPlayAndEveryAssetGivesItsDataBack) {
     Video::Cleanup(&set);
     EXPECT_EQ(set.m_VideoAssets[0]->VolatileDatas.Count() + set.m_VideoAssets[1]->VolatileDatas.Count(), 0u);
 }
-
-}  // namespace

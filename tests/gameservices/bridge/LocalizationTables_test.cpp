@@ -36,9 +36,7 @@ protected:
         ASSERT_TRUE(package.Loaded());
     }
 
-    AGResource* Loaded(const char* fileName) const {
-        return env.Provider(TypeKey::Localization)->Find(Crc32Hash(fileName));
-    }
+    AGResource* Loaded(const char* file) const { return env.Provider(TypeKey::Localization)->Find(Crc32Hash(file)); }
 
     TempDir dir;
     ResourceEnvironment env{false};
@@ -90,8 +88,7 @@ TEST_F(LocalizationTablesTest, DamagedTablesLoadThroughTheProviderWithoutFault) 
         else
             dir.Write(path.substr(dir.Path().size() + 1), bytes);
         LoadLocalizationTable("gstrc");
-        const TString<char>& text = GetLocalizedText("BUTTON_SUBMIT");
-        EXPECT_LE(text.Length(), bytes.size());
+        EXPECT_LE(GetLocalizedText("BUTTON_SUBMIT").Length(), bytes.size());
         UnloadLocalizationTable("gstrc");
         ASSERT_EQ(Loaded("gstrc_english.loc"), nullptr);
         log.Clear();
@@ -99,12 +96,9 @@ TEST_F(LocalizationTablesTest, DamagedTablesLoadThroughTheProviderWithoutFault) 
 }
 
 TEST(FileSystemPaths, KindFoldersOutsideAndInsidePackageModeAndAPackageLoadedTwiceIsLetGoOncePerLoad) {
-    const char* const folders[17] = {
-        "-data/",         "",       "-xml/levels/", "-xml/global/", "-xml/korvocity/",
-        "-data/prop/",    "",       "-data/",       "-data/",       "-data/font/",
-        "-data/widget/",  "-xml/screen/", "",       "",             "-data/audioasset/",
-        "video/",         "",  // a kind beyond the table has no folder
-    };
+    const char* const folders[17] = {"-data/", "", "-xml/levels/", "-xml/global/", "-xml/korvocity/", "-data/prop/", "",
+                                     "-data/", "-data/", "-data/font/", "-data/widget/", "-xml/screen/", "", "",
+                                     "-data/audioasset/", "video/", ""};  // a kind beyond the table has no folder
     FileSystem::Destroy();
     FileSystem::SetRootPath("Game/");
     for (u32 kind = 0; kind < 17; ++kind)

@@ -57,16 +57,14 @@ TEST(EntityTest, IsAFollowsTheTableClearComponentsKeepsSharedAndKeptPartsAndMemb
     const std::vector<u32> all = {id::Entity, id::Set, id::ComponentLevel, id::SetElement, id::Floor, id::Prop,
                                   id::Character, id::Camera, id::Light, id::Team, id::BaseTeamMember,
                                   id::AudioAsset, id::VideoAsset, id::Attribute};
-    const std::vector<Row> table = {
-        {"Entity", Ask<Entity>, {id::Entity}}, {"Set", Ask<Set>, {id::Set}},
+    const std::vector<Row> table = {{"Entity", Ask<Entity>, {id::Entity}}, {"Set", Ask<Set>, {id::Set}},
         {"ComponentLevel", Ask<ComponentLevel>, {id::Set, id::ComponentLevel}},
         {"SetElement", Ask<SetElement>, {id::SetElement}}, {"Floor", Ask<Floor>, {id::SetElement, id::Floor}},
         {"Prop", Ask<Prop>, {id::Entity, id::Prop}}, {"Character", Ask<Character>, {id::Entity, id::Character}},
         {"Camera", Ask<Camera>, {id::Entity, id::Camera}}, {"Light", Ask<Light>, {id::Light}},
         {"Team", Ask<Team>, {id::Team}}, {"BaseTeamMember", Ask<BaseTeamMember>, {id::BaseTeamMember}},
         {"AudioAsset", Ask<AudioAsset>, {id::AudioAsset}}, {"VideoAsset", Ask<VideoAsset>, {id::VideoAsset}},
-        {"Attribute", Ask<Attribute>, {id::Attribute}}
-    };
+        {"Attribute", Ask<Attribute>, {id::Attribute}}};
     for (const auto& [name, isA, yes] : table)
         for (u32 typeId : all)
             EXPECT_EQ(isA(typeId), yes.count(typeId) == 1) << name << " asked " << typeId;
@@ -123,8 +121,7 @@ TEST(EntityMatrixTest, RotationHelpersFillAllSixteenElements) {
     const std::pair<void (*)(Matrix44&, f32), std::vector<f32>> helpers[] = {
         {MatrixRotationX, {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1}},
         {MatrixRotationY, {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1}},
-        {MatrixRotationZ, {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-    };
+        {MatrixRotationZ, {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
     for (const auto& [helper, expected] : helpers) {
         Matrix44 m;
         helper(m, a);

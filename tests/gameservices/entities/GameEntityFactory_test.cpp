@@ -44,15 +44,12 @@ TEST(GameEntityFactoryTest, PoolsFromRuntimeParametersAndCapacitiesRefusedOrCapp
 
     // A capacity is an unsigned number: a negative text keeps the fallback (0, an empty pool)
     // with a log line, and a huge one is capped, so start-up stays small and quick.
-    auto* parameters = LoadParameters(dir, ParameterItem("GameServices", "FactoryCamera", "-1") +
-                                               ParameterItem("GameServices", "FactoryLight", "4294967295") +
-                                               ParameterItem("GameServices", "FactoryProp", " -4294967295") +
-                                               ParameterItem("GameServices", "FactoryCharacter", "3") +
-                                               ParameterItem("GameServices", "FactorySetElement", "2") +
-                                               ParameterItem("Game", "Offset", "-1"));
+    auto pool = [](const char* name, const char* capacity) { return ParameterItem("GameServices", name, capacity); };
+    auto* parameters = LoadParameters(dir, pool("FactoryCamera", "-1") + pool("FactoryLight", "4294967295") +
+                                               pool("FactoryProp", " -4294967295") + pool("FactoryCharacter", "3") +
+                                               pool("FactorySetElement", "2") + ParameterItem("Game", "Offset", "-1"));
     factories->RegisterEntityFactories();
-    EXPECT_EQ((std::vector<u32>{factories->GetCameraFactory()->GetMaxSize(),
-                                factories->GetPropFactory()->GetMaxSize(),
+    EXPECT_EQ((std::vector<u32>{factories->GetCameraFactory()->GetMaxSize(), factories->GetPropFactory()->GetMaxSize(),
                                 factories->GetLightFactory()->GetMaxSize(),
                                 factories->GetCharacterFactory()->GetMaxSize()}),
               (std::vector<u32>{0, 0, kMaxPoolCapacity, 3}));

@@ -18,8 +18,7 @@ struct Counted : T {
     ~Counted() override { --Live; }
 };
 
-inline std::string ParameterItem(const std::string& section, const std::string& name,
-                                 const std::string& value) {
+inline std::string ParameterItem(const std::string& section, const std::string& name, const std::string& value) {
     return "<item><Section>" + section + "</Section><Name>" + name + "</Name><Value>" + value + "</Value></item>";
 }
 
@@ -35,8 +34,7 @@ inline GameServices::KorvoGame::RuntimeParameters* LoadParameters(const TempDir&
 }
 
 // Loads capacities of ("GameServices", name) pairs.
-inline void LoadCapacities(const TempDir& dir,
-                           const std::vector<std::pair<std::string, unsigned>>& capacities) {
+inline void LoadCapacities(const TempDir& dir, const std::vector<std::pair<std::string, unsigned>>& capacities) {
     std::string items;
     for (const auto& [name, capacity] : capacities)
         items += ParameterItem("GameServices", name, std::to_string(capacity));

@@ -15,8 +15,7 @@ using namespace GameServices::Entities;
 
 namespace {
 
-int g_liveFloors = 0;
-int g_liveAttributes = 0;
+int g_liveFloors = 0, g_liveAttributes = 0;
 using CountedFloor = Counted<Floor, g_liveFloors>;
 using CountedAttribute = Counted<Attribute, g_liveAttributes>;
 

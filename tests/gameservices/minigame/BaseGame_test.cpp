@@ -89,9 +89,7 @@ protected:
             items += ParameterItem("GameServices", pool, "4");
         dir.Write("-xml/global/runtimeparameters.xml", ParameterFile(items + game));
     }
-    static std::string Game(const std::string& name, const std::string& value) {
-        return ParameterItem("Game", name, value);
-    }
+    static std::string Game(const char* name, const char* value) { return ParameterItem("Game", name, value); }
 
     platform::FakeClock clock{123456789012ull};
 };
@@ -103,9 +101,8 @@ protected:
     void SetUp() override {
         BaseGameTest::SetUp();
         WriteParameters(Game("StartScreenId", "Menu"));
-        dir.Write("-xml/global/popups.xml",
-                  "<Root><Popups><Popup><Layout>pause.xaml</Layout><Name>Pause</Name><Priority>5</Priority>"
-                  "</Popup></Popups></Root>");
+        dir.Write("-xml/global/popups.xml", "<Root><Popups><Popup><Layout>pause.xaml</Layout><Name>Pause</Name>"
+                                            "<Priority>5</Priority></Popup></Popups></Root>");
         game.Initialize();
         game.AddModule(&pausable);
         game.AddModule(&always);
@@ -155,11 +152,10 @@ TEST_F(BaseGameTest, StartUpRunsItsStepsInOrderShutdownLeavesFreshSingletonsAndT
         game.Initialize();
         const std::vector<std::string> start = {
             "LoadPackage gsSystem.dir", "SetLocalizationLanguage english", "LoadPackage gstrcsystem.dir",
-            "LoadLocalizationTable", "LoadRuntimeParameters", "ReadPlayers", "LoadBehaviors",
-            "DeviceManager 2-4", "AddModule DeviceSystem", "AddModule GameFlowManager",
-            "RegisterFactory playercursor", "SetActionContext", "TeamActionManager off", "StartServices",
-            "VideoEndCallback", "CharacterSingletons", "TimerManager", "EntityDataExtensions",
-            "SavedGameManager", "RegisterLevelDelegates", "ChooseFirstLevel 7", "SeedRandom",
+            "LoadLocalizationTable", "LoadRuntimeParameters", "ReadPlayers", "LoadBehaviors", "DeviceManager 2-4",
+            "AddModule DeviceSystem", "AddModule GameFlowManager", "RegisterFactory playercursor", "SetActionContext",
+            "TeamActionManager off", "StartServices", "VideoEndCallback", "CharacterSingletons", "TimerManager",
+            "EntityDataExtensions", "SavedGameManager", "RegisterLevelDelegates", "ChooseFirstLevel 7", "SeedRandom",
             "AddModule AIManager", "PreloadCharacterAssemblies"};
         EXPECT_EQ(game.steps, start);
         const std::vector<KorvoGame::IModule*> modules = {DeviceSystem::Instance(), game.GetGameFlowManager(),
@@ -205,8 +201,7 @@ TEST_F(BaseGameTest, StartUpRunsItsStepsInOrderShutdownLeavesFreshSingletonsAndT
     const std::tuple<std::string, std::string, bool> cases[] = {
         {Game("StartLevelId", "3") + Game("StartScreenId", "Game"), "ChooseFirstLevel 3", false},
         {Game("StartLevelId", "-1"), "ChooseFirstLevel -1", true},
-        {Game("StartLevelId", "x"), "ChooseFirstLevel", false},
-    };
+        {Game("StartLevelId", "x"), "ChooseFirstLevel", false}};
     for (const auto& [parameters, step, invalid] : cases) {
         SCOPED_TRACE(parameters);
         WriteParameters(parameters);

@@ -15,8 +15,6 @@ using MiniGame::BehaviorManager;
 using behavior_test::Behavior;
 using behavior_test::RecordingAnimation;
 
-namespace {
-
 // The host file loaded, and a behaviour of its "Host" entry.
 class BehaviorManagerTest : public ::testing::Test {
 protected:
@@ -40,10 +38,9 @@ TEST_F(BehaviorManagerTest, TablesTransitionsKindsAndParameterBinding) {
 
     // "AllActions": every action of the table, itself included, with one time.
     ASSERT_EQ(idle.m_Transitions.size(), behavior.m_Actions.size());
-    for (size_t i = 0; i < idle.m_Transitions.size(); ++i) {
-        EXPECT_EQ(idle.m_Transitions[i].m_Target, &behavior.m_Actions[i]);
-        EXPECT_EQ(idle.m_Transitions[i].m_Time, 0.25f);
-    }
+    for (size_t i = 0; i < idle.m_Transitions.size(); ++i)
+        EXPECT_EQ(std::pair(idle.m_Transitions[i].m_Target, idle.m_Transitions[i].m_Time),
+                  std::pair(&behavior.m_Actions[i], 0.25f)) << i;
     // A list in written order; an unknown name is reported and skipped.
     const BehaviorAction& wave = behavior.m_Actions[1];
     ASSERT_EQ(std::pair(wave.m_Transitions.size(), behavior.m_Transitions.size()), std::pair(2ul, 1ul));
@@ -52,20 +49,13 @@ TEST_F(BehaviorManagerTest, TablesTransitionsKindsAndParameterBinding) {
     EXPECT_EQ(behavior.m_Transitions[0].m_InAnimation, "A.anm");
 
     // Playing starts each kind, then sets its speed.
-    struct Case {
-        const char* action;
-        std::vector<std::string> calls;
-    };
-    const Case cases[] = {
+    const struct { const char* action; std::vector<std::string> calls; } cases[] = {
         {"Wave", {"Start 1:wave.anm t0 m3 r-1 0..-1", "Speed 1:wave.anm 0.5"}},
         {"Idle", {"Start 0/Body:idle.anm t0 m6 r-1 0..-1", "Speed 0/Body:idle.anm 2.5"}},
         {"Glow", {"Start 2:shine t0 m5 r-1 0..-1", "Speed 2:shine 1"}},
         {"Scroll", {"Start 3:belt t0 m1 r-1 0..-1", "Speed 3:belt 1"}},
-        {"Cam", {"Start 4: t0 m4 r1 0..-1", "Speed 4: 1"}},
-        {"Bogus", {}},
-        {"Nope", {}},
-    };
-    for (const Case& c : cases) {
+        {"Cam", {"Start 4: t0 m4 r1 0..-1", "Speed 4: 1"}}, {"Bogus", {}}, {"Nope", {}}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         RecordingAnimation recorder;
         manager.PlayAction(behavior, c.action);
@@ -123,5 +113,3 @@ TEST_F(BehaviorManagerTest, DamagedFilesLoad) {
         behavior.m_Transitions.clear();
     });
 }
-
-}  // namespace

@@ -13,25 +13,23 @@
 namespace behavior_test {
 
 inline const char kHostFile[] =
-    "<root><RootBehavior><Behaviors><item><Name>Host</Name><Entities><item><Name>HostTpl</Name><Parameters>"
-    "<item><Name>count</Name><Value>12</Value></item><item><Name>scale</Name><Value>2.5</Value></item>"
-    "<item><Name>big</Name><Value>-7</Value></item><item><Name>shout</Name><Value>True</Value></item>"
-    "<item><Name>loud</Name><Value>true</Value></item><item><Name>blank</Name><Value></Value></item>"
-    "<item><Name>word</Name><Value>hello</Value></item></Parameters><Actions>"
-    "<item><Name>Idle</Name><ActionType>SkinAnimation</ActionType><InAnimation>In.ANM</InAnimation>"
-    "<LoopAnimation>Idle.ANM</LoopAnimation><OutAnimation>Out.anm</OutAnimation><Skin name=\"Body\">"
-    "<Model id=\"head\"/><item id=\"hair\"/><Model id=\"eyewear\"/></Skin><Keys><item><Name>KeyPause</Name>"
-    "<Frame>10</Frame></item></Keys><PlayMode>RewindLoop</PlayMode><Speed>2.5</Speed>"
-    "<Transitions><Time>0.25</Time><Actions>AllActions</Actions></Transitions></item>"
-    "<item><Name>Wave</Name><ActionType>modelanimation</ActionType><InAnimation>x.anm</InAnimation>"
-    "<LoopAnimation>Wave.ANM</LoopAnimation><Skin name=\"Body\"><Model id=\"top\"/></Skin><PlayMode>once"
-    "</PlayMode><Speed>0.5</Speed><Transitions><Time>0.5</Time><Actions>Idle,Nope,Wave</Actions></Transitions></item>"
-    "<item><Name>Glow</Name><ActionType>TextureAnimation</ActionType><MaterialName>Shine</MaterialName>"
-    "<PlayMode>rewind</PlayMode></item><item><Name>Scroll</Name><ActionType>UVAnimation</ActionType>"
-    "<MaterialName>Belt</MaterialName><PlayMode>pause</PlayMode></item><item><Name>Cam</Name><ActionType>"
-    "CameraAnimation</ActionType><LoopAnimation>c.anm</LoopAnimation></item><item><Name>Bogus</Name>"
-    "<ActionType>Dance</ActionType><LoopAnimation>z.anm</LoopAnimation><MaterialName>m</MaterialName>"
-    "<PlayMode>sideways</PlayMode></item></Actions><Transitions><item><Name>t1</Name><Time>0.2</Time>"
+    "<root><RootBehavior><Behaviors><item><Name>Host</Name><Entities><item><Name>HostTpl</Name><Parameters><item>"
+    "<Name>count</Name><Value>12</Value></item><item><Name>scale</Name><Value>2.5</Value></item><item><Name>big"
+    "</Name><Value>-7</Value></item><item><Name>shout</Name><Value>True</Value></item><item><Name>loud</Name>"
+    "<Value>true</Value></item><item><Name>blank</Name><Value></Value></item><item><Name>word</Name><Value>hello"
+    "</Value></item></Parameters><Actions><item><Name>Idle</Name><ActionType>SkinAnimation</ActionType>"
+    "<InAnimation>In.ANM</InAnimation><LoopAnimation>Idle.ANM</LoopAnimation><OutAnimation>Out.anm</OutAnimation>"
+    "<Skin name=\"Body\"><Model id=\"head\"/><item id=\"hair\"/><Model id=\"eyewear\"/></Skin><Keys><item>"
+    "<Name>KeyPause</Name><Frame>10</Frame></item></Keys><PlayMode>RewindLoop</PlayMode><Speed>2.5</Speed>"
+    "<Transitions><Time>0.25</Time><Actions>AllActions</Actions></Transitions></item><item><Name>Wave</Name>"
+    "<ActionType>modelanimation</ActionType><InAnimation>x.anm</InAnimation><LoopAnimation>Wave.ANM</LoopAnimation>"
+    "<Skin name=\"Body\"><Model id=\"top\"/></Skin><PlayMode>once</PlayMode><Speed>0.5</Speed><Transitions><Time>0.5"
+    "</Time><Actions>Idle,Nope,Wave</Actions></Transitions></item><item><Name>Glow</Name><ActionType>TextureAnimation"
+    "</ActionType><MaterialName>Shine</MaterialName><PlayMode>rewind</PlayMode></item><item><Name>Scroll</Name>"
+    "<ActionType>UVAnimation</ActionType><MaterialName>Belt</MaterialName><PlayMode>pause</PlayMode></item><item>"
+    "<Name>Cam</Name><ActionType>CameraAnimation</ActionType><LoopAnimation>c.anm</LoopAnimation></item><item>"
+    "<Name>Bogus</Name><ActionType>Dance</ActionType><LoopAnimation>z.anm</LoopAnimation><MaterialName>m"
+    "</MaterialName><PlayMode>sideways</PlayMode></item></Actions><Transitions><item><Name>t1</Name><Time>0.2</Time>"
     "<InAnimation>A.anm</InAnimation></item></Transitions></item></Entities></item></Behaviors></RootBehavior></root>";
 
 // The same behaviour again with another definition of the template (a skin without models),
@@ -46,9 +44,7 @@ inline const char kMoreFile[] =
 class Behavior : public GameServices::MiniGame::AnimatedBehavior {
 public:
     Behavior(GameServices::Entities::Entity* entity, const char* name, const char* entityTemplate)
-        : AnimatedBehavior(entity, name) {
-        SetEntityTemplate(entityTemplate);
-    }
+        : AnimatedBehavior(entity, name) { SetEntityTemplate(entityTemplate); }
     TString<char> GetCurrentActionName() const override { return current; }
     void Reset() override {}
 

@@ -22,15 +22,12 @@ class EntityControllerTest : public ::testing::Test {
 protected:
     // A waiting animation of the widget with keys (time, value).
     EntityAnimation* Animate(u32 kind, const Keys& keys, f32 start = 0.0f) {
-        animations.push_back(std::make_unique<EntityAnimation>());
-        EntityAnimation* a = animations.back().get();
+        EntityAnimation* a = animations.emplace_back(std::make_unique<EntityAnimation>()).get();
         a->m_Kind = kind;
         a->m_StartTime = start;
         a->m_Target = &widget;
-        for (auto [time, value] : keys) {
-            frames.push_back(std::make_unique<EntityAnimationKeyFrame>(EntityAnimationKeyFrame{time, value, false}));
-            a->m_KeyFrames.push_back(frames.back().get());
-        }
+        for (auto [time, value] : keys)
+            a->m_KeyFrames.push_back(frames.emplace_back(new EntityAnimationKeyFrame{time, value, false}).get());
         controller.m_Pending.push_back(a);
         return a;
     }

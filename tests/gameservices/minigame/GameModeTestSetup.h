@@ -55,7 +55,7 @@ protected:
         Bridge::DeviceSystem::Instance();
         game = std::make_unique<Game>();
         Flow().SetBridgeSystems(RecordingBridgeSystems::Instance());
-        WriteLevelFile("levels.xml", TransitionsFile(Entry(studio, "studio", "unlock", 1) +
+        WriteLevelFile("levels.xml", TransitionsFile(Entry("Studio", "studio", "unlock", 1) +
                                                      Entry("Lobby", "lobby", "unlock", 2)));
         WriteLevel("studio", "<Props><item><Name>Desk</Name></item></Props>");
         WriteLevel("lobby", "<Packages><Package name=\"lobby.dir\"/></Packages>");
@@ -86,7 +86,6 @@ protected:
             Flow().Update(ms);
         }
     }
-    std::string studio = "Studio";
     std::unique_ptr<Game> game;
     std::vector<std::string> steps;
     std::vector<std::unique_ptr<MiniGame::BaseMiniGame>> modes;

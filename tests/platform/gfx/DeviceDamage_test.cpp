@@ -8,8 +8,6 @@
 #include "platform/gfx/Device.h"
 #include "tests/platform/gfx/GfxTestSupport.h"
 
-namespace {
-
 using namespace gfxtest;
 using ::testing::FieldsAre;
 
@@ -25,14 +23,17 @@ protected:
         mesh.Bind(Dev());
         Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
     }
-    // The bound the digest records for the perspective quad.
-    Rect DigestedBound(float angle, float eyeZ) {
+    // The one operation the digest records for what draw does.
+    template <typename Draw>
+    DigestOp Digested(Draw draw) {
         Dev().BeginDigest();
-        Perspective(angle, eyeZ);
+        draw();
         Dev().EndDigest();
         EXPECT_EQ(Dev().DigestOps().size(), 1u);
-        return Dev().DigestOps().empty() ? Rect{} : Dev().DigestOps()[0].bounds;
+        return Dev().DigestOps().empty() ? DigestOp{} : Dev().DigestOps()[0];
     }
+    // The bound the digest records for the perspective quad.
+    Rect DigestedBound(float angle, float eyeZ) { return Digested([&] { Perspective(angle, eyeZ); }).bounds; }
 };
 
 // The bound holds every pixel the draw covers, with at most a few pixels to spare on each side,
@@ -64,10 +65,7 @@ TEST_F(DeviceDamageTest, ADrawsBoundHoldsItsPixelsTightly) {
 // back buffer.
 TEST_F(DeviceDamageTest, AClearsRecordHoldsItsValuesAndPlace) {
     auto record = [this](uint32_t flags, uint32_t argb, float z, uint32_t stencil) {
-        Dev().BeginDigest();
-        Dev().Clear(flags, argb, z, stencil);
-        Dev().EndDigest();
-        return Dev().DigestOps().at(0);
+        return Digested([&] { Dev().Clear(flags, argb, z, stencil); });
     };
     const uint64_t base = record(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000000, 1.0f, 0).hash;
     EXPECT_NE(record(kClearTarget | kClearZBuffer | kClearStencil, 0xFF000001, 1.0f, 0).hash, base);
@@ -91,10 +89,7 @@ TEST_F(DeviceDamageTest, ADrawsRecordTellsApartWhatItDrawsWith) {
         if (!colours)
             Dev().SetStreamSource(2, nullptr, 0, 0);
         Dev().SetTexture(0, texture);
-        Dev().BeginDigest();
-        Dev().DrawPrimitive(type, first, 2);
-        Dev().EndDigest();
-        return Dev().DigestOps().at(0).hash;
+        return Digested([&] { Dev().DrawPrimitive(type, first, 2); }).hash;
     };
     const uint64_t base = record(PrimitiveType::TriangleStrip, 2, one);
     EXPECT_EQ(record(PrimitiveType::TriangleStrip, 2, one), base);
@@ -170,5 +165,3 @@ TEST_F(DeviceDamageTest, ThePictureKeptIsLostWithTheBackBuffer) {
     Dev().Present();
     EXPECT_TRUE(Dev().KeepsBackBuffer());
 }
-
-}  // namespace

@@ -10,12 +10,13 @@
 #include "tests/platform/gfx/GfxTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 
-namespace {
-
 using namespace gfxtest;
 
 // Stage 0 modulates the vertex colour by the opaque white a stage without a texture reads.
 using DeviceDrawTest = DeviceTest;
+
+// The pixels [0, 4) x [0, 4) at depth 0.5 as a strip.
+const std::vector<Vec3> kSquare = {{0, 0, 0.5f}, {4, 0, 0.5f}, {0, 4, 0.5f}, {4, 4, 0.5f}};
 
 IndexBuffer* Indices(Device& device, std::initializer_list<uint16_t> indices) {
     IndexBuffer* ib = device.CreateIndexBuffer(uint32_t(indices.size() * 2));
@@ -88,8 +89,7 @@ TEST_F(DeviceDrawTest, EdgesOnPixelCentresFollowTheTopLeftRule) {
 }
 
 TEST_F(DeviceDrawTest, DrawsReadingOutsideTheirBuffersAreRefused) {
-    std::vector<Vec3> p = {{0, 0, 0.5f}, {4, 0, 0.5f}, {0, 4, 0.5f}, {4, 4, 0.5f}};
-    Mesh mesh(Dev(), p, std::vector<uint32_t>(4, 0xFFFFFFFF), {0, 0, 1, 0, 0, 1, 1, 1});
+    Mesh mesh(Dev(), kSquare, std::vector<uint32_t>(4, 0xFFFFFFFF), {0, 0, 1, 0, 0, 1, 1, 1});
     mesh.Bind(Dev());
     // Three triangles of a strip need 5 vertices.
     EXPECT_FALSE(Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 3) ||
@@ -117,16 +117,14 @@ TEST_F(DeviceDrawTest, DrawsReadingOutsideTheirBuffersAreRefused) {
 
     // Each type counts its vertices: 4 serve two lines, one triangle, or two of a strip or fan.
     for (auto [type, fits] : {std::pair{PrimitiveType::LineList, 2u}, {PrimitiveType::TriangleList, 1u},
-                              {PrimitiveType::TriangleStrip, 2u}, {PrimitiveType::TriangleFan, 2u}}) {
+                              {PrimitiveType::TriangleStrip, 2u}, {PrimitiveType::TriangleFan, 2u}})
         EXPECT_EQ(std::pair(Dev().DrawPrimitive(type, 0, fits), Dev().DrawPrimitive(type, 0, fits + 1)),
                   std::pair(true, false)) << int(type);
-    }
     EXPECT_TRUE(Dev().DrawPrimitive(PrimitiveType::TriangleList, 9, 0));  // nothing to draw
 }
 
 TEST_F(DeviceDrawTest, DeclarationsTheStreamsCannotServeAreRefused) {
-    Mesh mesh(Dev(), {{0, 0, 0.5f}, {4, 0, 0.5f}, {0, 4, 0.5f}, {4, 4, 0.5f}}, std::vector<uint32_t>(4, 0xFFFFFFFF),
-              {0, 0, 1, 0, 0, 1, 1, 1});
+    Mesh mesh(Dev(), kSquare, std::vector<uint32_t>(4, 0xFFFFFFFF), {0, 0, 1, 0, 0, 1, 1, 1});
     // An element whose type its use cannot take.
     const std::pair<DeclUsage, DeclType> misfits[] = {
         {DeclUsage::Position, DeclType::Color}, {DeclUsage::Normal, DeclType::Float2},
@@ -216,8 +214,7 @@ TEST_F(DeviceTest, ResetsAnswerTheCooperativeLevel) {
     params = {32, 24, false, false};
     EXPECT_EQ(reset(params), std::pair(Result::Ok, Result::Ok));
     Dev().Clear(kClearTarget, 0xFF00FF00, 1.0f, 0);
-    EXPECT_EQ(ReadPixels(Dev(), {0, 0, int32_t(kWidth), int32_t(kHeight)}),
-              std::vector<uint32_t>(32 * 24, 0xFF00FF00));
+    EXPECT_EQ(ReadPixels(Dev(), {0, 0, int32_t(kWidth), int32_t(kHeight)}), std::vector<uint32_t>(32 * 24, 0xFF00FF00));
 
     Dev().ForceCooperativeLevel(Result::DeviceLost);
     EXPECT_EQ(reset(params), std::pair(Result::DeviceLost, Result::DeviceLost));
@@ -275,8 +272,7 @@ TEST(DeviceBuffers, OnAndOffTheWindowClearReadPresentAndDrawAlike) {
             d.SetTextureStageState(0, StageState::TexCoordIndex, kTexCoordSphereMap);  // left on for Present
             d.SetViewport({0, 0, width, height, 0.0f, 1.0f});
             SetPixelSpace(d, width, height);
-            const Mesh quad(d, {{0, 0, 0.5f}, {4, 0, 0.5f}, {0, 4, 0.5f}, {4, 4, 0.5f}},
-                            std::vector<uint32_t>(4, green), {});
+            const Mesh quad(d, kSquare, std::vector<uint32_t>(4, green), {});
             quad.Bind(d);
             ASSERT_TRUE(d.DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2));
             shown(2, green);  // inside the quad
@@ -308,5 +304,3 @@ TEST(DeviceBuffers, OnAndOffTheWindowClearReadPresentAndDrawAlike) {
             EXPECT_EQ(std::pair(ReadPixel(d, 63, 47), WindowPixel(63, 47)), std::pair(red, red));
         }
 }
-
-}  // namespace

@@ -10,10 +10,8 @@
 
 #include "tests/platform/gfx/GfxTestSupport.h"
 
-namespace {
-
 // The names of the GL state calls made while a recording runs, each followed by a space.
-std::string* g_recorded = nullptr;
+static std::string* g_recorded = nullptr;
 
 struct GlCalls {
     std::string names;
@@ -22,8 +20,6 @@ struct GlCalls {
     // The names since the last take.
     std::string Take() { return std::exchange(names, {}); }
 };
-
-}  // namespace
 
 // The device's GL state calls pass through here (the test links ahead of the GL library),
 // on to the library's own.
@@ -34,33 +30,25 @@ struct GlCalls {
         static const auto next = reinterpret_cast<void(*) params>(dlsym(RTLD_NEXT, #name));          \
         next args;                                                                                   \
     }
-RECORDED(glEnable, (GLenum a), (a)) RECORDED(glDisable, (GLenum a), (a)) RECORDED(glDepthMask, (GLboolean a), (a))
-RECORDED(glDepthFunc, (GLenum a), (a)) RECORDED(glBlendFunc, (GLenum a, GLenum b), (a, b))
-RECORDED(glAlphaFunc, (GLenum a, GLclampf b), (a, b)) RECORDED(glCullFace, (GLenum a), (a))
-RECORDED(glLightModelfv, (GLenum a, const GLfloat* b), (a, b))
-RECORDED(glViewport, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))
-RECORDED(glDepthRange, (GLclampd a, GLclampd b), (a, b))
-RECORDED(glScissor, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d)) RECORDED(glMatrixMode, (GLenum a), (a))
-RECORDED(glLoadMatrixf, (const GLfloat* a), (a)) RECORDED(glMultMatrixf, (const GLfloat* a), (a))
-RECORDED(glLoadIdentity, (), ()) RECORDED(glLightfv, (GLenum a, GLenum b, const GLfloat* c), (a, b, c))
-RECORDED(glLightf, (GLenum a, GLenum b, GLfloat c), (a, b, c))
-RECORDED(glMaterialfv, (GLenum a, GLenum b, const GLfloat* c), (a, b, c))
+RECORDED(glMultiTexCoord4f, (GLenum a, GLfloat b, GLfloat c, GLfloat d, GLfloat e), (a, b, c, d, e))
+RECORDED(glColor4f, (GLfloat a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d)) RECORDED(glMatrixMode, (GLenum a), (a))
+RECORDED(glViewport, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d)) RECORDED(glActiveTexture, (GLenum a), (a))
+RECORDED(glScissor, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d)) RECORDED(glDepthMask, (GLboolean a), (a))
+RECORDED(glMaterialfv, (GLenum a, GLenum b, const GLfloat* c), (a, b, c)) RECORDED(glEnableClientState, (GLenum a), (a))
+RECORDED(glLightfv, (GLenum a, GLenum b, const GLfloat* c), (a, b, c)) RECORDED(glLoadMatrixf, (const GLfloat* a), (a))
+RECORDED(glTexParameteri, (GLenum a, GLenum b, GLint c), (a, b, c)) RECORDED(glBlendFunc, (GLenum a, GLenum b), (a, b))
+RECORDED(glNormal3f, (GLfloat a, GLfloat b, GLfloat c), (a, b, c)) RECORDED(glAlphaFunc, (GLenum a, GLclampf b), (a, b))
 RECORDED(glMaterialf, (GLenum a, GLenum b, GLfloat c), (a, b, c)) RECORDED(glBindTexture, (GLenum a, GLuint b), (a, b))
-RECORDED(glDeleteTextures, (GLsizei a, const GLuint* b), (a, b))
-RECORDED(glTexParameteri, (GLenum a, GLenum b, GLint c), (a, b, c))
+RECORDED(glDeleteTextures, (GLsizei a, const GLuint* b), (a, b)) RECORDED(glMultMatrixf, (const GLfloat* a), (a))
+RECORDED(glLightModelfv, (GLenum a, const GLfloat* b), (a, b)) RECORDED(glBindFramebuffer, (GLenum a, GLuint b), (a, b))
+RECORDED(glLightf, (GLenum a, GLenum b, GLfloat c), (a, b, c)) RECORDED(glDepthRange, (GLclampd a, GLclampd b), (a, b))
+RECORDED(glTexEnvi, (GLenum a, GLenum b, GLint c), (a, b, c)) RECORDED(glClientActiveTexture, (GLenum a), (a))
+RECORDED(glTexGeni, (GLenum a, GLenum b, GLint c), (a, b, c)) RECORDED(glDisableClientState, (GLenum a), (a))
+RECORDED(glDepthFunc, (GLenum a), (a)) RECORDED(glCullFace, (GLenum a), (a)) RECORDED(glDisable, (GLenum a), (a))
+RECORDED(glEnable, (GLenum a), (a)) RECORDED(glLoadIdentity, (), ())
 RECORDED(glTexSubImage2D, (GLenum a, GLint b, GLint c, GLint d, GLsizei e, GLsizei f, GLenum g, GLenum h, const void* i),
          (a, b, c, d, e, f, g, h, i))
-RECORDED(glActiveTexture, (GLenum a), (a)) RECORDED(glClientActiveTexture, (GLenum a), (a))
-RECORDED(glTexEnvi, (GLenum a, GLenum b, GLint c), (a, b, c))
-RECORDED(glTexGeni, (GLenum a, GLenum b, GLint c), (a, b, c))
-RECORDED(glNormal3f, (GLfloat a, GLfloat b, GLfloat c), (a, b, c))
-RECORDED(glColor4f, (GLfloat a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d))
-RECORDED(glMultiTexCoord4f, (GLenum a, GLfloat b, GLfloat c, GLfloat d, GLfloat e), (a, b, c, d, e))
-RECORDED(glEnableClientState, (GLenum a), (a)) RECORDED(glDisableClientState, (GLenum a), (a))
-RECORDED(glBindFramebuffer, (GLenum a, GLuint b), (a, b))
 #undef RECORDED
-
-namespace {
 
 using namespace gfxtest;
 
@@ -279,11 +267,10 @@ TEST_F(DeviceMirrorTest, AResetRestoresTheDefaults) {
         EXPECT_THAT(GlLighting(), Pointwise(FloatNear(1e-4f), lighting));
     }
     const std::pair<GLenum, GLint> states[] = {
-        {GL_DEPTH_TEST, 1},         {GL_DEPTH_WRITEMASK, 1},       {GL_DEPTH_FUNC, GL_LEQUAL},
-        {GL_BLEND, 0},              {GL_BLEND_SRC, GL_ONE},        {GL_BLEND_DST, GL_ZERO},
-        {GL_ALPHA_TEST, 0},         {GL_ALPHA_TEST_FUNC, GL_ALWAYS}, {GL_CULL_FACE, 1},
-        {GL_CULL_FACE_MODE, GL_BACK}, {GL_LIGHTING, 1},            {GL_STENCIL_TEST, 0},
-        {GL_SCISSOR_TEST, 0},       {GL_MULTISAMPLE, 0},           {GL_TEXTURE_2D, 1}};
+        {GL_DEPTH_TEST, 1}, {GL_DEPTH_WRITEMASK, 1}, {GL_DEPTH_FUNC, GL_LEQUAL}, {GL_BLEND, 0}, {GL_BLEND_SRC, GL_ONE},
+        {GL_BLEND_DST, GL_ZERO}, {GL_ALPHA_TEST, 0}, {GL_ALPHA_TEST_FUNC, GL_ALWAYS}, {GL_CULL_FACE, 1},
+        {GL_CULL_FACE_MODE, GL_BACK}, {GL_LIGHTING, 1}, {GL_STENCIL_TEST, 0}, {GL_SCISSOR_TEST, 0}, {GL_MULTISAMPLE, 0},
+        {GL_TEXTURE_2D, 1}};
     glActiveTexture(GL_TEXTURE0);
     for (auto [state, value] : states)
         EXPECT_EQ(GlInt(state), value) << std::hex << state;
@@ -302,9 +289,8 @@ TEST_F(DeviceMirrorTest, LightsAndMaterialsReachGl) {
     Dev().SetMaterial({.diffuse = {1, 0, 0, 1}, .ambient = {0, 1, 0, 1}, .specular = {1, 1, 1, 1},
                    .emissive = {0.25f, 0, 0, 1}, .power = 200});
     // The light's colours, the material and the scene ambient.
-    const std::vector<float> colours = {1,    0.5f, 0.25f, 1, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0.5f, 0, 1,
-                                        1,    0,    0,     1, 0,    1,    0,    1,    0.25f, 0, 0, 1,
-                                        0,    0,    0,     1, 128,  1,    0,    0.2f, 128 / 255.0f};
+    const std::vector<float> colours = {1, 0.5f, 0.25f, 1, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0.5f, 0, 1, 1, 0, 0, 1, 0, 1, 0,
+                                        1, 0.25f, 0, 0, 1, 0, 0, 0, 1, 128, 1, 0, 0.2f, 128 / 255.0f};
     // The light's type, phi and fall-off, whether it is on, and what GL holds: on, position,
     // direction, cutoff, exponent, attenuations.
     const std::tuple<LightType, float, float, bool, std::vector<float>> cases[] = {
@@ -324,5 +310,3 @@ TEST_F(DeviceMirrorTest, LightsAndMaterialsReachGl) {
         EXPECT_THAT(GlLighting(), Pointwise(FloatNear(1e-4f), held));
     }
 }
-
-}  // namespace

@@ -7,8 +7,6 @@
 #include "platform/gfx/Resources.h"
 #include "tests/platform/gfx/GfxTestSupport.h"
 
-namespace {
-
 using namespace gfxtest;
 
 constexpr uint32_t kBackground = 0xFF204060;
@@ -89,8 +87,7 @@ TEST_F(DeviceStateTest, SamplerStatesReachGlAndATextureTransformTurnsCoordinates
     Dev().SetTexture(0, Texels({0xFF112233, 0xFF445566}));
     Stage0(TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg1, TextureArg::Texture);
     const std::vector<std::pair<SamplerState, uint32_t>> steps[] = {
-        {},
-        {{SamplerState::AddressU, uint32_t(TextureAddress::Mirror)}, {SamplerState::MinFilter, 1u}},
+        {}, {{SamplerState::AddressU, uint32_t(TextureAddress::Mirror)}, {SamplerState::MinFilter, 1u}},
         {{SamplerState::AddressU, uint32_t(TextureAddress::Clamp)}, {SamplerState::AddressV, 1u}},
         {{SamplerState::MagFilter, uint32_t(TextureFilter::Linear)}, {SamplerState::MinFilter, 0u}}};
     const std::vector<GLint> expected[] = {{0, GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT},
@@ -116,8 +113,7 @@ TEST_F(DeviceStateTest, SamplerStatesReachGlAndATextureTransformTurnsCoordinates
     Dev().SetSamplerState(8, SamplerState::AddressU, 1u);
     Dev().SetTransform(TextureTransformOf(8), MatrixOrthoLH(2, 2, 0, 1));
     EXPECT_EQ(std::memcmp(&world, &Dev().GetTransform(TransformType::World), sizeof world) |
-                  std::memcmp(&view, &Dev().GetTransform(TransformType::View), sizeof view),
-              0);
+                  std::memcmp(&view, &Dev().GetTransform(TransformType::View), sizeof view), 0);
     // A ninth stage holds no sampler states: reading them does not run on past the eighth.
     EXPECT_EQ(Dev().GetSamplerState(8, SamplerState::AddressU) | Dev().GetSamplerState(8, SamplerState::AddressV), 0u);
     const uint32_t outOfRange = Dev().GetSamplerState(0, SamplerState::Count) |
@@ -202,8 +198,7 @@ TEST_F(DeviceStateTest, AlphaTestComparesBytesAndEveryBlendFactorReachesGl) {
             drawn += ReadPixel(Dev(), x, i) == 0xFFFFFFFFu ? '#' : '.';
         EXPECT_EQ(drawn, cases[i].second) << i;
     }
-    const std::pair<Blend, GLint> factors[] = {
-        {Blend::Zero, GL_ZERO},           {Blend::One, GL_ONE},
+    const std::pair<Blend, GLint> factors[] = {{Blend::Zero, GL_ZERO}, {Blend::One, GL_ONE},
         {Blend::SrcColor, GL_SRC_COLOR},  {Blend::InvSrcColor, GL_ONE_MINUS_SRC_COLOR},
         {Blend::SrcAlpha, GL_SRC_ALPHA},  {Blend::InvSrcAlpha, GL_ONE_MINUS_SRC_ALPHA},
         {Blend::DestAlpha, GL_DST_ALPHA}, {Blend::InvDestAlpha, GL_ONE_MINUS_DST_ALPHA},
@@ -305,5 +300,3 @@ TEST_F(DeviceStateTest, PngTexelsLandExactlyInTheirPixelsAndRenderTargetsReceive
                                 {8u, 8u, Format::Unknown}})
         EXPECT_EQ(Dev().CreateTexture(w, h, 0, format), nullptr) << w << "x" << h;
 }
-
-}  // namespace

@@ -145,8 +145,7 @@ inline uint32_t ReadPixel(Device& device, int32_t x, int32_t y) {
 // A device on an offscreen window, cleared black, with the states 2D drawing starts from.
 class DeviceTest : public ::testing::Test {
 protected:
-    static constexpr uint32_t kWidth = 64;
-    static constexpr uint32_t kHeight = 48;
+    static constexpr uint32_t kWidth = 64, kHeight = 48;
 
     void SetUp() override {
         m_window = std::make_unique<TestWindow>(int(kWidth), int(kHeight));

@@ -1,25 +1,15 @@
 // PNG decoding, the box-filter scale and the matrix helpers.
 #include "platform/gfx/Image.h"
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <fstream>
 #include <string_view>
 
 #include "tests/platform/gfx/GfxTestSupport.h"
 
-namespace {
-
 using namespace platform::gfx;
-
-uint32_t PngCrc(const char* p, size_t n) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= uint8_t(p[i]);
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
 
 // The file with its header's width and height (and colour type, when given) replaced, and the
 // header's checksum mended.
@@ -30,7 +20,7 @@ std::string Resized(std::string png, uint32_t width, uint32_t height, char color
         png[16 + i] = char(width >> (24 - 8 * i));
         png[20 + i] = char(height >> (24 - 8 * i));
     }
-    const uint32_t crc = PngCrc(&png[12], 17);
+    const uint32_t crc = SDL_crc32(0, &png[12], 17);
     for (int i = 0; i < 4; ++i)
         png[29 + i] = char(crc >> (24 - 8 * i));
     return png;
@@ -54,9 +44,7 @@ TEST(Image, DecodePngRejectsBadFilesWithAReasonAndScaleImageBoxAveragesTheCovere
     std::string png = gfxtest::EncodePng(std::vector<uint32_t>(64, 0xFF00FF00), 8, 8, false);
     Image image;
     std::string error;
-    std::string corrupt = png;
-    for (size_t i = 40; i < corrupt.size() - 12; ++i)
-        corrupt[i] = char(0x5A);
+    const std::string corrupt = png.substr(0, 40) + std::string(png.size() - 52, 'Z') + png.substr(png.size() - 12);
     for (size_t size : {size_t(20), corrupt.size()}) {
         error.clear();
         EXPECT_TRUE(!DecodePng(corrupt.data(), size, image, error) && !error.empty()) << size;
@@ -174,5 +162,3 @@ TEST(GfxMath, MatrixHelpersAgreeWithValuesWorkedOutByHand) {
     const Matrix singular = {{1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 1, 0, 1, 0}};
     EXPECT_FALSE(MatrixInverse(singular, inverse));
 }
-
-}  // namespace

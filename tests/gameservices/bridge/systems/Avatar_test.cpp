@@ -25,8 +25,6 @@ using namespace GameServices;
 using namespace GameServices::Bridge;
 using namespace GameServices::Entities::VolatileDataKeys;
 
-namespace {
-
 const char* const kParts[] = {"head", "eyeL", "eyeR", "hair", "top1", "jeans", "boots", "glasses", "top2", "top3"};
 
 class AvatarTest : public ::testing::Test {
@@ -196,8 +194,7 @@ TEST_F(AvatarTest, DescriptionsFillPooledRecords) {
     // A skin animation alone describes no avatar.
     RenderingSystem::SetAvatarSkinAnimation(mum, "rig.idle", legs);
     RenderableAvatarData* record = mum.VolatileDatas.GetRenderableAvatarData();
-    EXPECT_EQ(record->m_SkinAnimationType, 0);
-    EXPECT_EQ(record->m_Skin.m_ModelTypes, legs.m_ModelTypes);
+    EXPECT_EQ(std::pair(record->m_SkinAnimationType, record->m_Skin.m_ModelTypes), std::pair(0, legs.m_ModelTypes));
     hooks.InitializeAvatar(mum);
     EXPECT_EQ(mum.VolatileDatas.GetAs<Avatar>(kENGINE_DATA_AVATAR), nullptr);
     description.m_DataPath = "looks", description.m_Built = 1, description.m_SecondFlag = 1;
@@ -239,5 +236,3 @@ TEST_F(AvatarTest, DescriptionsFillPooledRecords) {
     for (Entities::Character* c : {&first, &second})
         RenderingSystem::CleanupAvatar(*c);
 }
-
-}  // namespace

@@ -98,8 +98,7 @@ protected:
         const authoring::ModelData model{.vertexBufferId = authoring::NameId(name + ".vb"),
                                          .meshIds = {authoring::NameId(name + ".mesh")}, .materialIds = {}};
         package.Writer().Add(name + ".vb", 0, authoring::VertexBufferBytes(vb))
-            .Add(name + ".mesh", 0, authoring::MeshBytes(mesh))
-            .Add(name + ".mdl", 0, authoring::ModelBytes(model));
+            .Add(name + ".mesh", 0, authoring::MeshBytes(mesh)).Add(name + ".mdl", 0, authoring::ModelBytes(model));
     }
     AGModel* Model(const std::string& name) { return package.Get<AGModel>(TypeKey::Model, name + ".mdl"); }
     template <typename S>
@@ -127,15 +126,13 @@ protected:
 TEST_F(Collisions, BoundaryPairsByCode) {
     const struct { i32 a, b; AGVec3 bAt; bool hit, reported; } rows[] = {
         {kShapeSphere, kShapeSphere, {2, 0, 0}, true, false},  // just touching
-        {kShapeSphere, kShapeSphere, {0, 1.5f, 1.5f}, false, false},
         {kShapeCircle, kShapeSphere, {0, 0, 50}, true, false},  // 1002 ignores height
-        {kShapeCircle, kShapeCircle, {0, 2.1f, 0}, false, false},
         {kShapeSphere, kShapeCircle, {0, 0, 0}, false, true},  // 2001
-        {kShapeSphere, kShapeBox, {0, 0, 0}, false, false}, {kShapeBox, kShapeSphere, {0, 0, 0}, false, false},
         {kShapeRectangle, kShapeBox, {1.9f, -1.9f, 100}, true, false},  // z ignored
-        {kShapeBox, kShapeRectangle, {0, 2.1f, 0}, false, false},
-        {kShapeBox, kShapeBox, {2, 2, 2}, true, false},
-        {kShapeBox, kShapeBox, {0, 0, 2.1f}, false, false}};
+        {kShapeSphere, kShapeSphere, {0, 1.5f, 1.5f}, false, false}, {kShapeBox, kShapeBox, {2, 2, 2}, true, false},
+        {kShapeCircle, kShapeCircle, {0, 2.1f, 0}, false, false}, {kShapeBox, kShapeBox, {0, 0, 2.1f}, false, false},
+        {kShapeSphere, kShapeBox, {0, 0, 0}, false, false}, {kShapeBox, kShapeSphere, {0, 0, 0}, false, false},
+        {kShapeBox, kShapeRectangle, {0, 2.1f, 0}, false, false}};
     for (const auto& r : rows) {
         log.Clear();
         EXPECT_EQ(TestBoundaryShapes(*Ball(r.a, {}), *Ball(r.b, r.bAt)), r.hit) << r.a << r.b;
@@ -148,8 +145,7 @@ TEST_F(Collisions, ABoundaryHitDecides) {
     // Boundaries of radius 3 (boundary scale 3), details of radius 1.
     // Tested: detail tested, detail hit.
     const struct { f32 bx; bool bDetail, hit; V tested; } scaled[] = {
-        {4, true, true, {1, 0}}, {1.5f, true, true, {1, 1}}, {7, true, false, {0, 0}},
-        {4, false, true, {0, 0}}};
+        {4, true, true, {1, 0}}, {1.5f, true, true, {1, 1}}, {7, true, false, {0, 0}}, {4, false, true, {0, 0}}};
     for (const auto& r : scaled) {
         CollisionObject a, b;
         a.BuildFromModel(kShapeSphere, kShapeSphere, Model("ball"), ShapePlacement{}, 3.0f, AGVec3{});
@@ -259,8 +255,7 @@ TEST_F(Collisions, BuildsHoldTheScaleOnce) {
         const auto& shape = static_cast<const CollisionShapeBounds&>(*shapes[i]);
         EXPECT_EQ(P(shape.GetWorldCenter()), (V{120, 10, 0}));
         shapes[i]->Update(ShapePlacement{{100, 0, 0}, {2, 2, 2}});
-        EXPECT_EQ(P(shape.GetWorldCenter()), (V{120, 10, 0}));
-        EXPECT_EQ(P(shape.GetHalfExtents()), halves[i]);
+        EXPECT_EQ(std::pair(P(shape.GetWorldCenter()), P(shape.GetHalfExtents())), std::pair(V{120, 10, 0}, halves[i]));
     }
     // The boundary scale grows the radius and bounds; only the rectangle's centre follows.
     EXPECT_EQ(Make<CollisionShapeSphere>("ball", {}, {1, 3, 2}, 2)->GetWorldRadius(), 6.0f);
@@ -328,14 +323,13 @@ TEST_F(Collisions, ObjectsBuildTheShapesTheirTypesAskFor) {
     // Each refusal is reported and builds nothing, a refused boundary no detail either; otherwise
     // the shapes asked for are built. A null model stands for the sprite.
     const struct { i32 boundary, detail; const char* model; size_t reports; } rows[] = {
-        {kShapeCircle, kShapeNone, "ball", 0},       {kShapeSphere, kShapeSphere, "ball", 0},
-        {kShapeRectangle, kShapeBox, "ball", 0},     {kShapeBox, kShapeModel, "ball", 0},
-        {kShapeNone, kShapeCircle, "ball", 2},       {kShapeModel, kShapeRectangle, "ball", 2},
-        {9, 6, "ball", 1},                           {kShapeRectangle, kShapeModel, "", 2},
-        {kShapeSphere, kShapeBox, "empty", 2},       {kShapeRectangle, kShapeNone, nullptr, 0},
-        {kShapeCircle, kShapeSphere, nullptr, 2},    {kShapeSphere, kShapeCircle, nullptr, 2},
-        {kShapeBox, kShapeBox, nullptr, 2},          {kShapeModel, kShapeModel, nullptr, 2},
-        {kShapeNone, kShapeRectangle, nullptr, 2},   {7, 6, nullptr, 1}};
+        {kShapeCircle, kShapeNone, "ball", 0}, {kShapeSphere, kShapeSphere, "ball", 0},
+        {kShapeRectangle, kShapeBox, "ball", 0}, {kShapeBox, kShapeModel, "ball", 0},
+        {kShapeNone, kShapeCircle, "ball", 2}, {kShapeModel, kShapeRectangle, "ball", 2}, {9, 6, "ball", 1},
+        {kShapeRectangle, kShapeModel, "", 2}, {kShapeSphere, kShapeBox, "empty", 2},
+        {kShapeRectangle, kShapeNone, nullptr, 0}, {kShapeCircle, kShapeSphere, nullptr, 2},
+        {kShapeSphere, kShapeCircle, nullptr, 2}, {kShapeBox, kShapeBox, nullptr, 2},
+        {kShapeModel, kShapeModel, nullptr, 2}, {kShapeNone, kShapeRectangle, nullptr, 2}, {7, 6, nullptr, 1}};
     AGSprite sprite;
     sprite.SetSize(8, 4);
     CollisionPools& pools = CollisionSystem::Pools();

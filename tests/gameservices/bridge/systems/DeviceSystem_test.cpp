@@ -18,8 +18,7 @@ using platform::window::MessageKind;
 
 namespace {
 
-constexpr u32 kEnter = 13;
-constexpr u32 kSpace = 32;
+constexpr u32 kEnter = 13, kSpace = 32;
 
 // Each record as "action device x,y code flags(key pointer down) visible".
 std::vector<std::string> Texts(const ActionRecorder& recorder) {

@@ -433,9 +433,8 @@ TEST_F(EntityAnimationsTest, SpriteAnimationsTakeTheirSlots) {
         if (made) {
             EXPECT_EQ(sprite.GetMaterial()->GetSlot(u32(s.slot))->GetController(), made->m_Controller) << row;
             EXPECT_EQ(i32(made->m_Controller->GetEndFrame()), s.endFrame) << row;
-            namespace types = Entities::ClassTypes;
-            EXPECT_TRUE(made->IsA(types::kEngineAnimationTexture.m_Id) && made->IsA(types::kEngineAnimationBase.m_Id))
-                << row;
+            EXPECT_TRUE(made->IsA(Entities::ClassTypes::kEngineAnimationTexture.m_Id) &&
+                        made->IsA(Entities::ClassTypes::kEngineAnimationBase.m_Id)) << row;
         }
         set.m_Props.push_back(&card);
         CleanupAnimations(&set);

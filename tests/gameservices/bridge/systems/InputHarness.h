@@ -19,14 +19,12 @@
 
 class InputHarness {
 public:
-    static constexpr u32 kWidth = 800;
-    static constexpr u32 kHeight = 600;
+    static constexpr u32 kWidth = 800, kHeight = 600;
 
     explicit InputHarness(u32 keyTriggers = 16, u32 moveTriggers = 8, u32 accelTriggers = 8) {
         m_env.Set("XDG_CONFIG_HOME", m_home.Path());
         LoadCapacities(m_home, {{"FactoryDeviceTriggerKey", keyTriggers}, {"FactoryDeviceTriggerMove", moveTriggers},
                                 {"FactoryDeviceTriggerAccel", accelTriggers}});
-        m_previousProgram = AGProgram::Get();
         AGProgram::SetInstance(&m_program);
         platform::window::SetBackendFactory(MakeTestBackend);
         g_inputRecord.Reset();
@@ -39,8 +37,6 @@ public:
         AGProgram::SetInstance(m_previousProgram);
         g_inputRecord.Reset();
     }
-    InputHarness(const InputHarness&) = delete;
-    InputHarness& operator=(const InputHarness&) = delete;
 
     bool Started() const { return m_started; }
 
@@ -66,7 +62,7 @@ private:
     TempDir m_home;
     ScopedEnv m_env;
     TestProgram m_program{"Tallyvox", kWidth, kHeight, 0};
-    AGProgram* m_previousProgram = nullptr;
+    AGProgram* m_previousProgram = AGProgram::Get();
     // The program's own application object, as the device system finds it.
     PCApplicationImpl& m_app = *static_cast<PCApplicationImpl*>(AGApplication::Get().GetImpl());
     bool m_started = false;

@@ -40,37 +40,32 @@ namespace {
 
 const char kStage[] = "<Cameras><item><Name>Persp</Name><PositionZ>-10</PositionZ><FieldOfView>45</FieldOfView>"
     "<Activate>true</Activate></item><item><Name>Flat</Name><Orthographic>true</Orthographic></item></Cameras>"
-    "<Lights><item><Name>Key</Name><AttenuationK1>0.25</AttenuationK1><HotSize>12</HotSize><Activate>true</Activate></item></Lights>"
-    "<SetElements><item><Name>Card</Name><EngineDataFileName>Card.spt</EngineDataFileName><Visible>true</Visible>"
-    "<EngineTextureFileName>Desk.PNG</EngineTextureFileName></item><item><Name>Desk</Name>"
-    "<EngineDataFileName>desk.mdl</EngineDataFileName><PositionX>5</PositionX><RotationY>90</RotationY>"
-    "</item><item><Name>Stage</Name><EngineDataFileName>Stage.SCN</EngineDataFileName><IsAScene>true</IsAScene>"
-    "</item></SetElements>"
-    "<Props><item><Name>Chip</Name><EngineDataFileName>card.spt</EngineDataFileName><Visible>true</Visible>"
-    "<Collidable>true</Collidable></item>"
-    "<item><Name>Box</Name><EngineDataFileName>desk.mdl</EngineDataFileName><Animation type=\"ModelAnimation\">"
-    "<AnimationFile>open.anm</AnimationFile></Animation></item>"
-    "<item><Name>Part</Name><EngineDataFileName>Part.mdl</EngineDataFileName><PartOfScene>true</PartOfScene>"
-    "<Animation type=\"ModelAnimation\"><AnimationFile>spin.anm</AnimationFile></Animation></item>"
-    "<item><Name>Ghost</Name><EngineDataFileName>ghost.mdl</EngineDataFileName><PartOfScene>true</PartOfScene>"
-    "</item></Props><ComponentLevels>"
-    "<ComponentLevel name=\"Inner\" loadingMode=\"loadinlevel\" zIndex=\"4\"><Props><item><Name>Pin</Name>"
-    "<EngineDataFileName>card.spt</EngineDataFileName></item></Props></ComponentLevel>"
-    "<ComponentLevel name=\"View\" loadingMode=\"loadin3dviewport\"><Cameras><item><Name>Eye</Name>"
-    "<Activate>true</Activate></item></Cameras><Props><item><Name>Dot</Name><EngineDataFileName>card.spt"
-    "</EngineDataFileName></item></Props></ComponentLevel></ComponentLevels>"
-    "<AudioAssets><item><Name>Theme</Name></item></AudioAssets><VideoAssets><item><Name>Intro</Name></item>"
-    "</VideoAssets>";
+    "<Lights><item><Name>Key</Name><AttenuationK1>0.25</AttenuationK1><HotSize>12</HotSize><Activate>true</Activate>"
+    "</item></Lights><SetElements><item><Name>Card</Name><EngineDataFileName>Card.spt</EngineDataFileName>"
+    "<Visible>true</Visible><EngineTextureFileName>Desk.PNG</EngineTextureFileName></item><item><Name>Desk</Name>"
+    "<EngineDataFileName>desk.mdl</EngineDataFileName><PositionX>5</PositionX><RotationY>90</RotationY></item><item>"
+    "<Name>Stage</Name><EngineDataFileName>Stage.SCN</EngineDataFileName><IsAScene>true</IsAScene></item>"
+    "</SetElements><Props><item><Name>Chip</Name><EngineDataFileName>card.spt</EngineDataFileName><Visible>true"
+    "</Visible><Collidable>true</Collidable></item><item><Name>Box</Name><EngineDataFileName>desk.mdl"
+    "</EngineDataFileName><Animation type=\"ModelAnimation\"><AnimationFile>open.anm</AnimationFile></Animation>"
+    "</item><item><Name>Part</Name><EngineDataFileName>Part.mdl</EngineDataFileName><PartOfScene>true</PartOfScene>"
+    "<Animation type=\"ModelAnimation\"><AnimationFile>spin.anm</AnimationFile></Animation></item><item><Name>Ghost"
+    "</Name><EngineDataFileName>ghost.mdl</EngineDataFileName><PartOfScene>true</PartOfScene></item></Props>"
+    "<ComponentLevels><ComponentLevel name=\"Inner\" loadingMode=\"loadinlevel\" zIndex=\"4\"><Props><item><Name>Pin"
+    "</Name><EngineDataFileName>card.spt</EngineDataFileName></item></Props></ComponentLevel>"
+    "<ComponentLevel name=\"View\" loadingMode=\"loadin3dviewport\"><Cameras><item><Name>Eye</Name><Activate>true"
+    "</Activate></item></Cameras><Props><item><Name>Dot</Name><EngineDataFileName>card.spt</EngineDataFileName>"
+    "</item></Props></ComponentLevel></ComponentLevels><AudioAssets><item><Name>Theme</Name></item></AudioAssets>"
+    "<VideoAssets><item><Name>Intro</Name></item></VideoAssets>";
 
 const char kCameras[] =
     "<Cameras><item><Name>Eye</Name><PositionX>4</PositionX><PositionY>3</PositionY><PositionZ>-20</PositionZ>"
-     "<LookAtX>-6</LookAtX><FieldOfView>60</FieldOfView><ClippingNear>1</ClippingNear><Activate>true</Activate>"
-     "</item><item><Name>Side"
-     "</Name><PositionX>-5</PositionX><LookAtX>5</LookAtX><FieldOfView>60</FieldOfView><ClippingNear>1"
-     "</ClippingNear></item><item><Name>Shot</Name><PartOfScene>true</PartOfScene><FieldOfView>30</FieldOfView>"
-     "<Activate>true</Activate></item></Cameras><Lights><item><Name>Fill</Name><PartOfScene>true</PartOfScene>"
-     "</item></Lights><SetElements><item><Name>Stage</Name><EngineDataFileName>stage.scn</EngineDataFileName>"
-     "<IsAScene>true</IsAScene></item></SetElements>";
+    "<LookAtX>-6</LookAtX><FieldOfView>60</FieldOfView><ClippingNear>1</ClippingNear><Activate>true</Activate></item>"
+    "<item><Name>Side</Name><PositionX>-5</PositionX><LookAtX>5</LookAtX><FieldOfView>60</FieldOfView><ClippingNear>1"
+    "</ClippingNear></item><item><Name>Shot</Name><PartOfScene>true</PartOfScene><FieldOfView>30</FieldOfView>"
+    "<Activate>true</Activate></item></Cameras><Lights><item><Name>Fill</Name><PartOfScene>true</PartOfScene></item>"
+    "</Lights><SetElements><item><Name>Stage</Name><EngineDataFileName>stage.scn</EngineDataFileName><IsAScene>true"
+    "</IsAScene></item></SetElements>";
 
 // Engine objects by name, for levels loaded through the game flow.
 class LevelRendering : public LevelFixture {
@@ -129,9 +124,7 @@ protected:
         key.Intensity = 5, key.FallSize = 6, key.Range = 7, key.AttenuationK0 = 8, key.AttenuationK2 = 9;
         RenderingSystem::Initialize(&set);
     }
-    u32 Clones(u32 typeKey, const char* name) const {
-        return package.Provider(typeKey)->InstanceCount(Crc32Hash(name));
-    }
+    u32 Clones(u32 type, const char* name) const { return package.Provider(type)->InstanceCount(Crc32Hash(name)); }
 
     drawtest::TestPackage package;
     KorvoGame::GameFlowManager flow;
