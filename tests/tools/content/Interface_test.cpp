@@ -68,11 +68,9 @@ TEST(InterfaceSources, BadRecipesAndMovesAreRefused) {
     content::FontSet fonts(out);
     std::vector<uint32_t> argb;
     std::string error, bytes;
-    const std::vector<std::vector<std::string>> recipes = {{"solid"}, {"solid", "FF00"},
-                                                           {"panel", "FF000000", "FF000000", "FF000000", "2"},
-                                                           {"digit", "FFFFFFFF", "0", "12"},
-                                                           {"blur", "FF000000"},
-                                                           {"text", "FFFFFFFF", "00000000", "nofont", "x"}};
+    const std::vector<std::vector<std::string>> recipes = {
+        {"solid"}, {"solid", "FF00"}, {"panel", "FF000000", "FF000000", "FF000000", "2"}, {"blur", "FF000000"},
+        {"digit", "FFFFFFFF", "0", "12"}, {"text", "FFFFFFFF", "00000000", "nofont", "x"}};
     for (const auto& recipe : recipes)
         EXPECT_FALSE(content::DrawRecipe(recipe, 8, 8, fonts, argb, error)) << recipe[0];
     // Text the picture would cut: a line too wide, or lines too many for its height.

@@ -57,10 +57,8 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
         {"good.vid 1.0 440 #102030", ""},
         {"short.vid 1.0 440", "a clip needs a file name, its seconds, a tone and at least one colour"},
         {"sub/clip.vid 1.0 440 #102030", "clip file \"sub/clip.vid\" is not a plain \".vid\" name"},
-        {"clip.vid nan 440 #102030", "bad seconds \"nan\""},
-        {"clip.vid 1.0 hum #102030", "bad tone \"hum\""},
-        {"clip.vid 1.0 440 #102030 102030", "bad colour \"102030\" (#RRGGBB)"},
-    };
+        {"clip.vid nan 440 #102030", "bad seconds \"nan\""}, {"clip.vid 1.0 hum #102030", "bad tone \"hum\""},
+        {"clip.vid 1.0 440 #102030 102030", "bad colour \"102030\" (#RRGGBB)"}};
     std::string text;
     std::vector<std::string> expected;
     for (size_t i = 0; i < std::size(lines); ++i) {
