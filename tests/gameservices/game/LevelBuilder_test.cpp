@@ -256,9 +256,8 @@ TEST_F(LevelBuilderTest, RenderableRecordAndApplicationDataComeFromTheRecordNotF
     // Every record kind hands its application data to its entity (the level's to the set); a
     // record without data leaves none, also on a pooled character that had some before. Each
     // record reads into a cleared prototype.
-    AddingData prototype({ApplicationData::kLevel, ApplicationData::kCamera,
-                          ApplicationData::kProp, ApplicationData::kCharacter,
-                          ApplicationData::kSetElement, ApplicationData::kLight});
+    AddingData prototype({ApplicationData::kLevel, ApplicationData::kCamera, ApplicationData::kProp,
+                          ApplicationData::kCharacter, ApplicationData::kSetElement, ApplicationData::kLight});
     auto level = [](bool withData) {
         auto data = [withData](int score) {
             return withData ? "<ApplicationData><Score>" + std::to_string(score) + "</Score></ApplicationData>" : "";

@@ -83,12 +83,10 @@ TEST(InterfaceSources, BadRecipesAndMovesAreRefused) {
                                     error)) << error;
     ASSERT_TRUE(content::DrawRecipe({"digit", "FFFFFFFF", "FF000000", "1"}, 16, 32, fonts, argb, error)) << error;
     // A one: right-hand segments lit, left-hand column dark.
-    EXPECT_EQ(argb[size_t(8) * 16 + 3], 0xFF000000u);
-    EXPECT_EQ(argb[size_t(8) * 16 + 12], 0xFFFFFFFFu);
+    EXPECT_EQ(std::pair(argb[size_t(8) * 16 + 3], argb[size_t(8) * 16 + 12]), std::pair(0xFF000000u, 0xFFFFFFFFu));
     // A clear panel fill leaves only its frame.
     ASSERT_TRUE(content::DrawRecipe({"panel", "00000000", "00000000", "FF00FF00", "2", "0"}, 8, 8, fonts, argb, error));
-    EXPECT_EQ(argb[0], 0xFF00FF00u);
-    EXPECT_EQ(argb[4 * 8 + 4], 0u);
+    EXPECT_EQ(std::pair(argb[0], argb[4 * 8 + 4]), std::pair(0xFF00FF00u, 0u));
     for (const auto& move : std::vector<std::vector<std::string>>{
              {"1", "fadein"}, {"20", "wobble"}, {"20", "slide", "5"}, {"20", "pop", "1", "2"}})
         EXPECT_FALSE(content::AnimationBytes(move, bytes, error)) << move[1];

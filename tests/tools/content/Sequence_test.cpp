@@ -111,8 +111,7 @@ TEST_F(SequenceContent, TheShowTableLoadsWithItsTimings) {
         for (const GameShow::SequenceAct& act : s.m_Acts)
             EXPECT_TRUE(act.time >= 0 && act.time < s.m_Duration) << act.time;
     });
-    EXPECT_EQ(entries, tableFiles);
-    EXPECT_EQ(entries.size(), 85u);
+    EXPECT_EQ(std::pair(entries, entries.size()), std::pair(tableFiles, size_t(85)));
 }
 
 TEST_F(SequenceContent, EventsNameOnlyWhatTheGameKnows) {

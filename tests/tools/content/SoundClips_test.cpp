@@ -16,8 +16,7 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
     content::Output out(std::getenv("TALLYVOX_DATA"), {}), again(std::getenv("TALLYVOX_DATA"), {});
     content::GenerateVideos(out);
     content::GenerateVideos(again);
-    EXPECT_EQ(out.Errors(), std::vector<std::string>{});
-    EXPECT_EQ(out.Loose().size(), 3u);
+    EXPECT_EQ(std::pair(out.Errors(), out.Loose().size()), std::pair(std::vector<std::string>{}, size_t(3)));
     TempDir dir;
     ASSERT_TRUE(out.Write(dir.Path(), false, ""));
 
