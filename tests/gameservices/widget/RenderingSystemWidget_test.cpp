@@ -11,10 +11,9 @@ using namespace widget_test;
 
 namespace {
 
-const std::vector<SpriteFile> kSprites = {{"icons/star", 0xFFFF0000u}, {"icons/star.big", 0xFFFF8000u},
-                                          {"b0", 0xFF00FF00u},         {"b1", 0xFF0000FFu},
-                                          {"b2", 0xFFFFFF00u},         {"b3", 0xFF00FFFFu},
-                                          {"k", 0xFF808080u},          {".x", 0xFF808080u}};
+const std::vector<SpriteFile> kSprites = {
+    {"icons/star", 0xFFFF0000u}, {"icons/star.big", 0xFFFF8000u}, {"b0", 0xFF00FF00u}, {"b1", 0xFF0000FFu},
+    {"b2", 0xFFFFFF00u},         {"b3", 0xFF00FFFFu},             {"k", 0xFF808080u},  {".x", 0xFF808080u}};
 
 template <typename T, size_t N>
 void Name(T (&images)[N], const char* prefix, u32 count) {

@@ -24,8 +24,7 @@ TEST(Widget, FindChildInputLockingAndHitBoxEdges) {
     auto* nested = new PlainWidget("twin");
     first->AddChild(nested);
     auto* holder = new Panel("same");
-    auto* inside = new PlainWidget("same");
-    holder->AddChild(inside);
+    holder->AddChild(new PlainWidget("same"));
     root.AddChild(first);
     root.AddChild(holder);
     EXPECT_TRUE(Widget::FindChild("twin", &root) == nested && Widget::FindChild("same", &root) == holder);

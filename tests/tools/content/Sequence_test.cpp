@@ -142,8 +142,7 @@ TEST_F(SequenceContent, EventsNameOnlyWhatTheGameKnows) {
                             (event == "Timer" && (parameter == "Start" || parameter == "Stop")));
             } else {
                 EXPECT_EQ(sequencer, "GameShowCameraSequencer");
-                EXPECT_TRUE(event == "SetActiveCamera" || event == "PlayCameraAnimation");
-                EXPECT_TRUE(kCameras.count(target));
+                EXPECT_TRUE((event == "SetActiveCamera" || event == "PlayCameraAnimation") && kCameras.count(target));
                 camerasUsed.insert(target);
             }
         }

@@ -9,8 +9,6 @@
 #include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
 
-const std::string kStageData = TALLYVOX_STAGE_DATA;
-
 TEST(StageContent, BadSourceLinesAreReportedWithTheirLine) {
     const struct { const char *file, *line, *message; bool art; } cases[] = {
         {"content/levels.txt", "level A B C bogus", "unknown level recipe", false},
@@ -30,7 +28,7 @@ TEST(StageContent, BadSourceLinesAreReportedWithTheirLine) {
         int lines = 0;
         for (const char* source : {"content/levels.txt", "content/stage.txt", "content/cameras.txt",
                                    "content/art/stage.txt"}) {
-            std::string bytes = FileContents(kStageData + "/" + source);
+            std::string bytes = FileContents(std::string(TALLYVOX_STAGE_DATA) + "/" + source);
             if (source == std::string(c.file)) {
                 lines = int(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
                 bytes += std::string(c.line) + "\n";

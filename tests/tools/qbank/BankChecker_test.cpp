@@ -59,8 +59,7 @@ const char* const kGood =
 TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLimitErrorsNameTheirQuestion) {
     qbank::Diagnostics d = Check(kGood, "c > k\n");
     EXPECT_TRUE(d.Errors().empty()) << d.Errors()[0];
-    EXPECT_TRUE(d.Warnings().empty());
-    EXPECT_TRUE(WordPairMap.IsEmpty());
+    EXPECT_TRUE(d.Warnings().empty() && WordPairMap.IsEmpty());
     EXPECT_EQ(GetMatcherDictionary(), nullptr);
     EXPECT_TRUE(Check("", "", "? 20-0001 Q\n= 1 A: a\n- b\n").Errors().empty()) << "20- ids are 00s";
 
