@@ -66,12 +66,8 @@ TEST(ActionManagerTest, EachActionBindsTheTriggersOfThisPlatformOncePerFilterNam
     EXPECT_TRUE(log.Contains("A trigger of the action moves has no Filter"));
     const std::pair<const char*, Calls> cases[] = {
         {"click", {"+key keyaccept press", "+key keyspacebar press", "+key mouseleft press"}},
-        {"Moves", {"+move axis-all"}},
-        {"Tilt", {"+acceleration axis-x"}},
-        {"shake", {"+rotation axis-z"}},
-        {"NextLevel", {"+key n release"}},
-        {"Ignored", {}},
-    };
+        {"Moves", {"+move axis-all"}}, {"Tilt", {"+acceleration axis-x"}}, {"shake", {"+rotation axis-z"}},
+        {"NextLevel", {"+key n release"}}, {"Ignored", {}}};
     for (const auto& [action, calls] : cases) {
         manager.ListenAction(action, &listener.delegate);
         EXPECT_EQ(devices.Take(), calls) << action;

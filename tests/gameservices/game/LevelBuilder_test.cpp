@@ -234,9 +234,8 @@ TEST_F(LevelBuilderTest, RenderableRecordAndApplicationDataComeFromTheRecordNotF
     // (a name without a dot, even "mdl"); types: -1 none, 0 skin, 1 model, 2 texture, 3 UV.
     using Look = std::tuple<u32, i32, u32, f32, std::string, std::string>;
     const std::vector<Look> expected = {
-        {0, 2, 5, 2.0f, "", "glow"},       {1, 3, 6, 0.0f, "", "scroll"},
-        {2, 0, 4, 3.0f, "dance.anm", ""}, {2, -1, 1, 1.0f, "", ""},
-        {1, 1, 3, 0.5f, "open.anm", ""}};
+        {0, 2, 5, 2.0f, "", "glow"}, {1, 3, 6, 0.0f, "", "scroll"}, {2, 0, 4, 3.0f, "dance.anm", ""},
+        {2, -1, 1, 1.0f, "", ""},    {1, 1, 3, 0.5f, "open.anm", ""}};
     for (int load = 0; load < 2; ++load) {
         flow.LoadLevel("looks", set);
         std::vector<Look> looks;

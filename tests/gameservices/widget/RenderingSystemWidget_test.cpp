@@ -134,8 +134,7 @@ TEST_F(WidgetRender, EachKindHoldsItsMembers) {
         {t.bar, {SpriteAt(*t.bar, 0), SpriteAt(*t.bar, 2)}, 5, 0},
         {t.label, {TextAt(*t.label, 1), TextAt(*t.label, 0)}, 0, 2},
         {t.window, {SpriteAt(*t.window, 0), SpriteAt(*t.window, 1)}, 9, 0},
-        {t.keyboard, {SpriteAt(*t.keyboard, 0), TextAt(*t.keyboard, 0), SpriteAt(*t.keyboard, 3)}, 23, 1},
-    };
+        {t.keyboard, {SpriteAt(*t.keyboard, 0), TextAt(*t.keyboard, 0), SpriteAt(*t.keyboard, 3)}, 23, 1}};
     for (const auto& c : cases) {
         const char* name = c.widget->Name.c_str();
         for (u32 i = 0; i < c.members.size(); ++i) {

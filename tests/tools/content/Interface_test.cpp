@@ -29,8 +29,7 @@ TEST(InterfaceSources, RangesPlaceTheirWidgets) {
 TEST(InterfaceSources, BadRecordsAreToldWithTheirLine) {
     TempDir dir;
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"grid A 0 0 10 10\n", ":2: error: grid without \"end\""},
-        {"end\n", ":2: error: \"end\" without an open grid"},
+        {"grid A 0 0 10 10\n", ":2: error: grid without \"end\""}, {"end\n", ":2: error: \"end\" without an open grid"},
         {"nostyle A 0 0 1 1\n", ":2: error: unknown style \"nostyle\""},
         {"style s Wobble\n", ":2: error: expected: style <name> <Kind or style>"},
         {"style s Label\ns A 0 0 1\n", ":3: error: expected: s <Name> <x> <y> <width> <height>"},

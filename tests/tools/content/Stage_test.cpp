@@ -21,8 +21,7 @@ TEST(StageContent, BadSourceLinesAreReportedWithTheirLine) {
         {"content/art/stage.txt", "material odd sparkle 000000", "unknown material recipe", true},
         {"content/art/stage.txt", "model odd nothing 1 1 1", "unknown material", true},
         {"content/art/stage.txt", "material marker solid show.digit", "defined twice", true},
-        {"content/art/stage.txt", "palette show odd=12345", "<role>=<rrggbb>", true},
-    };
+        {"content/art/stage.txt", "palette show odd=12345", "<role>=<rrggbb>", true}};
     for (const auto& c : cases) {
         TempDir dir;
         int lines = 0;

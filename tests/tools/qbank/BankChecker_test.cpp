@@ -107,8 +107,7 @@ TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLi
         {"? 70-0002 Q\n= 1 A b c d e f g: a_b_c_d_e_f_g\n- zz\n", "",
          "70-0002: \"a_b_c_d_e_f_g\" has 7 words (at most 6)"},
         {wordings + "\n- zz\n", "", "70-0002 has 33 wordings (at most 32)"},
-        {letters + "- zz\n", "", "70-0002's distinct words have 264 letters (at most 256)"},
-    };
+        {letters + "- zz\n", "", "70-0002's distinct words have 264 letters (at most 256)"}};
     for (const auto& c : cases)
         EXPECT_THAT(Check(c.source, c.pairs).Errors(), testing::Contains(testing::HasSubstr(c.error)));
 }
