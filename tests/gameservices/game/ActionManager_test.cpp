@@ -66,12 +66,8 @@ TEST(ActionManagerTest, EachActionBindsTheTriggersOfThisPlatformOncePerFilterNam
     EXPECT_TRUE(log.Contains("A trigger of the action moves has no Filter"));
     const std::pair<const char*, Calls> cases[] = {
         {"click", {"+key keyaccept press", "+key keyspacebar press", "+key mouseleft press"}},
-        {"Moves", {"+move axis-all"}},
-        {"Tilt", {"+acceleration axis-x"}},
-        {"shake", {"+rotation axis-z"}},
-        {"NextLevel", {"+key n release"}},
-        {"Ignored", {}},
-    };
+        {"Moves", {"+move axis-all"}}, {"Tilt", {"+acceleration axis-x"}}, {"shake", {"+rotation axis-z"}},
+        {"NextLevel", {"+key n release"}}, {"Ignored", {}}};
     for (const auto& [action, calls] : cases) {
         manager.ListenAction(action, &listener.delegate);
         EXPECT_EQ(devices.Take(), calls) << action;
@@ -88,13 +84,12 @@ TEST(ActionManagerTest, EachActionBindsTheTriggersOfThisPlatformOncePerFilterNam
 
 TEST(ActionTriggerTest, TypeAndPlatformWords) {
     LogCapture log;
-    const std::pair<const char*, u32> types[] = {{"Move", 0}, {"KEY", 1}, {"button", 2},
-                                                 {"rotation", 3}, {"Acceleration", 4}};
+    const std::pair<const char*, u32> types[] = {
+        {"Move", 0}, {"KEY", 1}, {"button", 2}, {"rotation", 3}, {"Acceleration", 4}};
     for (const auto& [word, value] : types)
         EXPECT_EQ(ActionTrigger::ConvertType(word), value) << word;
-    const std::pair<const char*, u32> platforms[] = {{"all", 0}, {"", 0},    {"iPhone", 1},
-                                                     {"PC", 2},  {"ps", 3},  {"Wii", 4},
-                                                     {"xbox", 5}};
+    const std::pair<const char*, u32> platforms[] = {{"all", 0}, {"", 0},    {"iPhone", 1}, {"PC", 2},
+                                                     {"ps", 3},  {"Wii", 4}, {"xbox", 5}};
     for (const auto& [word, value] : platforms)
         EXPECT_EQ(ActionTrigger::ConvertPlatform(word), value) << word;
     EXPECT_TRUE(log.Lines().empty());
@@ -102,18 +97,16 @@ TEST(ActionTriggerTest, TypeAndPlatformWords) {
     EXPECT_TRUE(ActionTrigger::ConvertPlatform("mac") == 0u && log.Contains("trigger plateform is invalid!"));
 
     // Filter values as (compound, absolute); an unknown one is reported and sets neither.
-    const std::tuple<const char*, bool, bool, bool> filters[] = {{"CompoundAbsolute", true, true, false},
-                                                                 {"compoundrelative", true, false, false},
-                                                                 {"currentabsolute", false, true, false},
-                                                                 {"CurrentRelative", false, false, false},
-                                                                 {"relative", false, false, true}};
+    const std::tuple<const char*, bool, bool, bool> filters[] = {
+        {"CompoundAbsolute", true, true, false}, {"compoundrelative", true, false, false},
+        {"currentabsolute", false, true, false}, {"CurrentRelative", false, false, false},
+        {"relative", false, false, true}};
     for (const auto& [value, compound, absolute, reported] : filters) {
         log.Clear();
         sDeviceControllerTrigger record;
         record.FilterValue = value;
         const ActionTrigger trigger(record);
-        EXPECT_EQ((std::pair{trigger.m_Compound, trigger.m_Absolute}), (std::pair{compound, absolute}))
-            << value;
+        EXPECT_EQ((std::pair{trigger.m_Compound, trigger.m_Absolute}), (std::pair{compound, absolute})) << value;
         EXPECT_EQ(log.Contains("FilterValue is invalid!"), reported) << value;
     }
 }

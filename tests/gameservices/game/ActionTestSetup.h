@@ -14,13 +14,10 @@ public:
     ~ActionsFolder() { GameServices::Bridge::FileSystem::Destroy(); }
 
     // A file of the global XML folder.
-    void Write(const std::string& name, const std::string& text) const {
-        m_dir.Write("-xml/global/" + name, text);
-    }
+    void Write(const std::string& name, const std::string& text) const { m_dir.Write("-xml/global/" + name, text); }
     // "Actions.xml" with one context of the given action items.
     void WriteContext(const std::string& context, const std::string& actions) const {
-        Write("actions.xml", "<root><RootContext><Contexts><item><Name>" + context +
-                                 "</Name><Actions>" + actions +
+        Write("actions.xml", "<root><RootContext><Contexts><item><Name>" + context + "</Name><Actions>" + actions +
                                  "</Actions></item></Contexts></RootContext></root>");
     }
 
@@ -30,8 +27,8 @@ private:
 };
 
 // An action item with one trigger.
-inline std::string ActionItem(const std::string& name, const std::string& type,
-                              const std::string& filter, const std::string& state = "press") {
-    return "<item><Name>" + name + "</Name><Triggers><item><Type>" + type + "</Type><State>" +
-           state + "</State><Filter>" + filter + "</Filter></item></Triggers></item>";
+inline std::string ActionItem(const std::string& name, const std::string& type, const std::string& filter,
+                              const std::string& state = "press") {
+    return "<item><Name>" + name + "</Name><Triggers><item><Type>" + type + "</Type><State>" + state +
+           "</State><Filter>" + filter + "</Filter></item></Triggers></item>";
 }

@@ -41,15 +41,14 @@ TEST(SpawnerTest, DrawsFollowTheSharedXorshiftAndOnePropSpawnsAtMost) {
     set.m_Props = {&activeGift, &gift, &cake};
     EntitySpawner spawner;
     Xorshift128 reference;
-    const u32 r[] = {reference.Draw(), reference.Draw(), reference.Draw(), reference.Draw(),
-                     reference.Draw()};
+    const u32 r[] = {reference.Draw(), reference.Draw(), reference.Draw(), reference.Draw(), reference.Draw()};
     ASSERT_GT(r[0], 1u);
-    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Cake", r[0] - 1));       // just misses
-    spawner.AddSpawnInfo(SpawnInfo("", "Character", "Cake", r[1]));      // not a prop
-    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Ghost", r[2]));          // no such prop
-    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Gift", r[3]));           // first one active
-    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Cake", r[4]));           // spawns
-    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Cake", 99));             // never reached
+    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Cake", r[0] - 1));   // just misses
+    spawner.AddSpawnInfo(SpawnInfo("", "Character", "Cake", r[1]));  // not a prop
+    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Ghost", r[2]));      // no such prop
+    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Gift", r[3]));       // first one active
+    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Cake", r[4]));       // spawns
+    spawner.AddSpawnInfo(SpawnInfo("", "Prop", "Cake", 99));         // never reached
     spawner.SetPosition(AGVec3{1.0f, 2.0f, 3.0f});
     cake.Visible = false;
     cake.Synchronize = true;

@@ -85,11 +85,10 @@ TEST_F(GameFlowManagerTest, InitializeSetStartsOnlyActiveMembers) {
 // while the controller only takes requests with nothing loaded or while running.
 TEST_F(GameFlowManagerTest, LevelsAreSelectedRestartedAndFinished) {
     WriteLevelFile("levels.xml", TransitionsFile(
-            "<item><LevelNameId>Menu</LevelNameId><LevelFileName>intro</LevelFileName><Status>"
-            "unlock</Status><LevelTransitionId>1</LevelTransitionId><RunningSceenId>MenuScreen"
-            "</RunningSceenId><StatusModifiers><item><LevelId>2</LevelId><Status>done</Status>"
-            "</item><item><LevelId>7</LevelId><Status>done</Status></item><item><LevelId>3"
-            "</LevelId><Status>lock_invisible</Status></item></StatusModifiers></item>" +
+            "<item><LevelNameId>Menu</LevelNameId><LevelFileName>intro</LevelFileName><Status>unlock</Status>"
+            "<LevelTransitionId>1</LevelTransitionId><RunningSceenId>MenuScreen</RunningSceenId><StatusModifiers>"
+            "<item><LevelId>2</LevelId><Status>done</Status></item><item><LevelId>7</LevelId><Status>done</Status>"
+            "</item><item><LevelId>3</LevelId><Status>lock_invisible</Status></item></StatusModifiers></item>" +
             Entry("intro", "round", "lock_visible", 2) + Entry("Final", "final", "unlock", 3)));
     ASSERT_TRUE(Load());
     LevelTransition* menu = flow.GetTransitions()[0].get();

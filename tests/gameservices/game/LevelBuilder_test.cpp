@@ -218,27 +218,24 @@ TEST_F(LevelBuilderTest, CameraAndLightFallbacks) {
 // The rendering record keeps the kind of the model file and the record's animation, also
 // when a pooled entity already has one from an earlier load.
 TEST_F(LevelBuilderTest, RenderableRecordAndApplicationDataComeFromTheRecordNotFromAnEarlierLoad) {
-    WriteLevel("looks", "<Props><item><Name>Sign</Name><EngineDataFileName>sign.spt</EngineDataFileName>"
-               "<Animation type=\"TextureAnimation\" mode=\"rewind\" speed=\"2\"><MaterialName>"
-               "glow</MaterialName></Animation></item>"
-               "<item><Name>Wall</Name><EngineDataFileName>wall.Mdl</EngineDataFileName>"
-               "<Animation type=\"UVAnimation\" mode=\"rewindloop\"><MaterialName>scroll"
-               "</MaterialName></Animation></item>"
-               "<item><Name>Doll</Name><EngineDataFileName>doll.png</EngineDataFileName>"
-               "<Animation type=\"SkinAnimation\" mode=\"loop\" speed=\"3\"><AnimationFile>"
-               "dance.anm</AnimationFile><Skin name=\"Body\"><Model id=\"top\"/><Model "
-               "id=\"torso\"/><Model id=\"bottom\"/></Skin></Animation></item>"
-               "<item><Name>Plain</Name><EngineDataFileName>mdl</EngineDataFileName></item>"
-               "<item><Name>Desk</Name><EngineDataFileName>desk.MDL</EngineDataFileName>"
-               "<Animation type=\"ModelAnimation\" mode=\"once\" speed=\"0.5\"><AnimationFile>"
-               "open.anm</AnimationFile></Animation></item></Props>");
+    WriteLevel("looks",
+               "<Props><item><Name>Sign</Name><EngineDataFileName>sign.spt</EngineDataFileName>"
+               "<Animation type=\"TextureAnimation\" mode=\"rewind\" speed=\"2\"><MaterialName>glow</MaterialName>"
+               "</Animation></item><item><Name>Wall</Name><EngineDataFileName>wall.Mdl</EngineDataFileName>"
+               "<Animation type=\"UVAnimation\" mode=\"rewindloop\"><MaterialName>scroll</MaterialName></Animation>"
+               "</item><item><Name>Doll</Name><EngineDataFileName>doll.png</EngineDataFileName>"
+               "<Animation type=\"SkinAnimation\" mode=\"loop\" speed=\"3\"><AnimationFile>dance.anm</AnimationFile>"
+               "<Skin name=\"Body\"><Model id=\"top\"/><Model id=\"torso\"/><Model id=\"bottom\"/></Skin></Animation>"
+               "</item><item><Name>Plain</Name><EngineDataFileName>mdl</EngineDataFileName></item><item>"
+               "<Name>Desk</Name><EngineDataFileName>desk.MDL</EngineDataFileName>"
+               "<Animation type=\"ModelAnimation\" mode=\"once\" speed=\"0.5\"><AnimationFile>open.anm</AnimationFile>"
+               "</Animation></item></Props>");
     // (kind, type, mode, speed, animation file, material); kinds: 0 sprite, 1 model, 2 other
     // (a name without a dot, even "mdl"); types: -1 none, 0 skin, 1 model, 2 texture, 3 UV.
     using Look = std::tuple<u32, i32, u32, f32, std::string, std::string>;
     const std::vector<Look> expected = {
-        {0, 2, 5, 2.0f, "", "glow"},       {1, 3, 6, 0.0f, "", "scroll"},
-        {2, 0, 4, 3.0f, "dance.anm", ""}, {2, -1, 1, 1.0f, "", ""},
-        {1, 1, 3, 0.5f, "open.anm", ""}};
+        {0, 2, 5, 2.0f, "", "glow"}, {1, 3, 6, 0.0f, "", "scroll"}, {2, 0, 4, 3.0f, "dance.anm", ""},
+        {2, -1, 1, 1.0f, "", ""},    {1, 1, 3, 0.5f, "open.anm", ""}};
     for (int load = 0; load < 2; ++load) {
         flow.LoadLevel("looks", set);
         std::vector<Look> looks;
@@ -258,9 +255,8 @@ TEST_F(LevelBuilderTest, RenderableRecordAndApplicationDataComeFromTheRecordNotF
     // Every record kind hands its application data to its entity (the level's to the set); a
     // record without data leaves none, also on a pooled character that had some before. Each
     // record reads into a cleared prototype.
-    AddingData prototype({ApplicationData::kLevel, ApplicationData::kCamera,
-                          ApplicationData::kProp, ApplicationData::kCharacter,
-                          ApplicationData::kSetElement, ApplicationData::kLight});
+    AddingData prototype({ApplicationData::kLevel, ApplicationData::kCamera, ApplicationData::kProp,
+                          ApplicationData::kCharacter, ApplicationData::kSetElement, ApplicationData::kLight});
     auto level = [](bool withData) {
         auto data = [withData](int score) {
             return withData ? "<ApplicationData><Score>" + std::to_string(score) + "</Score></ApplicationData>" : "";

@@ -21,17 +21,15 @@ using namespace GameServices::Entities;
 namespace {
 
 const char kTransitions[] =
-    "<root><LevelTransitions><Levels><item><LevelNameId>Menu</LevelNameId><LevelFileName>menu"
-    "</LevelFileName><Status>unlock</Status><LevelTransitionId>1</LevelTransitionId>"
-    "<RunningSceenId>MenuScreen</RunningSceenId><StatusModifiers><item><LevelId>2</LevelId>"
-    "<Status>done</Status></item></StatusModifiers></item><item filename=\"more.xml\"/>"
-    "</Levels></LevelTransitions></root>";
+    "<root><LevelTransitions><Levels><item><LevelNameId>Menu</LevelNameId><LevelFileName>menu</LevelFileName>"
+    "<Status>unlock</Status><LevelTransitionId>1</LevelTransitionId><RunningSceenId>MenuScreen</RunningSceenId>"
+    "<StatusModifiers><item><LevelId>2</LevelId><Status>done</Status></item></StatusModifiers></item>"
+    "<item filename=\"more.xml\"/></Levels></LevelTransitions></root>";
 
 const char kMoreTransitions[] =
-    "<root><LevelTransitions><Levels><item><LevelNameId>Round</LevelNameId><LevelFileName>"
-    "round</LevelFileName><Status>lock_visible</Status><LevelTransitionId>2"
-    "</LevelTransitionId><StatusModifiers/></item><item filename=\"x.xml\"/></Levels>"
-    "</LevelTransitions></root>";
+    "<root><LevelTransitions><Levels><item><LevelNameId>Round</LevelNameId><LevelFileName>round</LevelFileName>"
+    "<Status>lock_visible</Status><LevelTransitionId>2</LevelTransitionId><StatusModifiers/></item>"
+    "<item filename=\"x.xml\"/></Levels></LevelTransitions></root>";
 
 // The pooled entities of a set and of its component levels, in the order of the pools'
 // used counts; cameras lent by a parent are not its own.
@@ -50,11 +48,10 @@ void ExpectPoolsCountTheSet(const Set& set) {
     GameEntityFactory* pools = GameEntityFactory::Instance();
     std::vector<u32> members(5, 0);
     Count(set, members);
-    EXPECT_EQ(members, (std::vector<u32>{pools->GetCameraFactory()->GetUsedCount(),
-                                         pools->GetLightFactory()->GetUsedCount(),
-                                         pools->GetPropFactory()->GetUsedCount(),
-                                         pools->GetCharacterFactory()->GetUsedCount(),
-                                         pools->GetSetElementFactory()->GetUsedCount()}));
+    EXPECT_EQ(members,
+              (std::vector<u32>{pools->GetCameraFactory()->GetUsedCount(), pools->GetLightFactory()->GetUsedCount(),
+                                pools->GetPropFactory()->GetUsedCount(), pools->GetCharacterFactory()->GetUsedCount(),
+                                pools->GetSetElementFactory()->GetUsedCount()}));
     // The asset pools hold two each.
     EXPECT_LE(set.m_AudioAssets.size() + set.m_VideoAssets.size(), 4u);
 }

@@ -14,36 +14,29 @@
 // of kind "buzzer", a character with an outfit and a skin animation, a component level read
 // from "board.xml" with its own camera and prop, one without cameras, a sound and a video.
 inline const char kStudioLevel[] =
-    "<root><Level><Packages><Package name=\"studio.dir\"/></Packages>"
-    "<Cameras><item><Name>Main</Name><PositionX>10</PositionX><LookAtY>-4.5"
-    "</LookAtY><FieldOfView>45</FieldOfView><ViewPortWidth>Auto</ViewPortWidth><ViewPortHeight>"
-    "300</ViewPortHeight><Activate>true</Activate><Animation mode=\"loop\" speed=\"2\"/>"
-    "<ApplicationData><Score>5</Score></ApplicationData></item>"
-    "<item><Name>Side</Name><Orthographic>true</Orthographic></item></Cameras>"
-    "<Lights><item><Name>Key</Name><LightType>Direction</LightType><Position>0,0,0</Position>"
+    "<root><Level><Packages><Package name=\"studio.dir\"/></Packages><Cameras><item><Name>Main</Name>"
+    "<PositionX>10</PositionX><LookAtY>-4.5</LookAtY><FieldOfView>45</FieldOfView><ViewPortWidth>Auto</ViewPortWidth>"
+    "<ViewPortHeight>300</ViewPortHeight><Activate>true</Activate><Animation mode=\"loop\" speed=\"2\"/>"
+    "<ApplicationData><Score>5</Score></ApplicationData></item><item><Name>Side</Name><Orthographic>true</Orthographic>"
+    "</item></Cameras><Lights><item><Name>Key</Name><LightType>Direction</LightType><Position>0,0,0</Position>"
     "<Target>0,3,4</Target><Color>1,0.5,0</Color><Ambient>0,1,0</Ambient><Diffuse>0,0,1</Diffuse>"
-    "<Specular>1,1,1</Specular><Intensity>2</Intensity><Intens>3</Intens><HotSize>4</HotSize>"
-    "<FallSize>5</FallSize><Range>6</Range><AttenuationK2>0.5</AttenuationK2></item></Lights>"
-    "<SetElements><item><Kind>Floor</Kind><Name>Ground</Name><PositionY>-2</PositionY>"
-    "<Scale>3</Scale><RotationX>10</RotationX><RotationY>20</RotationY><RotationZ>30</RotationZ>"
-    "<Visible>true</Visible></item></SetElements>"
-    "<Props><item><Name>Desk</Name><EngineDataFileName>desk.MDL</EngineDataFileName>"
-    "<Animation type=\"ModelAnimation\" mode=\"once\" speed=\"0.5\"><AnimationFile>open.anm"
-    "</AnimationFile></Animation><PositionX>1.5</PositionX><PositionY>2</PositionY>"
-    "<Visible>false</Visible><Collidable>true</Collidable><Depictors><Collision>"
-    "<BoundaryScale>2</BoundaryScale><BoundaryOffsetX>1</BoundaryOffsetX><BoundaryOffsetY>-2"
-    "</BoundaryOffsetY><BoundaryOffsetZ>3</BoundaryOffsetZ><EntityShape>Model</EntityShape>"
-    "</Collision></Depictors></item>"
-    "<item><Kind>buzzer</Kind><Name>Buzzer</Name><Activate>false</Activate></item></Props>"
-    "<Characters><item><Name>Host</Name><Outfit>host.xml</Outfit><PositionZ>5</PositionZ>"
-    "<RotationY>90</RotationY><Collidable>true</Collidable><Animation type=\"SkinAnimation\" mode=\"once\"><AnimationFile>"
-    "wave.anm</AnimationFile><Skin name=\"Body\"><Model id=\"torso\"/></Skin></Animation>"
-    "</item></Characters><ComponentLevels>"
-    "<ComponentLevel name=\"Board\" filename=\"board.xml\" loadingMode=\"LoadInLayer\" "
-    "zIndex=\"3\"/><ComponentLevel name=\"Overlay\" loadingMode=\"loadinlevel\"><Props>"
-    "<item><Name>Badge</Name><Scale>2</Scale></item></Props></ComponentLevel></ComponentLevels>"
-    "<AudioAssets><item><Name>Theme</Name><EngineDataFileName>theme.snd</EngineDataFileName>"
-    "</item></AudioAssets><VideoAssets><item><Name>Intro</Name></item></VideoAssets>"
+    "<Specular>1,1,1</Specular><Intensity>2</Intensity><Intens>3</Intens><HotSize>4</HotSize><FallSize>5</FallSize>"
+    "<Range>6</Range><AttenuationK2>0.5</AttenuationK2></item></Lights><SetElements><item><Kind>Floor</Kind>"
+    "<Name>Ground</Name><PositionY>-2</PositionY><Scale>3</Scale><RotationX>10</RotationX><RotationY>20</RotationY>"
+    "<RotationZ>30</RotationZ><Visible>true</Visible></item></SetElements><Props><item><Name>Desk</Name>"
+    "<EngineDataFileName>desk.MDL</EngineDataFileName><Animation type=\"ModelAnimation\" mode=\"once\" speed=\"0.5\">"
+    "<AnimationFile>open.anm</AnimationFile></Animation><PositionX>1.5</PositionX><PositionY>2</PositionY>"
+    "<Visible>false</Visible><Collidable>true</Collidable><Depictors><Collision><BoundaryScale>2</BoundaryScale>"
+    "<BoundaryOffsetX>1</BoundaryOffsetX><BoundaryOffsetY>-2</BoundaryOffsetY><BoundaryOffsetZ>3</BoundaryOffsetZ>"
+    "<EntityShape>Model</EntityShape></Collision></Depictors></item><item><Kind>buzzer</Kind><Name>Buzzer</Name>"
+    "<Activate>false</Activate></item></Props><Characters><item><Name>Host</Name><Outfit>host.xml</Outfit>"
+    "<PositionZ>5</PositionZ><RotationY>90</RotationY><Collidable>true</Collidable>"
+    "<Animation type=\"SkinAnimation\" mode=\"once\"><AnimationFile>wave.anm</AnimationFile><Skin name=\"Body\">"
+    "<Model id=\"torso\"/></Skin></Animation></item></Characters><ComponentLevels>"
+    "<ComponentLevel name=\"Board\" filename=\"board.xml\" loadingMode=\"LoadInLayer\" zIndex=\"3\"/>"
+    "<ComponentLevel name=\"Overlay\" loadingMode=\"loadinlevel\"><Props><item><Name>Badge</Name><Scale>2</Scale>"
+    "</item></Props></ComponentLevel></ComponentLevels><AudioAssets><item><Name>Theme</Name><EngineDataFileName>"
+    "theme.snd</EngineDataFileName></item></AudioAssets><VideoAssets><item><Name>Intro</Name></item></VideoAssets>"
     "</Level></root>";
 
 inline const char kBoardLevel[] =
@@ -51,11 +44,9 @@ inline const char kBoardLevel[] =
     "<Name>Tile</Name></item></Props></ComponentLevel></root>";
 
 // A level-transitions entry.
-inline std::string Entry(const std::string& name, const std::string& file, const std::string& status,
-                         int id) {
-    return "<item><LevelNameId>" + name + "</LevelNameId><LevelFileName>" + file +
-           "</LevelFileName><Status>" + status + "</Status><LevelTransitionId>" +
-           std::to_string(id) + "</LevelTransitionId></item>";
+inline std::string Entry(const std::string& name, const std::string& file, const std::string& status, int id) {
+    return "<item><LevelNameId>" + name + "</LevelNameId><LevelFileName>" + file + "</LevelFileName><Status>" + status +
+           "</Status><LevelTransitionId>" + std::to_string(id) + "</LevelTransitionId></item>";
 }
 
 // A level-transitions file of the given entries.
@@ -83,8 +74,7 @@ protected:
     }
 
     // "studio.xml" and "board.xml", as given or as changed.
-    void WriteStudio(const std::string& level = kStudioLevel,
-                     const std::string& board = kBoardLevel) const {
+    void WriteStudio(const std::string& level = kStudioLevel, const std::string& board = kBoardLevel) const {
         WriteLevelFile("studio.xml", level);
         WriteLevelFile("board.xml", board);
     }

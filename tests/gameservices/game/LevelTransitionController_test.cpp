@@ -30,8 +30,7 @@ struct Recorder : IScreenChangeService {
     };
     void Listen(Level* level) {
         for (auto [event, name] : {std::pair{&level->GetLoadingEvent(), "loading"},
-                                   {&level->GetOpeningEvent(), "opening"},
-                                   {&level->GetRunningEvent(), "running"},
+                                   {&level->GetOpeningEvent(), "opening"}, {&level->GetRunningEvent(), "running"},
                                    {&level->GetClosingEvent(), "closing"}}) {
             phases.push_back({this, name});
             delegates.emplace_back(&phases.back(), &Phase::On);
@@ -103,8 +102,7 @@ TEST(LevelTransitionControllerTest, LevelWalkStatusWordsAndARequestFromThePhaseE
     // Status words are matched lower-cased.
     const std::pair<const char*, i32> words[] = {
         {"LOCK_Visible", 1}, {"lock_invisible", 2}, {"lock_suprise", 3}, {"Unlock", 4},
-        {"done", 5},         {"lock_surprise", 0},  {"", 0},             {"done ", 0},
-    };
+        {"done", 5},         {"lock_surprise", 0},  {"", 0},             {"done ", 0}};
     for (const auto& [word, value] : words)
         EXPECT_EQ(LevelTransition::convertStatus(word), value) << word;
     // The entry step runs before the phase changes: a request made by a listener of the loading

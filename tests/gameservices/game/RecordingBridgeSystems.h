@@ -27,13 +27,11 @@ public:
         Put(entity.VolatileDatas, GameServices::Entities::VolatileDataKeys::kCOLLISION_DATA,
             entity.VolatileDatas.GetCollisionData(), data, m_Collisions);
     }
-    void SetAudioData(GameServices::Entities::AudioAsset& asset,
-                      const GameServices::Bridge::AudioData& data) override {
+    void SetAudioData(GameServices::Entities::AudioAsset& asset, const GameServices::Bridge::AudioData& data) override {
         Put(asset.VolatileDatas, GameServices::Entities::VolatileDataKeys::kAUDIO_DATA,
             asset.VolatileDatas.GetAudioData(), data, m_Audio);
     }
-    void SetVideoData(GameServices::Entities::VideoAsset& asset,
-                      const GameServices::Bridge::VideoData& data) override {
+    void SetVideoData(GameServices::Entities::VideoAsset& asset, const GameServices::Bridge::VideoData& data) override {
         Put(asset.VolatileDatas, GameServices::Entities::VolatileDataKeys::kDATA_VIDEO,
             asset.VolatileDatas.GetVideoData(), data, m_Video);
     }

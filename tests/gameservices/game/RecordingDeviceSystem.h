@@ -28,18 +28,12 @@ public:
     void UnlistenKey(Text key, Text state, Listener l, Text action) override {
         Remove("key " + Str(key) + " " + Str(state), l, action);
     }
-    Bridge::DeviceTrigger* ListenMove(Text axis, Listener l) override {
-        return Add("move " + Str(axis), l);
-    }
-    void UnlistenMove(Text axis, Listener l, Text action) override {
-        Remove("move " + Str(axis), l, action);
-    }
+    Bridge::DeviceTrigger* ListenMove(Text axis, Listener l) override { return Add("move " + Str(axis), l); }
+    void UnlistenMove(Text axis, Listener l, Text action) override { Remove("move " + Str(axis), l, action); }
     Bridge::DeviceTrigger* ListenRotation(Text axis, f32, f32, Listener l) override {
         return Add("rotation " + Str(axis), l);
     }
-    void UnlistenRotation(Text axis, Listener l, Text action) override {
-        Remove("rotation " + Str(axis), l, action);
-    }
+    void UnlistenRotation(Text axis, Listener l, Text action) override { Remove("rotation " + Str(axis), l, action); }
     Bridge::DeviceTrigger* ListenAcceleration(Text axis, f32, f32, Listener l) override {
         return Add("acceleration " + Str(axis), l);
     }

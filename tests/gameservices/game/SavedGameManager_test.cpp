@@ -44,7 +44,6 @@ public:
 
 class SavedGameManagerTest : public savetest::SaveFileTest {
 protected:
-
     std::unique_ptr<SavedGameManager> NewManager() {
         auto manager = std::make_unique<SavedGameManager>();
         manager->SetSaveSize(kSaveSize);
@@ -57,13 +56,6 @@ protected:
         auto manager = NewManager();
         EXPECT_TRUE(!manager->LoadSavedGame(&document, 2) && manager->IsSavingEnabled());
         return manager;
-    }
-
-    static u32 U32At(const std::string& bytes, size_t offset) {
-        u32 value = 0;
-        for (int i = 3; i >= 0; --i)
-            value = value << 8 | u8(bytes[offset + i]);
-        return value;
     }
 };
 
@@ -103,7 +95,7 @@ TEST_F(SavedGameManagerTest, ACorruptSaveIsPutToThePlayerAndKeptUntilAnsweredAnd
     auto writer = FirstRun(original);
     writer->WriteSavedGame();
     const std::string good = Contents();
-    const u32 length = U32At(good, 4);
+    const size_t length = savetest::TextOf(original).size();  // of the text after the 24-byte header
 
     std::string flipped = good, magic = good, tooLong = good, shortFile = good.substr(0, 100);
     flipped[24 + length - 1] ^= 0x01;
@@ -117,14 +109,10 @@ TEST_F(SavedGameManagerTest, ACorruptSaveIsPutToThePlayerAndKeptUntilAnsweredAnd
     std::fill(noText.begin() + 24, noText.end(), '\0');
     // (what, bytes, slots, version, reason)
     const std::tuple<const char*, std::string, u32, u32, const char*> cases[] = {
-        {"one text byte changed", flipped, 2, 1, "a wrong checksum"},
-        {"bad magic", magic, 2, 1, "no saved-game header"},
-        {"length beyond the file", tooLong, 2, 1, "beyond the end"},
+        {"one text byte changed", flipped, 2, 1, "a wrong checksum"}, {"other slot count", good, 3, 1, ""},
+        {"bad magic", magic, 2, 1, "no saved-game header"}, {"length beyond the file", tooLong, 2, 1, "beyond the end"},
         {"length one past the end", shortFile, 2, 1, "beyond the end"},
-        {"other slot count", good, 3, 1, ""},
-        {"other version", good, 2, 2, "another version"},
-        {"no text", noText, 2, 1, "not a saved-game document"},
-    };
+        {"other version", good, 2, 2, "another version"}, {"no text", noText, 2, 1, "not a saved-game document"}};
     for (const auto& [what, bytes, slots, version, reason] : cases) {
         SCOPED_TRACE(what);
         Store(bytes);

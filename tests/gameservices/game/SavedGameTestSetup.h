@@ -26,8 +26,7 @@ public:
         shown.push_back(std::string(name.c_str()) + "@" + std::to_string(priority));
         return true;
     }
-    void SetPopupButtonCallback(const TString<char>& popup, const TString<char>& button,
-                                IDelegate* callback) override {
+    void SetPopupButtonCallback(const TString<char>& popup, const TString<char>& button, IDelegate* callback) override {
         callbacks[std::string(popup.c_str()) + "/" + button.c_str()] = callback;
     }
     void ClearPopupButtonCallback(const TString<char>& popup, const TString<char>& button) override {

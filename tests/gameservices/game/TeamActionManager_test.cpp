@@ -63,9 +63,7 @@ protected:
     }
 
     // A device action of "click" from a device.
-    void Press(i32 deviceId) {
-        deviceSystem.Fire("click", sActionData{.m_DeviceId = deviceId, .m_ActionName = {}});
-    }
+    void Press(i32 deviceId) { deviceSystem.Fire("click", sActionData{.m_DeviceId = deviceId, .m_ActionName = {}}); }
     void Connect(i32 id) {
         DeviceInfos infos{id, &device};
         devices.onDeviceConnected(infos);
@@ -172,8 +170,8 @@ TEST_F(TeamActionTest, DeviceEventsFollowTheMemberSlotsAndRangesStayInBounds) {
     // A destroyed manager leaves none of its handlers on the device events, nor its actions bound.
     auto handlers = [this] {
         return std::vector<size_t>{devices.GetDeviceDisconnectedEvent().Count(),
-                                   devices.GetDeviceMissingEvent().Count(),
-                                   devices.GetDeviceFoundEvent().Count(), deviceSystem.Triggers().size()};
+                                   devices.GetDeviceMissingEvent().Count(), devices.GetDeviceFoundEvent().Count(),
+                                   deviceSystem.Triggers().size()};
     };
     const std::vector<size_t> before = handlers();
     auto other = std::make_unique<TeamActionManager>(actions, devices);
@@ -196,8 +194,8 @@ TEST_F(TeamActionTest, DeviceEventsFollowTheMemberSlotsAndRangesStayInBounds) {
     for (i32 id : {8, 9, 11}) {
         log.Clear();
         Connect(id);
-        EXPECT_TRUE(log.Contains("DeviceManager::DeviceInfos infos.m_DeviceId >= 8!!") &&
-                    !devices.IsConnected(id)) << id;
+        EXPECT_TRUE(log.Contains("DeviceManager::DeviceInfos infos.m_DeviceId >= 8!!") && !devices.IsConnected(id))
+            << id;
     }
     Connect(-1);
     EXPECT_TRUE(devices.GetConnectedCount() == 8u && device.drops == 0);

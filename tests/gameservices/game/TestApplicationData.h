@@ -20,9 +20,7 @@ public:
             RegisterPrototype(kind, nullptr);
     }
 
-    void Serialize(GameServices::Utilities::ISerialization& s) override {
-        s.SerializeInt("Score", score, 0);
-    }
+    void Serialize(GameServices::Utilities::ISerialization& s) override { s.SerializeInt("Score", score, 0); }
     void Clear() override { score = 0; }
     ApplicationData* Clone() const override {
         auto* copy = new TestApplicationData();

@@ -19,13 +19,12 @@ public:
     bool IsValid() const override { return m_Values.size() >= 2; }
     GameServices::Entities::Entity* CreateEntity(const GameServices::KorvoGame::sLevel&,
                                                  GameServices::Entities::Set& set) override {
-        return GameServices::Entities::EntityScrollableViewportZone::Create(
-            u32(m_Values[0].value), u32(m_Values[1].value), set);
+        return GameServices::Entities::EntityScrollableViewportZone::Create(u32(m_Values[0].value),
+                                                                            u32(m_Values[1].value), set);
     }
     Base* CreateCopy(const Base& source) const override {
         return new TestExtension(static_cast<const TestExtension&>(source));
     }
 
-    GameServices::Utilities::SerializableVector<GameServices::Utilities::SerializableValue<i32>>
-        m_Values;
+    GameServices::Utilities::SerializableVector<GameServices::Utilities::SerializableValue<i32>> m_Values;
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,9 +75,8 @@ TEST(LayoutRecords, StructureElementNamesKindBlocksAndBoundedKeyRowsAndNesting) 
     EXPECT_EQ(Only("<GsWidgetLibrary:Image Text='t'/>").m_Values.m_Texts.size(), 1u);
     // Key rows and nesting are bounded.
     log.Clear();
-    const sWidget keys = Only(
-        "<GsWidgetLibrary:SoftKeyboard NumberKeyRow1='4000000000' NumberKeyRow2='128' "
-        "NumberKeyRow3='129'/>");
+    const sWidget keys = Only("<GsWidgetLibrary:SoftKeyboard NumberKeyRow1='4000000000' NumberKeyRow2='128' "
+                              "NumberKeyRow3='129'/>");
     EXPECT_EQ(keys.m_Values.UInt("NumberKeyRow1") + keys.m_Values.UInt("NumberKeyRow3"), 256u);
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(log.Contains("NumberKeyRow1 of 4000000000 keys taken as 128"));
@@ -173,8 +171,7 @@ TEST_F(WidgetBuilder, AnEnabledButtonStartsIdle) {
 TEST_F(WidgetBuilder, SizeChecksNameTheirKind) {
     // The size checks name their kind.
     const struct { const char* element; char digit; } kinds[] = {
-        {"Button", '1'}, {"SliderTrackBar", '4'}, {"ResizableWindow", '6'},
-        {"SoftKeyboard", '8'}, {"Image", 0}};
+        {"Button", '1'}, {"SliderTrackBar", '4'}, {"ResizableWindow", '6'}, {"SoftKeyboard", '8'}, {"Image", 0}};
     for (const auto& k : kinds) {
         log.Clear();
         delete Build(Layout(std::string("<Grid><GsWidgetLibrary:") + k.element + "/></Grid>"));

@@ -15,9 +15,8 @@ namespace widget_test {
 // A user control of the design size holding the elements (a "Grid" first).
 inline std::string Layout(const std::string& elements, int width = 800, int height = 600,
                           const std::string& name = "Window") {
-    return "<UserControl xmlns:x=\"urn:x\" xmlns:GsWidgetLibrary=\"urn:w\" x:Name=\"" + name +
-           "\" Width=\"" + std::to_string(width) + "\" Height=\"" + std::to_string(height) +
-           "\">" + elements + "</UserControl>";
+    return "<UserControl xmlns:x=\"urn:x\" xmlns:GsWidgetLibrary=\"urn:w\" x:Name=\"" + name + "\" Width=\"" +
+           std::to_string(width) + "\" Height=\"" + std::to_string(height) + "\">" + elements + "</UserControl>";
 }
 
 inline std::string SampleFile(const std::string& relative) {
@@ -29,9 +28,7 @@ protected:
     void WriteScreenFile(const std::string& name, const std::string& text) const {
         dir.Write("-xml/screen/" + name, text);
     }
-    void WritePopupsFile(const std::string& text) const {
-        dir.Write("-xml/global/popups.xml", text);
-    }
+    void WritePopupsFile(const std::string& text) const { dir.Write("-xml/global/popups.xml", text); }
     // The sample screens, navigation and popups.
     void WriteSamples() const {
         for (const char* name : {"answerscreen.xaml", "hintbar.xaml", "popupconfirm.xaml", "sketch.flow"})

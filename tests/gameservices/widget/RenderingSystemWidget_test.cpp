@@ -11,10 +11,9 @@ using namespace widget_test;
 
 namespace {
 
-const std::vector<SpriteFile> kSprites = {{"icons/star", 0xFFFF0000u}, {"icons/star.big", 0xFFFF8000u},
-                                          {"b0", 0xFF00FF00u},         {"b1", 0xFF0000FFu},
-                                          {"b2", 0xFFFFFF00u},         {"b3", 0xFF00FFFFu},
-                                          {"k", 0xFF808080u},          {".x", 0xFF808080u}};
+const std::vector<SpriteFile> kSprites = {
+    {"icons/star", 0xFFFF0000u}, {"icons/star.big", 0xFFFF8000u}, {"b0", 0xFF00FF00u}, {"b1", 0xFF0000FFu},
+    {"b2", 0xFFFFFF00u},         {"b3", 0xFF00FFFFu},             {"k", 0xFF808080u},  {".x", 0xFF808080u}};
 
 template <typename T, size_t N>
 void Name(T (&images)[N], const char* prefix, u32 count) {
@@ -135,8 +134,7 @@ TEST_F(WidgetRender, EachKindHoldsItsMembers) {
         {t.bar, {SpriteAt(*t.bar, 0), SpriteAt(*t.bar, 2)}, 5, 0},
         {t.label, {TextAt(*t.label, 1), TextAt(*t.label, 0)}, 0, 2},
         {t.window, {SpriteAt(*t.window, 0), SpriteAt(*t.window, 1)}, 9, 0},
-        {t.keyboard, {SpriteAt(*t.keyboard, 0), TextAt(*t.keyboard, 0), SpriteAt(*t.keyboard, 3)}, 23, 1},
-    };
+        {t.keyboard, {SpriteAt(*t.keyboard, 0), TextAt(*t.keyboard, 0), SpriteAt(*t.keyboard, 3)}, 23, 1}};
     for (const auto& c : cases) {
         const char* name = c.widget->Name.c_str();
         for (u32 i = 0; i < c.members.size(); ++i) {

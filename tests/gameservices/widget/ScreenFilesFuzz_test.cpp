@@ -14,8 +14,6 @@ using namespace GameServices::Widget;
 
 namespace {
 
-constexpr int kRounds = 5000;
-
 class ScreenFilesFuzz : public widget_test::LayoutFixture {
 protected:
     void SetUp() override {
@@ -37,7 +35,7 @@ protected:
 // Each round: a damaged layout shown with damaged popups over it, then a damaged navigation
 // file whose every screen is shown by a manager of its own.
 TEST_F(ScreenFilesFuzz, DamagedLayoutsPopupsAndNavigationFilesLoad) {
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < 5000; ++round) {
         WriteScreenFile("answerscreen.xaml", Damaged("screens/answerscreen.xaml"));
         manager.SwitchScreen("AnswerScreen");
         ASSERT_NE(manager.GetCurrentScreen()->m_RootPanel, nullptr);

@@ -35,10 +35,8 @@ protected:
     void SetUp() override {
         LayoutFixture::SetUp();
         WriteSamples();
-        WriteScreenFile("box.xaml",
-                        widget_test::Layout("<Grid><GsWidgetLibrary:Button Name='Yes' Width='9' "
-                                            "Height='9'/><GsWidgetLibrary:Label Name='Note'/>"
-                                            "</Grid>"));
+        WriteScreenFile("box.xaml", widget_test::Layout("<Grid><GsWidgetLibrary:Button Name='Yes' Width='9' "
+                                                        "Height='9'/><GsWidgetLibrary:Label Name='Note'/></Grid>"));
     }
     // Navigation and popups loaded, "AnswerScreen" current, the level running.
     void Start(const std::string& popups = "") {
@@ -113,22 +111,20 @@ TEST_F(ScreenManagerTest, ResetRebuildsTheFileScreensOnlyAndNavigationRegistersS
     EXPECT_EQ(answer->m_Compositions, std::vector<Screen*>{&gameScreen});
 
     // Connections in order, twice when listed twice; unknown names reported each.
-    WriteScreenFile(
-        "sketch.flow",
-        "<Data><Screens><Screen><DisplayName>HintBar</DisplayName><Type>Other</Type>"
-        "<Position/></Screen><Screen><DisplayName>AnswerScreen</DisplayName><FileName>answerscreen.xaml"
-        "</FileName><Type>Navigation</Type><Position/></Screen></Screens><Connections>"
-        "<Connection><Source>HintBar</Source><Target>AnswerScreen</Target></Connection>"
-        "<Connection><Source>Nope</Source><Target>Nada</Target></Connection>"
-        "<Connection><Source>AnswerScreen</Source><Target>AnswerScreen</Target></Connection>"
-        "</Connections></Data>");
+    WriteScreenFile("sketch.flow",
+                    "<Data><Screens><Screen><DisplayName>HintBar</DisplayName><Type>Other</Type><Position/></Screen>"
+                    "<Screen><DisplayName>AnswerScreen</DisplayName><FileName>answerscreen.xaml</FileName>"
+                    "<Type>Navigation</Type><Position/></Screen></Screens><Connections>"
+                    "<Connection><Source>HintBar</Source><Target>AnswerScreen</Target></Connection>"
+                    "<Connection><Source>Nope</Source><Target>Nada</Target></Connection>"
+                    "<Connection><Source>AnswerScreen</Source><Target>AnswerScreen</Target></Connection>"
+                    "</Connections></Data>");
     log.Clear();
     answer->m_Kind = 9;
     manager.LoadNavigation();
     EXPECT_EQ(answer->m_Kind, 0u);
     EXPECT_EQ(answer->m_Compositions, (std::vector<Screen*>{&gameScreen, &gameScreen, answer}));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Screen not registered: Nope",
-                                                      "Screen not registered: Nada"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Screen not registered: Nope", "Screen not registered: Nada"}));
     dir.Write("-xml/screen/sketch.flow", "");
     manager.LoadNavigation();
     EXPECT_TRUE(log.Contains("Can not read the navigation file "));
@@ -164,8 +160,7 @@ TEST_F(ScreenManagerTest, ThePopupPausesTheGameOnceTheLevelRunsAndShowsItsTexts)
 }
 
 TEST_F(ScreenManagerTest, FocusGoesToTheLastPopupAboveTheTop) {
-    Start(PopupInfo("A2", 2) + PopupInfo("B1", 1) + PopupInfo("C3", 3) + PopupInfo("D2", 2) +
-          PopupInfo("Z0", 0));
+    Start(PopupInfo("A2", 2) + PopupInfo("B1", 1) + PopupInfo("C3", 3) + PopupInfo("D2", 2) + PopupInfo("Z0", 0));
     Popup* a2 = Show("A2");
     manager.ShowPopup("B1");
     Popup* c3 = Show("C3");
@@ -297,11 +292,9 @@ TEST_F(ScreenManagerTest, TheTwentyFirstPopupIsSkipped) {
 }
 
 TEST_F(BuilderTest, DeletedScreensAndWidgetsLeaveNoDelegateBehind) {
-    WriteScreenFile("game.xaml",
-                    widget_test::Layout("<Grid><GsWidgetLibrary:Button Name=\"ok\"/>"
-                                        "<GsWidgetLibrary:SoftKeyboard Name=\"keys\"/><Grid>"
-                                        "<GsWidgetLibrary:SliderTrackBar Name=\"bar\"/></Grid>"
-                                        "</Grid>"));
+    WriteScreenFile("game.xaml", widget_test::Layout("<Grid><GsWidgetLibrary:Button Name=\"ok\"/>"
+                                                     "<GsWidgetLibrary:SoftKeyboard Name=\"keys\"/><Grid>"
+                                                     "<GsWidgetLibrary:SliderTrackBar Name=\"bar\"/></Grid></Grid>"));
     {
         auto* screen = new GameScreen("ScreenGame");
         screen->m_LayoutFile = "game.xaml";
@@ -328,6 +321,5 @@ TEST_F(BuilderTest, DeletedScreensAndWidgetsLeaveNoDelegateBehind) {
     game.Key(game.members[0], 'A');
     game.Click(game.members[0], 10, 10, true);
     const std::string missing = "TeamActionManager - Can not find the action: ";
-    EXPECT_EQ(log.Lines(),
-              (std::vector<std::string>{missing + "moves", missing + "softkey", missing + "click"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{missing + "moves", missing + "softkey", missing + "click"}));
 }

@@ -216,8 +216,7 @@ TEST_F(BehaviorTest, SliderButtonStepsStayWithinTheBounds) {
         {310, 0, 2, 4, 0.0f}, {310, 0, 2, 4, 0.0f}, {340, 1, 3, 5, 0.1f}};
     for (const auto& c : cases) {
         game.Move(a, c.x, 105);
-        EXPECT_EQ(slider.m_SliderBehavior.m_Part * 10 + slider.m_SliderBehavior.m_VisualState,
-                  c.part * 10 + c.hover);
+        EXPECT_EQ(slider.m_SliderBehavior.m_Part * 10 + slider.m_SliderBehavior.m_VisualState, c.part * 10 + c.hover);
         game.Click(a, c.x, 105, true);
         EXPECT_EQ(slider.m_SliderBehavior.m_VisualState, c.pressed);
         game.Click(a, c.x, 105, false);
@@ -303,8 +302,7 @@ TEST_F(KeyboardTest, BackspaceReplaceOnTypeAndTypedCharactersArePrintableSingleB
     keyboard.SetText("");
     const struct { uintptr_t code; const char* after; } cases[] = {
         {'A', "A"}, {9, "A"}, {31, "A"}, {32, "A "}, {127, "A "}, {0x20AC, "A "}, {0x100 + 'B', "A "},
-        {160, "A \xA0"}, {8, "A "}, {126, "A ~"}, {159, "A ~"}, {255, "A ~\xFF"}, {256, "A ~\xFF"},
-    };
+        {160, "A \xA0"}, {8, "A "}, {126, "A ~"}, {159, "A ~"}, {255, "A ~\xFF"}, {256, "A ~\xFF"}};
     int fired = text.count;
     for (const auto& c : cases) {
         Type(c.code);

@@ -40,8 +40,7 @@ inline const authoring::BakedFont& Sans32() {
 
 class RenderPackage {
 public:
-    explicit RenderPackage(const std::vector<SpriteFile>& sprites,
-                           void (*more)(authoring::PackageWriter&) = nullptr) {
+    explicit RenderPackage(const std::vector<SpriteFile>& sprites, void (*more)(authoring::PackageWriter&) = nullptr) {
         auto& writer = package.Writer();
         // Each a textured sprite of one colour: "<name>.spt" with its material, slot and PNG.
         for (const SpriteFile& s : sprites) {

@@ -32,25 +32,18 @@ public:
 
     size_t FrameDelegates() { return flow.GetFrameEvent().Count(); }
 
-    void Move(GameServices::Entities::BaseTeamMember& member, f32 x, f32 y, bool active = true) {
-        Send(member, "Moves", x, y, active, false);
-    }
-    void Click(GameServices::Entities::BaseTeamMember& member, f32 x, f32 y, bool down) {
-        Send(member, "Click", x, y, true, down);
-    }
+    using Member = GameServices::Entities::BaseTeamMember;
+    void Move(Member& member, f32 x, f32 y, bool active = true) { Send(member, "Moves", x, y, active, false); }
+    void Click(Member& member, f32 x, f32 y, bool down) { Send(member, "Click", x, y, true, down); }
     // A typed character for the soft keys.
-    void Key(GameServices::Entities::BaseTeamMember& member, uintptr_t code) {
-        Send(member, "SoftKey", 0, 0, false, false, code);
-    }
-    void Send(GameServices::Entities::BaseTeamMember& member, const char* name, f32 x, f32 y, bool visible,
-              bool down, uintptr_t word = 0) {
-        GameServices::Bridge::sActionData data{.m_DeviceId = member.m_DeviceId, .m_X = x, .m_Y = y,
-                                               .m_ActionName = {}, .m_KeyDown = u8(down ? 1 : 0),
-                                               .m_PointerVisible = visible};
+    void Key(Member& member, uintptr_t code) { Send(member, "SoftKey", 0, 0, false, false, code); }
+    void Send(Member& member, const char* name, f32 x, f32 y, bool visible, bool down, uintptr_t word = 0) {
+        GameServices::Bridge::sActionData data{.m_DeviceId = member.m_DeviceId, .m_X = x, .m_Y = y, .m_ActionName = {},
+                                               .m_KeyDown = u8(down ? 1 : 0), .m_PointerVisible = visible};
         GameServices::KorvoGame::TeamActionData action(&data, word, &member);
         teams.SimulateTeamAction(&action, name);
     }
-    void Tap(GameServices::Entities::BaseTeamMember& member, f32 x, f32 y) {
+    void Tap(Member& member, f32 x, f32 y) {
         Click(member, x, y, true);
         Click(member, x, y, false);
     }
@@ -59,7 +52,7 @@ public:
     GameServices::KorvoGame::ActionManager actions;
     GameServices::KorvoGame::DeviceManager devices;
     GameServices::KorvoGame::TeamActionManager teams{actions, devices};
-    GameServices::Entities::BaseTeamMember members[2];
+    Member members[2];
     GameServices::Entities::Set* level = nullptr;
     bool paused = false;
 };

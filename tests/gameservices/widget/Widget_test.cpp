@@ -24,8 +24,7 @@ TEST(Widget, FindChildInputLockingAndHitBoxEdges) {
     auto* nested = new PlainWidget("twin");
     first->AddChild(nested);
     auto* holder = new Panel("same");
-    auto* inside = new PlainWidget("same");
-    holder->AddChild(inside);
+    holder->AddChild(new PlainWidget("same"));
     root.AddChild(first);
     root.AddChild(holder);
     EXPECT_TRUE(Widget::FindChild("twin", &root) == nested && Widget::FindChild("same", &root) == holder);
@@ -35,8 +34,7 @@ TEST(Widget, FindChildInputLockingAndHitBoxEdges) {
     EXPECT_TRUE(widget.IsA(TypeIds::Widget) && widget.IsA(GameServices::Entities::TypeIds::Entity) &&
                 !widget.IsA(TypeIds::Panel));
     const struct { u32 color; f32 opacity; bool opaque; } cases[] = {
-        {0x7FFFFFFFu, 1.0f, false}, {0x80FFFFFFu, 1.0f, true}, {0xFF000000u, 0.5f, true},
-        {0xFFFFFFFFu, 0.49f, false}};
+        {0x7FFFFFFFu, 1.0f, false}, {0x80FFFFFFu, 1.0f, true}, {0xFF000000u, 0.5f, true}, {0xFFFFFFFFu, 0.49f, false}};
     for (const auto& c : cases) {
         widget.m_AnimColor = c.color;
         widget.SetOpacity(c.opacity);

@@ -64,8 +64,7 @@ TEST(Character, APartModelSkinsBackToItsRestPoseAndBadSourceLinesAreReportedWith
         {"content/awards.txt", "| Hair_Topknot Hair_Bun", "| Hair_Topknot Hair_Afro", "needs a male and a female unlockable"},
         {"content/art/characters.txt", "anim Pose8     30", "anim Pose8     3O", "malformed \"anim\""},
         {"content/art/characters.txt", "wear Male   Hair_Crew          hair_short FF3A2816", "wear Male   Hair_Crew          hair_shrt FF3A2816",
-         "malformed \"wear\""},
-    };
+         "malformed \"wear\""}};
     for (const auto& c : cases) {
         TempDir dir;
         for (const char* file : {"content/characters.txt", "content/behaviors.txt", "content/awards.txt", "content/art/characters.txt"}) {

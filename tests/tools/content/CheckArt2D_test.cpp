@@ -13,8 +13,7 @@ TEST(CheckArt2D, MissingAndDamagedPicturesFontsAndAnimationsAreTold) {
         "data/content/art/interface.txt: error: image \"Profile_Selected.png\" has no sprite \"profile_selected.spt\" "
         "in any package",
         "data/content/fonts.txt: error: font key \"RonniaBoldWhite_17\" has no font \"ronniaboldwhite_17.fon\" in any "
-        "package",
-    };
+        "package"};
     EXPECT_EQ(content.Check({"art2d"}), expected);
     EXPECT_TRUE(content.BuildErrors().empty());
 

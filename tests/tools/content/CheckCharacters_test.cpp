@@ -49,6 +49,5 @@ TEST(CharacterCheck, BadAssembliesLooksAndAwardsAreToldAtTheirRecord) {
                   awards + "group \"00s\" holds 5 awards; its page shows 4",
                   awards + "award title \"Time Is Money\" is given twice",
                   awards + "the game's award \"Survey Beast\" is not in the file",
-                  awards + "the game's award \"Points Vessel\" is not in the file",
-              }));
+                  awards + "the game's award \"Points Vessel\" is not in the file"}));
 }

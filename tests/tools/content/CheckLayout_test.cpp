@@ -48,8 +48,7 @@ TEST(CheckLayout, EachPlantedLayoutFaultIsTold) {
         // A declaration of a widget the layout does not hold.
         {startup, "startup_splash.png over=IntroVideo", "startup_splash.png over=IntroVideo,Splosh",
          "screenstartup.txt:13 (MenuXmls/screenstartup.xaml): error: \"Splash\" is declared drawn over \"Splosh\", "
-         "which the layout does not hold"},
-    };
+         "which the layout does not hold"}};
     DamagedContent content;
     for (const auto& fault : faults)
         content.Replace(fault.file, fault.from, fault.to);

@@ -34,8 +34,7 @@ const Damage kDamages[] = {
      "data/content/levels.txt:%s.xml): error: character \"host\": skin \"skel_mael\" names no skeleton"},
     {"content/actions.txt", "SkipSequence key press", "SkipScene key press",
      "data/content/actions.txt (gsSystem/actions.xml): error: the game listens for the action \"SkipSequence\", which "
-     "the actions file lacks"},
-};
+     "the actions file lacks"}};
 
 // "<line> (GlobalXml/<file>" of each decade's match level.
 const char* const kMatchLevels[] = {"20 (GlobalXml/qz11_game_level_file_1_70", "21 (GlobalXml/qz11_game_level_file_1_80",

@@ -66,7 +66,6 @@ TEST(CheckScreens, EachFaultIsToldAtItsSourceAndTheWrittenPopupsAndFlowAreChecke
         "data/content/popups.txt:37 (MenuXmls/gameshowpopups.xml): error: popup \"InGameReturnPrompt\" has "
         "option \"Stay\", which is no button of PopupConfirm.xaml",
         "data/content/popups.txt:45 (MenuXmls/gameshowpopups.xml): error: popup \"VerifyQuit\" names string "
-        "id \"POPUP_QUIT_TITEL\", which has no text",
-    };
+        "id \"POPUP_QUIT_TITEL\", which has no text"};
     EXPECT_EQ(errors, expected);
 }

@@ -91,8 +91,7 @@ TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
         "data/content (GlobalXml/../out.xml): error: entry name leads outside its package folder",
         "data/content (GlobalXml/gone.xml): error: the index names a file the package folder does not hold",
         "data/content (Global3D.hdr): error: the index of \"Global3D.dir\" is truncated in entry 0",
-        "data/content (MenuXmls.hdr): error: package \"MenuXmls.dir\" was not written",
-    };
+        "data/content (MenuXmls.hdr): error: package \"MenuXmls.dir\" was not written"};
     EXPECT_EQ(PackageErrors(damaged), expected);
     EXPECT_TRUE(damaged.CountsLine().starts_with("content check: 13 packages, 85 sequences")) << damaged.CountsLine();
 
@@ -116,8 +115,7 @@ TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
         "data/content/sequences.txt:175 (ingamexml/sequence_strike2.xml): error: AudioSequencer target "
         "\"recievedstrikebadanswer\" is not a cue event",
         "data/content/sequences.txt:175 (ingamexml/sequence_strike2.xml): error: AudioSequencer stop names no "
-        "category: \"voices\"",
-    };
+        "category: \"voices\""};
     EXPECT_EQ(told, expectedSequences);
     EXPECT_TRUE(sequences.CountsLine().starts_with("content check: 15 packages, 83 sequences")) << sequences.CountsLine();
 }

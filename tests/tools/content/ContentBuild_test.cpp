@@ -11,8 +11,7 @@ TEST(ContentBuild, SourceLinesKeepTheirNumbers) {
     const content::SourceFile source(dir.Path(), "content/a.txt");
     ASSERT_TRUE(source.Ok());
     ASSERT_EQ(source.Lines().size(), 2u);
-    EXPECT_EQ(source.Lines()[0].line, 3);
-    EXPECT_EQ(source.Lines()[0].text, "one two\tthree");
+    EXPECT_EQ(std::pair(source.Lines()[0].line, source.Lines()[0].text), std::pair(3, std::string("one two\tthree")));
     EXPECT_EQ(source.Lines()[0].fields, (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_EQ(source.At(source.Lines()[1]).Text(), "content/a.txt:5");
     EXPECT_FALSE(content::SourceFile(dir.Path(), "content/none.txt").Ok());

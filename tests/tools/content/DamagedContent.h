@@ -17,11 +17,9 @@
 class DamagedContent {
 public:
     DamagedContent() {
-        namespace fs = std::filesystem;
-        const auto options = fs::copy_options::recursive;
-        fs::copy(TALLYVOX_CONTENT_DATA, m_dir.File("data"), options);
-        fs::copy(TALLYVOX_BUILT_CONTENT, m_dir.File("out"), options);
-        fs::copy(TALLYVOX_CONTENT_MAPS, m_dir.File("map"), options);
+        for (const auto& [from, to] : {std::pair{TALLYVOX_CONTENT_DATA, "data"}, {TALLYVOX_BUILT_CONTENT, "out"},
+                                       {TALLYVOX_CONTENT_MAPS, "map"}})
+            std::filesystem::copy(from, m_dir.File(to), std::filesystem::copy_options::recursive);
     }
 
     // Replaces the first occurrence of `from` in a source file (relative to data/); the test

@@ -29,8 +29,7 @@ TEST(InterfaceSources, RangesPlaceTheirWidgets) {
 TEST(InterfaceSources, BadRecordsAreToldWithTheirLine) {
     TempDir dir;
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"grid A 0 0 10 10\n", ":2: error: grid without \"end\""},
-        {"end\n", ":2: error: \"end\" without an open grid"},
+        {"grid A 0 0 10 10\n", ":2: error: grid without \"end\""}, {"end\n", ":2: error: \"end\" without an open grid"},
         {"nostyle A 0 0 1 1\n", ":2: error: unknown style \"nostyle\""},
         {"style s Wobble\n", ":2: error: expected: style <name> <Kind or style>"},
         {"style s Label\ns A 0 0 1\n", ":3: error: expected: s <Name> <x> <y> <width> <height>"},
@@ -68,11 +67,9 @@ TEST(InterfaceSources, BadRecipesAndMovesAreRefused) {
     content::FontSet fonts(out);
     std::vector<uint32_t> argb;
     std::string error, bytes;
-    const std::vector<std::vector<std::string>> recipes = {{"solid"}, {"solid", "FF00"},
-                                                           {"panel", "FF000000", "FF000000", "FF000000", "2"},
-                                                           {"digit", "FFFFFFFF", "0", "12"},
-                                                           {"blur", "FF000000"},
-                                                           {"text", "FFFFFFFF", "00000000", "nofont", "x"}};
+    const std::vector<std::vector<std::string>> recipes = {
+        {"solid"}, {"solid", "FF00"}, {"panel", "FF000000", "FF000000", "FF000000", "2"}, {"blur", "FF000000"},
+        {"digit", "FFFFFFFF", "0", "12"}, {"text", "FFFFFFFF", "00000000", "nofont", "x"}};
     for (const auto& recipe : recipes)
         EXPECT_FALSE(content::DrawRecipe(recipe, 8, 8, fonts, argb, error)) << recipe[0];
     // Text the picture would cut: a line too wide, or lines too many for its height.
@@ -85,12 +82,10 @@ TEST(InterfaceSources, BadRecipesAndMovesAreRefused) {
                                     error)) << error;
     ASSERT_TRUE(content::DrawRecipe({"digit", "FFFFFFFF", "FF000000", "1"}, 16, 32, fonts, argb, error)) << error;
     // A one: right-hand segments lit, left-hand column dark.
-    EXPECT_EQ(argb[size_t(8) * 16 + 3], 0xFF000000u);
-    EXPECT_EQ(argb[size_t(8) * 16 + 12], 0xFFFFFFFFu);
+    EXPECT_EQ(std::pair(argb[size_t(8) * 16 + 3], argb[size_t(8) * 16 + 12]), std::pair(0xFF000000u, 0xFFFFFFFFu));
     // A clear panel fill leaves only its frame.
     ASSERT_TRUE(content::DrawRecipe({"panel", "00000000", "00000000", "FF00FF00", "2", "0"}, 8, 8, fonts, argb, error));
-    EXPECT_EQ(argb[0], 0xFF00FF00u);
-    EXPECT_EQ(argb[4 * 8 + 4], 0u);
+    EXPECT_EQ(std::pair(argb[0], argb[4 * 8 + 4]), std::pair(0xFF00FF00u, 0u));
     for (const auto& move : std::vector<std::vector<std::string>>{
              {"1", "fadein"}, {"20", "wobble"}, {"20", "slide", "5"}, {"20", "pop", "1", "2"}})
         EXPECT_FALSE(content::AnimationBytes(move, bytes, error)) << move[1];

@@ -111,8 +111,7 @@ TEST_F(SequenceContent, TheShowTableLoadsWithItsTimings) {
         for (const GameShow::SequenceAct& act : s.m_Acts)
             EXPECT_TRUE(act.time >= 0 && act.time < s.m_Duration) << act.time;
     });
-    EXPECT_EQ(entries, tableFiles);
-    EXPECT_EQ(entries.size(), 85u);
+    EXPECT_EQ(std::pair(entries, entries.size()), std::pair(tableFiles, size_t(85)));
 }
 
 TEST_F(SequenceContent, EventsNameOnlyWhatTheGameKnows) {
@@ -143,8 +142,7 @@ TEST_F(SequenceContent, EventsNameOnlyWhatTheGameKnows) {
                             (event == "Timer" && (parameter == "Start" || parameter == "Stop")));
             } else {
                 EXPECT_EQ(sequencer, "GameShowCameraSequencer");
-                EXPECT_TRUE(event == "SetActiveCamera" || event == "PlayCameraAnimation");
-                EXPECT_TRUE(kCameras.count(target));
+                EXPECT_TRUE((event == "SetActiveCamera" || event == "PlayCameraAnimation") && kCameras.count(target));
                 camerasUsed.insert(target);
             }
         }
@@ -176,8 +174,7 @@ TEST_F(SequenceContent, BadBlockLinesAreToldWithTheirPlace) {
         "6 (ingamexml/s_1x.xml): error: category \"sound\" is not music, voice, sfx or crowed",
         "7 (ingamexml/s_1x.xml): error: unknown verb \"wave\"",
         "8 (ingamexml/s_1x.xml): error: the line names a variable its sequence line does not give",
-        "9: error: a sequence line is: sequence <file> <name> <duration 1..600000 ms> skip|noskip "
-        "[<var>=<values> ...]",
+        "9: error: a sequence line is: sequence <file> <name> <duration 1..600000 ms> skip|noskip [<var>=<values> ...]",
         "11: error: range \"3..1\" is not <first>..<last> with at most 100 values",
         "12 (ingamexml/u.xml): error: sequence \"n1x\" is also written at content/sequences.txt:2",
         "14: error: \"../up.xml\" is not a plain .xml file name"};

@@ -80,8 +80,7 @@ TEST_F(ShotProbeTest, APictureIsFoundDrawnAtItsOwnSize) {
 TEST_F(ShotProbeTest, BadChecksAreToldWithTheirReason) {
     const struct { const char* check; const char* reason; } badChecks[] = {
         {"Probe/Page/Go", "expected <Screen>/<widget>=image|ink"},
-        {"Other/Go=image", "no screen \"Other\" in the flow"},
-        {"Probe/Page/Stop=image", "no widget \"Stop\" in Page"},
+        {"Other/Go=image", "no screen \"Other\" in the flow"}, {"Probe/Page/Stop=image", "no widget \"Stop\" in Page"},
         {"Probe/Page/Name=image", "the widget has no ImageDefault"},
         {"Popup/PopupNone/Ok=ink", "no popup layout \"PopupNone\" with that widget"}};
     for (const auto& c : badChecks)

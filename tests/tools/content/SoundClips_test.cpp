@@ -16,8 +16,7 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
     content::Output out(std::getenv("TALLYVOX_DATA"), {}), again(std::getenv("TALLYVOX_DATA"), {});
     content::GenerateVideos(out);
     content::GenerateVideos(again);
-    EXPECT_EQ(out.Errors(), std::vector<std::string>{});
-    EXPECT_EQ(out.Loose().size(), 3u);
+    EXPECT_EQ(std::pair(out.Errors(), out.Loose().size()), std::pair(std::vector<std::string>{}, size_t(3)));
     TempDir dir;
     ASSERT_TRUE(out.Write(dir.Path(), false, ""));
 
@@ -57,10 +56,8 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
         {"good.vid 1.0 440 #102030", ""},
         {"short.vid 1.0 440", "a clip needs a file name, its seconds, a tone and at least one colour"},
         {"sub/clip.vid 1.0 440 #102030", "clip file \"sub/clip.vid\" is not a plain \".vid\" name"},
-        {"clip.vid nan 440 #102030", "bad seconds \"nan\""},
-        {"clip.vid 1.0 hum #102030", "bad tone \"hum\""},
-        {"clip.vid 1.0 440 #102030 102030", "bad colour \"102030\" (#RRGGBB)"},
-    };
+        {"clip.vid nan 440 #102030", "bad seconds \"nan\""}, {"clip.vid 1.0 hum #102030", "bad tone \"hum\""},
+        {"clip.vid 1.0 440 #102030 102030", "bad colour \"102030\" (#RRGGBB)"}};
     std::string text;
     std::vector<std::string> expected;
     for (size_t i = 0; i < std::size(lines); ++i) {

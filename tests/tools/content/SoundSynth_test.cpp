@@ -45,13 +45,8 @@ TEST(SoundSynth, SamplesHaveTheirLengthLevelSeedAndSeam) {
     const struct { std::vector<std::string> words; double seconds; } recipes[] = {
         {{"host", "syl=5", "contour=rise", "notes=C4,E4"}, 1.3},
         {{"music", "chords=C,G", "bpm=120", "loop", "level=0.5"}, 4.0},
-        {{"crowd", "mood=cheer", "loop"}, 2.0},
-        {{"crowd", "mood=groan"}, 1.0},
-        {{"strike", "notes=A2,D2"}, 0.5},
-        {{"ticks", "count=4"}, 0.8},
-        {{"ding", "notes=E5,B5", "step=0.1"}, 0.4},
-        {{"murmur"}, 0.7},
-    };
+        {{"crowd", "mood=cheer", "loop"}, 2.0}, {{"crowd", "mood=groan"}, 1.0}, {{"strike", "notes=A2,D2"}, 0.5},
+        {{"ticks", "count=4"}, 0.8}, {{"ding", "notes=E5,B5", "step=0.1"}, 0.4}, {{"murmur"}, 0.7}};
     for (const auto& r : recipes) {
         content::SoundRecipe recipe;
         recipe.seconds = r.seconds;
@@ -80,18 +75,14 @@ TEST(SoundSynth, FaultySoundLinesAreReportedWithTheirLineAndSkipped) {
     const struct { const char *line, *error; } lines[] = {
         {"good memory 0.2 click", ""},
         {"onlythree memory 1.0", "a sound needs a name, memory or stream, its seconds and a recipe"},
-        {"a disk 1.0 host", "\"disk\" is neither memory nor stream"},
-        {"a memory 0 host", "bad seconds \"0\""},
-        {"a memory nan host", "bad seconds \"nan\""},
-        {"a memory 1.0 hum", "unknown recipe \"hum\""},
-        {"a memory 1.0 host syl=0", "bad value in \"syl=0\""},
-        {"a memory 1.0 host wobble", "unknown word \"wobble\""},
+        {"a disk 1.0 host", "\"disk\" is neither memory nor stream"}, {"a memory 0 host", "bad seconds \"0\""},
+        {"a memory nan host", "bad seconds \"nan\""}, {"a memory 1.0 hum", "unknown recipe \"hum\""},
+        {"a memory 1.0 host syl=0", "bad value in \"syl=0\""}, {"a memory 1.0 host wobble", "unknown word \"wobble\""},
         {"a memory 1.0 host chords=C", "\"chords\" does not apply to a host recipe"},
         {"a memory 1.0 music bpm=100", "a music recipe needs chords="},
         {"a memory 1.0 chord notes=H4", "bad value in \"notes=H4\""},
         {"a memory 1.0 strike notes=A2", "a strike recipe needs notes=<from>,<to>"},
-        {"a[A..3] memory 1.0 host", "bad variant range in \"a[A..3]\" (name[A..K])"},
-    };
+        {"a[A..3] memory 1.0 host", "bad variant range in \"a[A..3]\" (name[A..K])"}};
     TempDir dir;
     std::string text = "# header\n";
     std::vector<std::string> expected;

@@ -9,8 +9,6 @@
 #include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
 
-const std::string kStageData = TALLYVOX_STAGE_DATA;
-
 TEST(StageContent, BadSourceLinesAreReportedWithTheirLine) {
     const struct { const char *file, *line, *message; bool art; } cases[] = {
         {"content/levels.txt", "level A B C bogus", "unknown level recipe", false},
@@ -23,14 +21,13 @@ TEST(StageContent, BadSourceLinesAreReportedWithTheirLine) {
         {"content/art/stage.txt", "material odd sparkle 000000", "unknown material recipe", true},
         {"content/art/stage.txt", "model odd nothing 1 1 1", "unknown material", true},
         {"content/art/stage.txt", "material marker solid show.digit", "defined twice", true},
-        {"content/art/stage.txt", "palette show odd=12345", "<role>=<rrggbb>", true},
-    };
+        {"content/art/stage.txt", "palette show odd=12345", "<role>=<rrggbb>", true}};
     for (const auto& c : cases) {
         TempDir dir;
         int lines = 0;
         for (const char* source : {"content/levels.txt", "content/stage.txt", "content/cameras.txt",
                                    "content/art/stage.txt"}) {
-            std::string bytes = FileContents(kStageData + "/" + source);
+            std::string bytes = FileContents(std::string(TALLYVOX_STAGE_DATA) + "/" + source);
             if (source == std::string(c.file)) {
                 lines = int(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
                 bytes += std::string(c.line) + "\n";

@@ -26,8 +26,7 @@ TEST(SystemContent, BadSourceLinesAreErrorsWithTheirPlace) {
         {"content/popups.txt", "layout L.xaml\npopup Popups.xml P 1 L.xaml MISSING\n",
          "content/popups.txt:2: error: string id \"MISSING\" has no text"},
         {"strings/english.txt", "T = t\nno equals sign\n", "strings/english.txt:2: error: expected \"KEY = text\""},
-        {"strings/english.txt", "T = t\n# c\nT=u\n", "strings/english.txt:3: error: string id \"T\" is defined twice"},
-    };
+        {"strings/english.txt", "T = t\n# c\nT=u\n", "strings/english.txt:3: error: string id \"T\" is defined twice"}};
     for (const auto& c : cases) {
         TempDir dir;
         for (const char* file : {"content/runtime.txt", "content/actions.txt", "content/popups.txt"})

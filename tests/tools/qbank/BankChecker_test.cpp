@@ -59,8 +59,7 @@ const char* const kGood =
 TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLimitErrorsNameTheirQuestion) {
     qbank::Diagnostics d = Check(kGood, "c > k\n");
     EXPECT_TRUE(d.Errors().empty()) << d.Errors()[0];
-    EXPECT_TRUE(d.Warnings().empty());
-    EXPECT_TRUE(WordPairMap.IsEmpty());
+    EXPECT_TRUE(d.Warnings().empty() && WordPairMap.IsEmpty());
     EXPECT_EQ(GetMatcherDictionary(), nullptr);
     EXPECT_TRUE(Check("", "", "? 20-0001 Q\n= 1 A: a\n- b\n").Errors().empty()) << "20- ids are 00s";
 
@@ -108,8 +107,7 @@ TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLi
         {"? 70-0002 Q\n= 1 A b c d e f g: a_b_c_d_e_f_g\n- zz\n", "",
          "70-0002: \"a_b_c_d_e_f_g\" has 7 words (at most 6)"},
         {wordings + "\n- zz\n", "", "70-0002 has 33 wordings (at most 32)"},
-        {letters + "- zz\n", "", "70-0002's distinct words have 264 letters (at most 256)"},
-    };
+        {letters + "- zz\n", "", "70-0002's distinct words have 264 letters (at most 256)"}};
     for (const auto& c : cases)
         EXPECT_THAT(Check(c.source, c.pairs).Errors(), testing::Contains(testing::HasSubstr(c.error)));
 }

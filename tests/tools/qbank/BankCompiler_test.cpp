@@ -25,12 +25,10 @@ TEST(BankCompiler, CompilesAFolderPackageTheGameMountsErrorsStopTheBuildAndMissi
     MountedBank bank(dir.File("out/GameQuestions.dir"));
     QZ2011::QuestionManager& m = *bank.manager;
     EXPECT_EQ(m.QuestionCount(), 4u);
-    EXPECT_TRUE(bank.dictionary.IsWord("fotograf"));
-    EXPECT_TRUE(bank.dictionary.IsWord("ocean"));
+    EXPECT_TRUE(bank.dictionary.IsWord("fotograf") && bank.dictionary.IsWord("ocean"));
     QZ2011::Question* q = m.LoadQuestion(1);
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q->CheckAnswer("fotograph"), 0);
-    EXPECT_EQ(q->CheckAnswer("ocean"), 1);
+    EXPECT_EQ(std::pair(q->CheckAnswer("fotograph"), q->CheckAnswer("ocean")), std::pair(0, 1));
 
     // Errors stop the build; missing sources are reported.
     dir.Write("src/70s.txt", "? 70-0001 Q\n= 1 Aa: aa\n");

@@ -20,14 +20,11 @@ TEST(BankSource, ReadsQuestionsAnswersGroupsWrongAnswersAndCompletionsAndTellsMa
     EXPECT_FALSE(d.HasErrors());
     ASSERT_EQ(bank.questions.size(), 2u);
     const qbank::BankQuestion& q = bank.questions[0];
-    EXPECT_EQ(q.id, "80-0001");
-    EXPECT_EQ(q.place.line, 3);
+    EXPECT_EQ(std::pair(q.id, q.place.line), std::pair(std::string("80-0001"), 3));
     ASSERT_EQ(q.answers.size(), 2u);
     EXPECT_EQ(q.answers[0].groups, (std::vector<V>{{"photo", "photos"}, {"polaroid_style_print"}}));
-    EXPECT_EQ(q.answers[1].points, 12u);
-    EXPECT_EQ(q.answers[1].text, "Letters");
-    EXPECT_EQ(q.wrong, V{"a live goldfish"});
-    EXPECT_EQ(q.completions, V{"xa-bc"});
+    EXPECT_EQ(std::pair(q.answers[1].points, q.answers[1].text), std::pair(12u, std::string("Letters")));
+    EXPECT_EQ(std::pair(q.wrong, q.completions), std::pair(V{"a live goldfish"}, V{"xa-bc"}));
     EXPECT_EQ(qbank::FirstForm(q.answers[0].text), "Photos");
 
     // Malformed lines are reported with their place.
