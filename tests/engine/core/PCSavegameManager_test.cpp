@@ -115,7 +115,7 @@ TEST_F(PCSavegameManagerTest, AReadOnlySaveFolderKeepsTheSaveAndOnlyAnUnmadeOneF
                 log.Contains("/plain/Korvo Inc/Tallyvox cannot be made: the save file is kept in " + temporary.Path()));
 }
 
-TEST_F(PCSavegameManagerTest, TheFirstMaxSaveGameSizeEntryThatIsNotZeroSetsTheLimit) {
+TEST_F(PCSavegameManagerTest, TheFirstMaxSaveGameSizeEntrySetsTheLimitZeroTheDefault) {
     struct Entry { AGConfigEntry head; u32 value; };
     const Entry other{{Crc32Hash("SaveGameSize"), 0}, 1000}, zero{{Crc32Hash("MaxSaveGameSize"), 0}, 0};
     const Entry limit{{Crc32Hash("MaxSaveGameSize"), 0}, 4096}, later{{Crc32Hash("MaxSaveGameSize"), 0}, 8192};
