@@ -56,16 +56,12 @@ namespace {
 
 constexpr const char* kTapSequencer = "MatchHarness";
 constexpr const char* kSoundPackage = "harnesssounds.dir";
-constexpr const char* kDecadeChoiceFile = "qz11_game_level1";
-// Frames allowed for a level to load and start, or to be left.
-constexpr int kLevelFrames = 600;
+// The sounds of two of the holding cues, in simulated milliseconds; the others have none.
+const std::pair<std::string, uint32_t> kCueSounds[] = {{"intro", 300}, {"sfx_podiumbuzzer", 200}};
 
 platform::window::Backend* MakeTestBackend() { return new platform::window::TestBackend(); }
 
 AGAudioManagerImpl* MakePulledAudio() { return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull); }
-
-constexpr int kAnswerEnteredEvent = 3;
-constexpr int kAnswerResultEvent = 17;
 
 QZ2011::Question* CurrentQuestion(QZ2011GameContext& context) {
     QZ2011::QuestionManager* questions = context.GetQuestionManager();
@@ -154,7 +150,6 @@ MatchHarness::~MatchHarness() {
     GameServices::Bridge::FileSystem::Destroy();
     if (m_Application)
         m_Application->Shutdown();
-    m_Application = nullptr;
     m_OwnApplication.reset();
     if (m_Started) {
         AGAudioManager::s_implFactory = m_SavedAudioFactory;
@@ -203,10 +198,6 @@ bool MatchHarness::WriteProfiles() {
     if (!saves.WriteSavedGame())
         return Fail(std::string("cannot write the save file ") + file->GetPath().c_str());
     return true;
-}
-
-void MatchHarness::AddSound(const std::string& name, uint32_t ms) {
-    m_Sounds.emplace_back(authoring::LowerName(name), ms);
 }
 
 void MatchHarness::Seed(uint32_t seed) {
@@ -313,17 +304,15 @@ bool MatchHarness::Start(uint32_t seed) {
     m_Context = std::make_unique<QZ2011GameContext>();
     m_Context->m_GamePhase.SetObserver(&MatchHarness::OnPhaseWrite, this);
     m_Context->Initialize();
-    const bool ownPackage = !m_Sounds.empty() || m_UseRealScreen;
-    if (ownPackage) {
+    if (m_UseRealScreen) {
+        // The cues' sounds and the screen's layout.
         authoring::PackageWriter own;
-        for (const auto& [name, ms] : m_Sounds) {
+        for (const auto& [name, ms] : kCueSounds) {
             const uint32_t frames = uint32_t(uint64_t(ms) * platform::audio::kMixRate / 1000);
             own.Add(name + ".ogg", TypeKey::Data, authoring::EncodeOggVorbis(authoring::MakeTone(440, frames)));
             own.Add(name + ".snd", TypeKey::Sound, authoring::MakeSoundDescriptor(name + ".ogg", false));
         }
-        if (m_UseRealScreen)
-            own.Add("screengame", TypeKey::Data,
-                    ScreenGameLayout(m_Context->GetGameScreen(), {}, ClickablePlaces(), 40));
+        own.Add("screengame", TypeKey::Data, ScreenGameLayout(m_Context->GetGameScreen(), {}, ClickablePlaces(), 40));
         if (!own.WriteFolder(m_Home.File(kSoundPackage)))
             return Fail("cannot write the harness's package");
     }
@@ -338,7 +327,7 @@ bool MatchHarness::Start(uint32_t seed) {
             profiles->LoadProfiles();
         }
     }
-    if (ownPackage)
+    if (m_UseRealScreen)
         GameServices::Bridge::FileSystem::LoadPackage(kSoundPackage, false);
     if (QZ2011::QuestionManager* questions = m_Context->GetQuestionManager())
         questions->Initialize();
@@ -352,15 +341,12 @@ bool MatchHarness::Start(uint32_t seed) {
         sequences->RegisterSequencer(Crc32Hash(kTapSequencer), &m_SequenceTap);
     // A single-player match: the team's second member is the computer family's player.
     if (BaseTeamMember* computer = ComputerMember()) {
-        computer->m_Computer = 1;
-        computer->m_Playing = 1;
+        computer->m_Computer = computer->m_Playing = 1;
         // On the real screen the computer family is played by its own player, made at the
         // level start for a member with both flags.
         computer->m_ComputerPlay = computer->m_ComputerPlay2 = m_UseRealScreen ? 1 : 0;
     }
-    m_Context->m_TwoPlayers = 0;
-    m_Context->m_Decade = 0;
-    m_Context->m_Difficulty = 0;
+    m_Context->m_TwoPlayers = m_Context->m_Decade = m_Context->m_Difficulty = 0;
     Seed(seed);
     FlushLog();
     return true;
@@ -396,7 +382,8 @@ bool MatchHarness::GoTo(const std::string& levelFile, bool match, const std::fun
     GameServices::KorvoGame::GameFlowManager* flow = m_Context->GetGameFlowManager();
     GameShow::SequenceManager* sequences = m_Context->GetSequenceManager();
     bool requested = false;
-    for (int frame = 0; frame < kLevelFrames; ++frame) {
+    // Frames allowed for a level to load and start, or to be left.
+    for (int frame = 0; frame < 600; ++frame) {
         // The flow takes a request only while no level or a running one is current.
         if (!requested)
             requested = flow->SetNextLevel(levelFile.c_str(), nullptr, false);
@@ -426,7 +413,7 @@ bool MatchHarness::EnterLevel(const std::string& levelFile, const std::function<
     return entered;
 }
 
-bool MatchHarness::LeaveLevel() { return GoTo(kDecadeChoiceFile, false, nullptr); }
+bool MatchHarness::LeaveLevel() { return GoTo("qz11_game_level1", false, nullptr); }
 
 void MatchHarness::Attach() {
     // The recorders come first, so that an event is recorded before the screen acts on it.
@@ -474,7 +461,7 @@ void MatchHarness::OnEvent(int index, BaseTeamMember* member) {
     FlushLog();
     const QZ2011GameContext& c = *m_Context;
     Add(RecordEntry::Kind::Event, index, member && member == ComputerMember() ? "computer" : "");
-    if (index == kAnswerEnteredEvent || index == kAnswerResultEvent)
+    if (index == 3 || index == 17)  // an answer entered, its result
         m_Record.back().answer = c.m_AnswerRecord ? c.m_AnswerRecord->m_AnswerIndex : c.m_LastAnswerIndex;
 }
 
@@ -665,11 +652,6 @@ void MatchHarness::CheckRules(int score0, int score1, int bank) {
 
 RunResult MatchHarness::PlayMatch(const MatchPolicy& policy) {
     m_UseRealScreen = true;
-    // Sounds for two of the holding cues; the others have none.
-    if (m_Sounds.empty()) {
-        AddSound("intro", 300);
-        AddSound("sfx_podiumbuzzer", 200);
-    }
     if (!Start(policy.seed))
         return {false, m_Failure};
     // Both are read while the level loads: the level's tuning is the decade's and difficulty's.
@@ -687,7 +669,7 @@ RunResult MatchHarness::PlayMatch(const MatchPolicy& policy) {
     m_Failure.clear();
     m_Checking = true;
     uint64_t longestSound = 0, pausedSince = m_NowMs;
-    for (const auto& [name, ms] : m_Sounds)
+    for (const auto& [name, ms] : kCueSounds)
         longestSound = std::max<uint64_t>(longestSound, ms);
     GameShow::SequenceManager* sequences = m_Context->GetSequenceManager();
     while (!MatchOver() && m_Failure.empty()) {
@@ -697,7 +679,7 @@ RunResult MatchHarness::PlayMatch(const MatchPolicy& policy) {
         }
         if (!sequences->IsPaused())
             pausedSince = m_NowMs;
-        if (m_NowMs - m_LastMoveMs >= kMatchStallMs)
+        if (m_NowMs - m_LastMoveMs >= 60000)
             m_Failure = Report("stalled: nothing moved for 60 s");
         else if (m_NowMs - pausedSince > longestSound + 100)
             m_Failure = Report("stalled: the show stayed paused longer than its longest sound");

@@ -108,8 +108,6 @@ struct RunResult {
 class MatchHarness {
 public:
     static constexpr const char* kMatchLevel70 = "QZ11_Game_Level_File_1_70";
-    // Nothing moving this long in a whole match is a stall.
-    static constexpr uint64_t kMatchStallMs = 60000;
 
     MatchHarness();
     ~MatchHarness();
@@ -119,9 +117,6 @@ public:
     // The application on the headless backends, the data, the context, the question bank and
     // both generators seeded. False (with the reason in Failure()) when something is missing.
     bool Start(uint32_t seed);
-    // A test sound: a tone of that many simulated milliseconds, encoded as Ogg Vorbis, with
-    // its descriptor "<name>.snd", in a package mounted at Start. Call before Start.
-    void AddSound(const std::string& name, uint32_t ms);
     // Call before Start: the save file then holds a profiles document whose first slots are
     // these (used), the other "NbProfiles" slots unused, with slot `current` selected (-1:
     // none); Start loads it as the menu does, so that player 1 plays that slot's profile.
@@ -254,7 +249,6 @@ private:
     std::vector<std::string> m_LastSequences;
     uint64_t m_NowMs = 0, m_LastMoveMs = 0;
     MixerPull m_Mixer;
-    std::vector<std::pair<std::string, uint32_t>> m_Sounds;
     bool m_UseProfiles = false, m_LoadProfilesAtStart = true;
     std::vector<ProfileSlot> m_ProfileSlots;
     int m_CurrentProfile = -1;

@@ -92,10 +92,8 @@ std::vector<std::pair<std::string, std::string>> ShowSequences(uint32_t duration
 std::string MatchActions() {
     // A click is taken when the button goes down and when it comes up.
     const struct { const char *action, *type, *state, *filter; } triggers[] = {{"Moves", "move", "none", "axis-all"},
-                    {"BuzzSinglePlayer", "key", "press", "keyspacebar"},
-                    {"EnterAnswer", "key", "press", "keyaccept"},
-                    {"SkipSequence", "key", "press", "keyf2"},
-                    {"Click", "button", "none", "mouseleft"}};
+                    {"BuzzSinglePlayer", "key", "press", "keyspacebar"}, {"EnterAnswer", "key", "press", "keyaccept"},
+                    {"SkipSequence", "key", "press", "keyf2"}, {"Click", "button", "none", "mouseleft"}};
     std::string actions;
     for (const auto& t : triggers)
         actions += std::string("<item><Name>") + t.action + "</Name><Triggers><item><Type>" + t.type +

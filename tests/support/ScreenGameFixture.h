@@ -9,11 +9,9 @@
 
 #include "engine/core/PCApplicationImpl.h"
 #include "game/presentation/screens/ScreenGame.h"
+#include "gameservices/widget/Widget.h"
 #include "tests/game/rules/MatchStage.h"
-
-namespace GameServices::Widget {
-class Widget;
-}
+#include "tests/support/MatchShowData.h"
 
 namespace screen_game {
 
@@ -21,19 +19,34 @@ class ScreenGameFixture : public match_stage::MatchStageTest {
 protected:
     // The base start-up, the 70s level entered, the full layout written, the screen's window
     // callbacks on the fixture's application.
-    void SetUp() override;
+    void SetUp() override {
+        MatchStageTest::SetUp();
+        Enter({.crowd = 2});
+        WriteLayout();
+        Screen().SetApplication(&application);
+    }
     // Unloads a loaded screen first.
-    void TearDown() override;
+    void TearDown() override {
+        if (Screen().IsLoaded())
+            Unload();
+        Screen().SetApplication(nullptr);
+        MatchStageTest::TearDown();
+    }
 
     // Writes the layout with every name but the omitted ones.
-    void WriteLayout(const std::set<std::string>& omit = {});
-    void Load();
-    void Unload();
+    void WriteLayout(const std::set<std::string>& omit = {}) {
+        home.Write("-xml/screen/screengame", match::ScreenGameLayout(Screen(), omit));
+    }
+    void Load() { Screen().onLoad(); }
+    void Unload() { Screen().onUnload(); }
 
     QZ2011::ScreenGame& Screen() { return context.GetGameScreen(); }
     // The bound widget of that name: the layout's, or the screen's stand-in.
-    GameServices::Widget::Widget* Bound(const std::string& name);
-    bool Visible(const std::string& name);
+    GameServices::Widget::Widget* Bound(const std::string& name) { return Screen().BoundWidget(name.c_str()); }
+    bool Visible(const std::string& name) {
+        GameServices::Widget::Widget* widget = Bound(name);
+        return widget && widget->Visible;
+    }
 
     PCApplicationImpl application;
 };

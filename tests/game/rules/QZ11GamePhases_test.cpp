@@ -14,7 +14,8 @@ namespace {
 constexpr i32 kNone = QZ2011GameContext::kNoFamily;
 
 // What one sequence end did.
-struct Step { i32 phase; std::vector<int> events; std::string sequence; std::vector<std::string> rules; };
+struct Step { i32 phase; std::vector<int> events = {}; std::string sequence = "";
+              std::vector<std::string> rules = {}; };
 
 class PhaseStepTest : public MatchStageTest {
 protected:
@@ -60,41 +61,15 @@ TEST_F(PhaseStepTest, FlagsFirstThenThePhasesStep) {
     // Events: 4 face-off question, 5 answer turn, 6 round start, 7 resume, 9 fast-money
     // start, 10 second player, 11 reveal, 13 round answer turn, 15 score, 16 steal,
     // 17 answer result, 18 buzz open, 19 others revealed.
-    struct PhaseCase { i32 phase; Step step; i32 family; };
+    struct PhaseCase { i32 phase; Step step; i32 family = kNone; };
     const PhaseCase phases[] = {
-        {-1, {-1, {}, "", {}}, kNone},
-        {0, {1, {}, "left_pose", {}}, kNone},
-        {1, {3, {}, "left_intro", {}}, kNone},
-        {2, {4, {}, "right_intro", {}}, kNone},
-        {3, {2, {}, "right_pose70Easy", {}}, kNone},
-        {4, {5, {15, 6}, "faceoff_round1", {}}, kNone},
-        {5, {5, {4}, "", {}}, kNone},
-        {6, {7, {18}, "", {}}, kNone},
-        {7, {10, {}, "", {}}, 1},
-        {8, {8, {5}, "", {}}, 1},
-        {9, {9, {}, "", {}}, kNone},
-        {10, {11, {}, "", {}}, kNone},
-        {11, {12, {13}, "", {}}, kNone},
-        {12, {12, {}, "", {}}, kNone},
-        {13, {13, {16}, "", {}}, kNone},
-        {14, {15, {}, "reveal_others", {}}, kNone},
-        {15, {15, {19}, "", {"Reveal"}}, kNone},
-        {16, {16, {}, "", {"Reveal"}}, kNone},
-        {17, {17, {}, "", {}}, 1},
-        {18, {18, {}, "", {"RoundWon"}}, kNone},
-        {19, {19, {}, "", {"NextRound"}}, kNone},
-        {20, {20, {5}, "", {}}, 1},
-        {21, {21, {5}, "", {}}, 0},
-        {22, {22, {}, "", {}}, kNone},
-        {23, {24, {9}, "", {}}, kNone},
-        {24, {24, {}, "", {}}, kNone},
-        {25, {25, {10}, "", {}}, kNone},
-        {26, {26, {11}, "", {}}, kNone},
-        {27, {27, {}, "", {}}, kNone},
-        {28, {30, {}, "end_game_see_you_nexttime_right", {}}, kNone},
-        {29, {29, {11}, "", {}}, kNone},
-        {30, {30, {}, "", {}}, kNone},
-    };
+        {-1, {-1}}, {0, {1, {}, "left_pose"}}, {1, {3, {}, "left_intro"}}, {2, {4, {}, "right_intro"}},
+        {3, {2, {}, "right_pose70Easy"}}, {4, {5, {15, 6}, "faceoff_round1"}}, {5, {5, {4}}}, {6, {7, {18}}},
+        {7, {10}, 1}, {8, {8, {5}}, 1}, {9, {9}}, {10, {11}}, {11, {12, {13}}}, {12, {12}}, {13, {13, {16}}},
+        {14, {15, {}, "reveal_others"}}, {15, {15, {19}, "", {"Reveal"}}}, {16, {16, {}, "", {"Reveal"}}},
+        {17, {17}, 1}, {18, {18, {}, "", {"RoundWon"}}}, {19, {19, {}, "", {"NextRound"}}}, {20, {20, {5}}, 1},
+        {21, {21, {5}}, 0}, {22, {22}}, {23, {24, {9}}}, {24, {24}}, {25, {25, {10}}}, {26, {26, {11}}}, {27, {27}},
+        {28, {30, {}, "end_game_see_you_nexttime_right"}}, {29, {29, {11}}}, {30, {30}}};
     for (const PhaseCase& p : phases)
         for (int flags = 0; flags < 8; ++flags) {
             const u8 resume = flags & 1, result = (flags >> 1) & 1, again = (flags >> 2) & 1;
@@ -182,11 +157,7 @@ TEST_F(PhaseStepTest, StealAnnouncedOnce) {
 TEST_F(PhaseStepTest, CompleteBoardWinsAfterTheSteal) {
     UseQuestions({WordQuestion(8)});
     struct Steal { i32 round, found; u32 struckOut; bool complete; };
-    const Steal steals[] = {{1, 8, 0, true},
-                            {1, 7, 0, false},
-                            {3, 8, 2, true},
-                            {2, 8, 2, false},
-                            {4, 7, 1, true},
+    const Steal steals[] = {{1, 8, 0, true}, {1, 7, 0, false}, {3, 8, 2, true}, {2, 8, 2, false}, {4, 7, 1, true},
                             {3, 6, 1, false}};
     for (const Steal& c : steals) {
         SCOPED_TRACE(std::to_string(c.round) + " found " + std::to_string(c.found));
@@ -202,9 +173,7 @@ TEST_F(PhaseStepTest, ClosingSequenceOfTheMatch) {
     // The end of the match: the closing sequence of the active family's side, unless the
     // computer family won a single-player match (300 points or more).
     struct End { u32 two; i32 score, family; i32 phase; const char* sequence; };
-    const End ends[] = {{0, 300, 1, 28, ""},
-                        {0, 301, 0, 28, ""},
-                        {0, 299, 1, 30, "end_game_see_you_nexttime_left"},
+    const End ends[] = {{0, 300, 1, 28, ""}, {0, 301, 0, 28, ""}, {0, 299, 1, 30, "end_game_see_you_nexttime_left"},
                         {0, 299, 0, 30, "end_game_see_you_nexttime_right"},
                         {1, 300, 1, 30, "end_game_see_you_nexttime_left"},
                         {1, 0, 2, 30, "end_game_see_you_nexttime_right"}};

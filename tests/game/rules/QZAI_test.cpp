@@ -94,16 +94,13 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
     struct Case { i32 phase, family, round, winner, speed, base, step; u32 n; const char* action; };
     const Case cases[] = {{7, 3, 1, -1, 9, 50 * length, 500, 4, "BuzzSinglePlayer"},
                           {17, 3, 5, -1, 5, 50 * (length + 80), 500, 4, "BuzzSinglePlayer"},
-                          {8, 0, 1, -1, 9, 5013, 200, 7, "EnterAIAnswer"},
-                          {10, 0, 1, 1, 9, 3500, 100, 8, "PlayOrPass"},
+                          {8, 0, 1, -1, 9, 5013, 200, 7, "EnterAIAnswer"}, {10, 0, 1, 1, 9, 3500, 100, 8, "PlayOrPass"},
                           {21, 0, 5, -1, 9, 4013, 200, 7, "EnterAIAnswer"},
                           {13, 0, 3, 0, 9, 8013, 0, 0, "EnterAIAnswer"},
                           {12, 0, 4, 1, 9, 6013, 100, 11, "EnterAIAnswer"},
                           // Not its turn, not sudden death, the face-off decided, no turn phase.
-                          {9, 1, 1, -1, 9, -1, 0, 0, nullptr},
-                          {20, 0, 4, -1, 9, -1, 0, 0, nullptr},
-                          {7, 0, 1, 0, 9, -1, 0, 0, nullptr},
-                          {8, 0, 1, 1, 9, -1, 0, 0, nullptr},
+                          {9, 1, 1, -1, 9, -1, 0, 0, nullptr}, {20, 0, 4, -1, 9, -1, 0, 0, nullptr},
+                          {7, 0, 1, 0, 9, -1, 0, 0, nullptr}, {8, 0, 1, 1, 9, -1, 0, 0, nullptr},
                           {11, 0, 1, 1, 9, -1, 0, 0, nullptr}};
     for (const Case& c : cases)
         for (u32 seed : {1u, 99u}) {
@@ -131,12 +128,9 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
     // 2 / 9 whatever the tuning), judged by the published pick over seeded runs.
     struct Row { i32 phase, round, accuracy, strength, steal, unfound, trials; double share, tolerance; };
     const Row rows[] = {{8, 1, 0, 9, 9, 0xF, 900, 0.0, 0.0}, {9, 1, 9, 0, 0, 0xF, 900, 1.0, 0.0},
-                        {9, 1, 6, 0, 0, 0xF, 9000, 6 / 9.0, 0.02},
-                        {12, 1, 9, 0, 9, 0xF, 900, 0.0, 0.0},
-                        {12, 1, 9, 5, 9, 0xF, 9000, 5 / 9.0, 0.02},
-                        {13, 1, 9, 9, 4, 0x8, 9000, 1 / 9.0, 0.02},
-                        {13, 1, 9, 9, 2, 0x8, 900, 0.0, 0.0},
-                        {20, 5, 9, 9, 9, 0xF, 9000, 2 / 9.0, 0.02},
+                        {9, 1, 6, 0, 0, 0xF, 9000, 6 / 9.0, 0.02}, {12, 1, 9, 0, 9, 0xF, 900, 0.0, 0.0},
+                        {12, 1, 9, 5, 9, 0xF, 9000, 5 / 9.0, 0.02}, {13, 1, 9, 9, 4, 0x8, 9000, 1 / 9.0, 0.02},
+                        {13, 1, 9, 9, 2, 0x8, 900, 0.0, 0.0}, {20, 5, 9, 9, 9, 0xF, 9000, 2 / 9.0, 0.02},
                         {13, 1, 0, 0, INT32_MAX, 0x8, 90, 1.0, 0.0}};
     for (const Row& c : rows) {
         SCOPED_TRACE("phase " + std::to_string(c.phase) + " share " + std::to_string(c.share));

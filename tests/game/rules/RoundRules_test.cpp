@@ -95,24 +95,15 @@ protected:
 TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
     const struct Row { bool two; i32 phase, decade, replay, buzz, family, first, index;
                  i32 nextPhase, winner, nextFamily, nextReplay; const char* sequence; size_t awards; } rows[] = {
-        {false, 8, 0, 0, 0, P1, -1, 0, 10, 0, P1, 0, "", 1},
-        {false, 8, 0, 0, 0, P1, -1, 3, 9, -1, C, 0, "", 0},
-        {false, 8, 1, 0, 0, P1, -1, 1, 9, -1, C, 0, "", 1},
-        {false, 8, 0, 1, 1, C, -1, 4, 10, 1, C, 1, "", 0},
-        {false, 8, 0, 0, 1, C, -1, -1, 9, -1, P1, 0, "", 0},
-        {false, 8, 1, 0, -1, P1, -1, 2, 9, -1, C, 0, "", 0},
-        {false, 9, 3, 0, 0, C, 1, 0, 10, 1, C, 0, "", 0},
-        {false, 9, 3, 0, 0, C, 1, 3, 10, 0, P1, 0, "", 1},
-        {false, 9, 1, 0, 1, P1, -1, 2, 10, 0, P1, 0, "", 1},
-        {false, 9, 0, 0, 1, P1, 2, 0, 10, 0, P1, 0, "", 1},
-        {false, 9, 0, 0, 1, P1, 2, -1, 10, 1, C, 0, "", 0},
-        {false, 9, 0, 0, 0, C, -1, -1, 8, -1, P1, 1, "", 0},
+        {false, 8, 0, 0, 0, P1, -1, 0, 10, 0, P1, 0, "", 1}, {false, 8, 0, 0, 0, P1, -1, 3, 9, -1, C, 0, "", 0},
+        {false, 8, 1, 0, 0, P1, -1, 1, 9, -1, C, 0, "", 1}, {false, 8, 0, 1, 1, C, -1, 4, 10, 1, C, 1, "", 0},
+        {false, 8, 0, 0, 1, C, -1, -1, 9, -1, P1, 0, "", 0}, {false, 8, 1, 0, -1, P1, -1, 2, 9, -1, C, 0, "", 0},
+        {false, 9, 3, 0, 0, C, 1, 0, 10, 1, C, 0, "", 0}, {false, 9, 3, 0, 0, C, 1, 3, 10, 0, P1, 0, "", 1},
+        {false, 9, 1, 0, 1, P1, -1, 2, 10, 0, P1, 0, "", 1}, {false, 9, 0, 0, 1, P1, 2, 0, 10, 0, P1, 0, "", 1},
+        {false, 9, 0, 0, 1, P1, 2, -1, 10, 1, C, 0, "", 0}, {false, 9, 0, 0, 0, C, -1, -1, 8, -1, P1, 1, "", 0},
         {false, 9, 0, 1, 0, C, -1, -1, 5, -1, C, 0, "faceoff_round1", 0},
-        {false, 9, 0, 1, 0, C, -1, 5, 10, 1, C, 1, "", 0},
-        {true, 8, 0, 0, 1, P2, -1, 0, 10, 1, P2, 0, "", 0},
-        {true, 9, 0, 0, 1, P1, 2, 2, 10, 0, P1, 0, "", 0},
-        {true, 9, 0, 0, 0, P2, -1, -1, 8, -1, P1, 1, "", 0},
-    };
+        {false, 9, 0, 1, 0, C, -1, 5, 10, 1, C, 1, "", 0}, {true, 8, 0, 0, 1, P2, -1, 0, 10, 1, P2, 0, "", 0},
+        {true, 9, 0, 0, 1, P1, 2, 2, 10, 0, P1, 0, "", 0}, {true, 9, 0, 0, 0, P2, -1, -1, 8, -1, P1, 1, "", 0}};
     FOR_EACH_ROW(r, rows) {
         Set({.two = r.two, .phase = r.phase, .buzz = r.buzz, .family = r.family, .decade = u32(r.decade)});
         record().m_FaceOffReplay = u8(r.replay);
@@ -134,18 +125,10 @@ TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
     // the seventh and eighth answers are struck out, in fast money they count.
 TEST_F(RoundRulesTest, EnteredAnswerChecked) {
     const struct Entered { i32 phase, round, family, chosen; u8 timeUp; const char* typed; i32 index, struckOut; } entered[] = {
-        {12, 2, P1, -1, 0, "word7", 7, 2},
-        {12, 3, P1, -1, 0, "word6", -1, 3},
-        {12, 4, P1, -1, 0, "word5", 5, 2},
-        {24, 3, P1, -1, 0, "word6", 6, 2},
-        {24, 4, P1, -1, 0, "word7", 7, 2},
-        {25, 1, P1, -1, 0, "word0", -1, 2},
-        {12, 1, C, 2, 1, "word2", -1, 2},
-        {12, 1, C, 2, 0, "", 2, 2},
-        {12, 4, C, 6, 0, "", -1, 3},
-        {12, 1, C, 8, 0, "word1", -1, 2},
-        {20, 5, C, 0, 0, "", 0, 2},
-    };
+        {12, 2, P1, -1, 0, "word7", 7, 2}, {12, 3, P1, -1, 0, "word6", -1, 3}, {12, 4, P1, -1, 0, "word5", 5, 2},
+        {24, 3, P1, -1, 0, "word6", 6, 2}, {24, 4, P1, -1, 0, "word7", 7, 2}, {25, 1, P1, -1, 0, "word0", -1, 2},
+        {12, 1, C, 2, 1, "word2", -1, 2}, {12, 1, C, 2, 0, "", 2, 2}, {12, 4, C, 6, 0, "", -1, 3},
+        {12, 1, C, 8, 0, "word1", -1, 2}, {20, 5, C, 0, 0, "", 0, 2}};
     FOR_EACH_ROW(r, entered) {
         Set({.phase = r.phase, .round = r.round, .family = r.family});
         context.m_ChosenAnswerIndex = r.chosen;
@@ -180,8 +163,7 @@ TEST_F(RoundRulesTest, ShownAnswerBankedTimesTheMultiplier) {
         {8, 1, 2, false, 2, 78},    {12, 2, 0, false, 0, 80},   {12, 3, 1, false, 1, 158},
         {12, 4, 7, false, 7, 219},  {20, 5, 0, false, 0, 240},  {21, 5, 1, false, -1, 0},
         {13, 2, 3, false, 3, 0},    {12, 1, 2, true, -1, 0},    {12, 1, 8, false, -1, 0},
-        {12, 1, -1, false, -1, 0},
-    };
+        {12, 1, -1, false, -1, 0}};
     FOR_EACH_ROW(r, showns) {
         Question* question = Set({.phase = r.phase, .round = r.round, .bank = 5});
         if (r.revealed)
@@ -216,8 +198,7 @@ TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
         {3, 0, 5, 0, 6, 0, "right_answer_round", 18, 0, P1, 0, 0, 1, false},
         {2, 0, 5, 0, 6, 0, "right_answer_round", 12, 0, P1, 1, 0, 0, false},
         // Player one won the face-off and passed: the computer family's full board earns no award.
-        {1, 0, 7, 0, 8, 0, "right_answer_round", 18, 0, C, 0, 0, 0, true},
-    };
+        {1, 0, 7, 0, 8, 0, "right_answer_round", 18, 0, C, 0, 0, 0, true}};
     FOR_EACH_ROW(r, strikes) {
         // After a pass the computer family has the turn.
         const i32 family = r.passed ? C : r.strikes < 0 ? QZ2011GameContext::kNoFamily : P1;
@@ -239,12 +220,9 @@ TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
 TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
     const struct Steal { bool two; i32 stealer, index; const char* sequence; i32 family, stealerScore, otherScore;
                    bool leftGestures; size_t awards; } steals[] = {
-        {false, C, 2, "steal_ok", C, 150, 0, false, 0},
-        {false, C, -1, "steal_fail_right", P1, 0, 150, false, 0},
-        {false, P1, 4, "steal_ok", P1, 150, 0, false, 1},
-        {false, P1, -1, "steal_fail_left", C, 0, 150, true, 0},
-        {true, P2, -1, "steal_fail_right", P1, 0, 150, false, 0},
-    };
+        {false, C, 2, "steal_ok", C, 150, 0, false, 0}, {false, C, -1, "steal_fail_right", P1, 0, 150, false, 0},
+        {false, P1, 4, "steal_ok", P1, 150, 0, false, 1}, {false, P1, -1, "steal_fail_left", C, 0, 150, true, 0},
+        {true, P2, -1, "steal_fail_right", P1, 0, 150, false, 0}};
     FOR_EACH_ROW(r, steals) {
         Set({.two = r.two, .phase = PhaseSteal, .family = r.stealer, .bank = 150});
         const i32 other = r.stealer == P1 ? (r.two ? P2 : C) : P1;
@@ -268,16 +246,11 @@ TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
     // The rival is the other family of the match.
 TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
     const struct Won { bool two; i32 family, round, score, rival; u32 decade; const char* sequence; size_t awards; } wons[] = {
-        {false, P1, 1, 100, 0, 0, "round_won_left", 0},
-        {false, P1, 1, 250, 0, 0, "blank", 0},
-        {false, C, 1, 249, 0, 0, "round_won_right", 0},
-        {true, P2, 1, 100, 0, 0, "round_won_right", 0},
-        {false, P1, 3, 100, 0, 0, "round_won_left", 1},
-        {false, P1, 3, 100, 150, 0, "round_won_left", 0},
-        {false, P1, 1, 100, 149, 3, "round_won_left", 1},
-        {false, C, 1, 100, 0, 3, "round_won_right", 0},
-        {true, P1, 3, 100, 0, 0, "round_won_left", 0},
-    };
+        {false, P1, 1, 100, 0, 0, "round_won_left", 0}, {false, P1, 1, 250, 0, 0, "blank", 0},
+        {false, C, 1, 249, 0, 0, "round_won_right", 0}, {true, P2, 1, 100, 0, 0, "round_won_right", 0},
+        {false, P1, 3, 100, 0, 0, "round_won_left", 1}, {false, P1, 3, 100, 150, 0, "round_won_left", 0},
+        {false, P1, 1, 100, 149, 3, "round_won_left", 1}, {false, C, 1, 100, 0, 3, "round_won_right", 0},
+        {true, P1, 3, 100, 0, 0, "round_won_left", 0}};
     FOR_EACH_ROW(r, wons) {
         Set({.two = r.two, .phase = PhaseRoundComplete, .round = r.round, .family = r.family, .decade = r.decade,
              .bank = 50});
@@ -303,14 +276,9 @@ TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
     // the banking.
 TEST_F(RoundRulesTest, RevealShowsHiddenAnswersInRankOrder) {
     const struct Hidden { u32 decade; i32 round; int revealed; int skipped; const char* sequence; } hidden[] = {
-        {0, 3, 6, -1, "reveal_answer7"},
-        {2, 3, 6, -1, "blank"},
-        {3, 4, 6, -1, "blank"},
-        {2, 2, 6, -1, "reveal_answer7"},
-        {1, 4, 7, -1, "reveal_answer8"},
-        {0, 1, 3, 1, "reveal_answer2"},
-        {0, 1, 8, -1, "blank"},
-    };
+        {0, 3, 6, -1, "reveal_answer7"}, {2, 3, 6, -1, "blank"}, {3, 4, 6, -1, "blank"},
+        {2, 2, 6, -1, "reveal_answer7"}, {1, 4, 7, -1, "reveal_answer8"}, {0, 1, 3, 1, "reveal_answer2"},
+        {0, 1, 8, -1, "blank"}};
     FOR_EACH_ROW(r, hidden) {
         Question* question = Set({.phase = PhaseRevealOthers, .round = r.round, .decade = r.decade, .bank = 30});
         for (int i = 0; i < r.revealed; ++i)
@@ -356,8 +324,7 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
         {false, 4, 310, 320, P1, 2, 0, 5, 23, "fast_money_round_left", "--+++ START SUDDEN DEATH +++--", 1, 3},
         {false, 5, 300, 0, P1, 1, 1, 5, 23, "fast_money_round_left", "--+++ START SUDDEN DEATH +++--", 0, 2},
         {false, 5, 300, 0, P1, 1, 0, 5, 23, "fast_money_round_left", "--+++ START SUDDEN DEATH +++--", 0, 1},
-        {true, 3, 100, 300, P2, 0, 0, 4, 23, "fast_money_round_right", "--+++ START TRIPLE ROUND +++--", 1, 0},
-    };
+        {true, 3, 100, 300, P2, 0, 0, 4, 23, "fast_money_round_right", "--+++ START TRIPLE ROUND +++--", 1, 0}};
     FOR_EACH_ROW(r, nexts) {
         Set({.two = r.two, .phase = PhaseRoundWon, .round = r.round, .family = r.family, .decade = r.decade});
         context.m_WentToSuddenDeath = r.sudden;
@@ -388,12 +355,9 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
     // miss another sudden-death round starts with no points moved.
 TEST_F(RoundRulesTest, SuddenDeathAnswers) {
     const struct Sudden { i32 phase, family, index; u32 bank; i32 phase2, leftScore, rightScore; const char* sequence; } sudden[] = {
-        {20, P1, 0, 240, 23, 340, 100, "fast_money_round_left"},
-        {20, P1, 0, 150, 5, 250, 100, "SuddenDeath"},
-        {20, P1, -1, 0, 21, 100, 100, ""},
-        {21, C, 0, 240, 28, 100, 340, "end_game_loose"},
-        {21, C, -1, 0, 5, 100, 100, "SuddenDeath"},
-    };
+        {20, P1, 0, 240, 23, 340, 100, "fast_money_round_left"}, {20, P1, 0, 150, 5, 250, 100, "SuddenDeath"},
+        {20, P1, -1, 0, 21, 100, 100, ""}, {21, C, 0, 240, 28, 100, 340, "end_game_loose"},
+        {21, C, -1, 0, 5, 100, 100, "SuddenDeath"}};
     FOR_EACH_ROW(r, sudden) {
         Set({.phase = r.phase, .round = 5, .family = r.family, .bank = r.bank});
         context.m_PlayerOneFamily->m_Score = context.m_ComputerFamily->m_Score = 100;
