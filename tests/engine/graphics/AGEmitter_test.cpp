@@ -310,12 +310,12 @@ TEST_F(PCEmitterTest, OnlyLiveParticlesAreDrawn) {
     EXPECT_EQ(emitter.m_attribute.m_ready + emitter.m_attribute.PartCount(), 0u);
 }
 
-// A quad samples its material's texture across its face: a texture red on its left half and
-// green on its right shows both.
+// A quad samples its material's texture across its face, upright: a texture of red and green
+// quarters, checkered, shows each quarter where it is.
 TEST_F(PCEmitterTest, QuadsSampleTheirTextureAcrossTheirFace) {
     std::vector<u32> pixels;
     for (u32 i = 0; i < 64; ++i)
-        pixels.push_back(i % 8 < 4 ? 0xFFFF0000u : kParticleGreen);
+        pixels.push_back((i < 32) == (i % 8 < 4) ? 0xFFFF0000u : kParticleGreen);
     authoring::PackageWriter writer;
     writer.Add("halves.png", TypeKey::Texture, authoring::PngBytes(pixels, 8, 8));
     // A tint that leaves red and green as they are.
@@ -327,7 +327,8 @@ TEST_F(PCEmitterTest, QuadsSampleTheirTextureAcrossTheirFace) {
     Start(emitter, data);
     clock.SetTime(1.1f * clock.GetFrameDuration());
     Frame();
-    EXPECT_EQ(std::make_pair(Pixel(58, 50), Pixel(62, 50)), std::make_pair(0xFFFF0000u, kParticleGreen));
+    EXPECT_EQ((std::vector{Pixel(58, 48), Pixel(62, 48), Pixel(58, 52), Pixel(62, 52)}),
+              (std::vector{0xFFFF0000u, kParticleGreen, kParticleGreen, 0xFFFF0000u}));
     m_layer.RemoveRenderable(&emitter);
     // Particles take the material's diffuse colour; opacity replaces its alpha byte only.
     EXPECT_EQ(emitter.GetEmitterColor(), 0xFFFFFF01u);

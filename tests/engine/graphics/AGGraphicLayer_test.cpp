@@ -22,8 +22,8 @@ TEST_F(GraphicLayerTest, OpaqueNearestFirstThenTransparentFarthestFirstThenTexts
     Log log;
     drawtest::RecordingRenderer renderer(&log);
     AGGraphicLayer layer;
-    PCCam camera;  // perspective, at the origin looking down +z
-    camera.SetLookAt({0, 0, 0}, {0, 0, 1}, {0, 1, 0});
+    PCCam camera;  // perspective, behind the origin looking down +z: distances are from the eye
+    camera.SetLookAt({0, 0, -5}, {0, 0, 1}, {0, 1, 0});
     layer.SetCamera(&camera);
     layer.SetSize(kWidth, kHeight);
     layer.SetEnabled(true);
