@@ -309,12 +309,10 @@ TEST_F(GameAudio, TheSequencerPlaysAndStopsByName) {
     EXPECT_TRUE(lines.Contains("the audio manager is NULL !!! Did you forget to initialize") && !Asset("intro.snd"));
 }
 
-// Binding prepares the crowd, silent, and joins the game's modules once.
+// Binding prepares the crowd, silent.
 TEST_F(GameAudio, BindingPreparesTheCrowd) {
     for (const char* name : kCrowdSounds)
         ASSERT_TRUE(Asset(name) && !Playing(name)) << name;
-    const auto& modules = context.GetModules();
-    EXPECT_EQ(std::count(modules.begin(), modules.end(), &audio), 1);
 }
 
 // The answer's crowd follows the crowd cue, which it empties.

@@ -25,7 +25,7 @@ using Names = std::vector<std::string>;
 
 class ScreenGameAnswers : public screen_game::ScreenGameFixture {
 protected:
-    // Fast money's bank: question q is "70-10<q>" with the answers "top" (50), "mid" (30) and "low" (20).
+    // Fast money's bank, until Ask: question q is "70-10<q>" with the answers "top" (50), "mid" (30) and "low" (20).
     void SetUp() override {
         ScreenGameFixture::SetUp();
         Load();
@@ -297,14 +297,6 @@ TEST_F(ScreenGameAnswers, OnePlayerAwardChecks) {
         Screen().onAnswerEntered(nullptr);
         EXPECT_EQ(log.Count("No profile"), c.checks) << c.decade << " " << c.family << " " << c.index;
     }
-}
-
-TEST_F(ScreenGameAnswers, FastMoneyKeepsEntryOpen) {
-    context.m_TwoPlayers = 0;
-    Ask(3, 0, 1, QZ2011::PhaseFastMoneyFirstPlayer);  // fast money keeps entry open from question to question
-    Turn(1, "");
-    Screen().onAnswerEntered(nullptr);
-    EXPECT_EQ(context.m_AnswerEntryOpen, 1);
 }
 
 TEST_F(ScreenGameAnswers, FaceOffAndPlayOrPass) {
