@@ -8,7 +8,6 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <algorithm>
 #include <functional>
@@ -60,6 +59,7 @@
 #include "platform/settings/SettingsFile.h"
 #include "questions/QuestionManager.h"
 #include "tests/gameshow/ProfileTestSetup.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/GraphicsStartup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MatchPlayer.h"
@@ -200,7 +200,11 @@ protected:
     void Play(std::vector<Step> steps, const std::string& trace) {
         ScriptedPlayer::Play(std::move(steps));
         EXPECT_EQ(m_failure, "");
-        EXPECT_EQ(UnexpectedLog(), std::vector<std::string>());
+        std::vector<std::string> unexpected = m_log.Lines();
+        std::erase_if(unexpected, [](const std::string& line) {
+            return std::ranges::any_of(kAllowedLog, [&](const char* start) { return line.starts_with(start); });
+        });
+        EXPECT_EQ(unexpected, std::vector<std::string>());
         if (!trace.empty()) {
             EXPECT_EQ(scene::CompareWithGolden(m_trace.Log(), std::string(TALLYVOX_TRACES "/") + trace), "");
         }
@@ -243,8 +247,7 @@ protected:
         std::string why;
         platform::gfx::Image shot;
         if (platform::window::SaveWindowShot(SDL_GL_GetCurrentWindow(), file, why)) {
-            std::ifstream in(file, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string bytes = FileContents(file);
             platform::gfx::DecodePng(bytes.data(), bytes.size(), shot, why);
         }
         why = shot.width ? look.check(shot) : "no shot: " + why;
@@ -746,14 +749,6 @@ protected:
         }
         m_looks.push_back({"player_buzz", [=] { return playing("host_number_answer_left"); }, allDrawn("cam_faceoff", 2),
                            2 * kDrawEvery, true});
-    }
-
-    std::vector<std::string> UnexpectedLog() const {
-        std::vector<std::string> lines = m_log.Lines();
-        std::erase_if(lines, [](const std::string& line) {
-            return std::ranges::any_of(kAllowedLog, [&](const char* start) { return line.starts_with(start); });
-        });
-        return lines;
     }
 
     AGAudioManager::ImplFactory m_savedAudio = nullptr;

@@ -109,10 +109,9 @@ TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
         Face(false)->Synchronize = true;
         c.show ? Screen().ShowComponent(c.component) : Screen().HideComponent(c.component);
         EXPECT_FALSE(Face(false)->Synchronize);
-        for (const std::string& name : c.shown)
-            EXPECT_TRUE(Visible(name)) << name;
-        for (const std::string& name : c.hidden)
-            EXPECT_FALSE(Visible(name)) << name;
+        for (const auto& [names, shown] : {std::pair(&c.shown, true), std::pair(&c.hidden, false)})
+            for (const std::string& name : *names)
+                EXPECT_EQ(Visible(name), shown) << name;
     }
     // Only player one chooses after a lost game; a hidden viewport's avatar stands still; the fourth
     // member is dressed (only a fifth is nobody yet); the family's name is written.
