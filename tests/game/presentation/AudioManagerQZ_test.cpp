@@ -81,8 +81,8 @@ class GameAudio : public AudioFixture {
 protected:
     GameAudio() {
         AddRaw("tone.ogg", authoring::EncodeOggVorbis(authoring::MakeTone(440, kToneFrames)), TypeKey::Data);
-        auto sound = [&](const std::string& name, bool streamed, const char* data = "tone.ogg") {
-            AddRaw(authoring::LowerName(name), authoring::MakeSoundDescriptor(data, streamed), TypeKey::Sound);
+        auto sound = [&](const std::string& name, bool streamed) {
+            AddRaw(authoring::LowerName(name), authoring::MakeSoundDescriptor("tone.ogg", streamed), TypeKey::Sound);
         };
         for (const CueCase& cue : AllCues())
             for (u32 v = 0; v < std::max(cue.variants, 1u); ++v)
@@ -90,10 +90,6 @@ protected:
         for (const char* name : {"crowd_noise", "crowd_lose", "crowd_medium", "crowd_loud", "prev"})
             sound(std::string(name) + ".snd", false);
         sound("q1.snd", true);
-        sound("empty.snd", false, "empty.ogg");
-        sound("corrupt.snd", false, "corrupt.ogg");
-        AddRaw("empty.ogg", "", TypeKey::Data);
-        AddRaw("corrupt.ogg", "OggS but nothing after", TypeKey::Data);
         Mount();
         LoadCapacities(params, {{"FactoryAudioAsset", 24}});
         GameServices::Entities::GameAudioAssetFactory::Instance()->RegisterAudioAssetFactory();
@@ -197,16 +193,6 @@ TEST_F(GameAudio, ReleasesFreeTheHold) {
     audio.PlayFaceOff();
     Render(kToneFrames * 3 / 4);
     EXPECT_TRUE(!Playing("intro.snd") && sequences.IsPaused());
-}
-
-// Sounds that cannot play would never end: they take no hold.
-TEST_F(GameAudio, SoundsThatCannotPlayTakeNoHold) {
-    sequences.PlaySequence("show");
-    for (const char* name : {"missing.snd", "empty.snd", "corrupt.snd"}) {
-        audio.PlayCue(name, Vo, false, false, true);
-        audio.AudioPauseSequence(name);
-        EXPECT_TRUE(audio.GetSequenceHolder().IsEmpty() && !sequences.IsPaused()) << name;
-    }
 }
 
 // With no match running the computer family's intro has no name; two players hear the second

@@ -82,35 +82,32 @@ protected:
 // "unlock" and its key, capitalised.
 struct Row {
     const char *key, *title;
-    i32 decade;
-    int goal;
+    i32 decade, goal;
     void (AwardManager::*count)();
-    void (AwardManager::*sum)(i32);
-    int amount;
+    void (AwardManager::*sum)(i32) = nullptr;
+    int amount = 1;
     void Check(AwardManager& awards) const { count ? (awards.*count)() : (awards.*sum)(amount); }
     std::string Flag() const { return "unlock" + std::string(1, char(std::toupper(key[0]))) + (key + 1); }
 };
 
 using A = AwardManager;
 const Row kRows[] = {
-    {"win25Matches70", "70s Pro", 0, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches80", "80s Pro", 1, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches90", "90s Pro", 2, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches00", "00s Pro", 3, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"5Steal70", "The Thief", 0, 5, &A::CheckSteal, nullptr, 1},
-    {"10CompleteBoard70", "Board Cleaner", 0, 10, &A::CheckCompleteBoard, nullptr, 1},
-    {"10BeatDouble70", "The Double", 0, 10, &A::CheckBeatDouble, nullptr, 1},
-    {"20FaceoffTop70", "Survey Beast", 0, 20, &A::CheckFaceoffTop, nullptr, 1},
+    {"win25Matches70", "70s Pro", 0, 10, &A::CheckWin25Matches},
+    {"win25Matches80", "80s Pro", 1, 10, &A::CheckWin25Matches},
+    {"win25Matches90", "90s Pro", 2, 10, &A::CheckWin25Matches},
+    {"win25Matches00", "00s Pro", 3, 10, &A::CheckWin25Matches}, {"5Steal70", "The Thief", 0, 5, &A::CheckSteal},
+    {"10CompleteBoard70", "Board Cleaner", 0, 10, &A::CheckCompleteBoard},
+    {"10BeatDouble70", "The Double", 0, 10, &A::CheckBeatDouble},
+    {"20FaceoffTop70", "Survey Beast", 0, 20, &A::CheckFaceoffTop},
     {"100kEarnDollarsFM80", "All About Money", 1, 100000, nullptr, &A::CheckEarnDollarsFM, 20000},
-    {"10GiveGoodAnswerFaceOff80", "Faceoff Champ", 1, 10, &A::CheckGoodAnswerFaceOff, nullptr, 1},
-    {"10Win20K80", "Until The End", 1, 5, &A::CheckWin20K, nullptr, 1},
-    {"5WinWithGoingToSuddenDeath80", "The Comeback", 1, 1, &A::CheckWinWithSuddenDeath, nullptr, 1},
-    {"1WinAMatch90", "The Beginner", 2, 1, &A::CheckWinAMatch, nullptr, 1},
-    {"1GiveAllTopsFM90", "Top Player", 2, 1, &A::CheckGiveAllTopsFM, nullptr, 1},
-    {"10GiveCorrectAnswerInLast5Seconds90", "Time Is Nothing", 2, 10, &A::CheckCorrectAnswerInLast5Seconds, nullptr, 1},
-    {"5Win1stRound00", "Good Start", 3, 5, &A::CheckWin1stRound, nullptr, 1},
-    {"5WinFaceOff00", "Faceoff Acolyte", 3, 5, &A::CheckWinFaceOff, nullptr, 1},
-    {"10GiveTopAnswerIn5Sec00", "Time Is Money", 3, 10, &A::CheckTopAnswerIn5Sec, nullptr, 1},
+    {"10GiveGoodAnswerFaceOff80", "Faceoff Champ", 1, 10, &A::CheckGoodAnswerFaceOff},
+    {"5WinWithGoingToSuddenDeath80", "The Comeback", 1, 1, &A::CheckWinWithSuddenDeath},
+    {"10Win20K80", "Until The End", 1, 5, &A::CheckWin20K}, {"1WinAMatch90", "The Beginner", 2, 1, &A::CheckWinAMatch},
+    {"1GiveAllTopsFM90", "Top Player", 2, 1, &A::CheckGiveAllTopsFM},
+    {"10GiveCorrectAnswerInLast5Seconds90", "Time Is Nothing", 2, 10, &A::CheckCorrectAnswerInLast5Seconds},
+    {"5Win1stRound00", "Good Start", 3, 5, &A::CheckWin1stRound},
+    {"5WinFaceOff00", "Faceoff Acolyte", 3, 5, &A::CheckWinFaceOff},
+    {"10GiveTopAnswerIn5Sec00", "Time Is Money", 3, 10, &A::CheckTopAnswerIn5Sec},
     {"2500EarnPointsFM00", "Points Vessel", 3, 1000, nullptr, &A::CheckEarnPointsFM, 200},
 };
 
