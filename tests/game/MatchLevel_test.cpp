@@ -1,5 +1,6 @@
 // The sample 70s match level entered through the game flow on the match harness: what the
 // level start finds, binds and dresses, and what leaving it takes away again.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -229,9 +230,7 @@ TEST(MatchLevel, FamiliesClothesNamesAndPrototypes) {
     EXPECT_GE(match_stage::AchievementValue("FamilyTopRandNum1"), 0);
     shoes.Clear();
     ASSERT_TRUE(harness.LeaveLevel()) << harness.Failure();
-    for (ApplicationData::Kind kind : kinds)
-        EXPECT_NE(ApplicationData::GetPrototype(kind), nullptr) << kind;
+    EXPECT_THAT(kinds, testing::Each(testing::ResultOf(&ApplicationData::GetPrototype, testing::NotNull())));
     owned.reset();
-    for (ApplicationData::Kind kind : kinds)
-        EXPECT_EQ(ApplicationData::GetPrototype(kind), nullptr) << kind;
+    EXPECT_THAT(kinds, testing::Each(testing::ResultOf(&ApplicationData::GetPrototype, testing::IsNull())));
 }
