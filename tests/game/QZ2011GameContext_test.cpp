@@ -230,9 +230,7 @@ TEST_F(ContextStart, ShutsDownInOrder) {
     GameShow::GameShowCameraManager::Instance()->SetSet(&set);
     context->Shutdown();
     std::vector<std::string> own = context->steps;
-    std::erase_if(own, [](const std::string& step) {
-        return std::find(kShutdownSteps.begin(), kShutdownSteps.end(), step) == kShutdownSteps.end();
-    });
+    std::erase_if(own, [](const std::string& step) { return std::ranges::count(kShutdownSteps, step) == 0; });
     EXPECT_EQ(own, kShutdownSteps);
     EXPECT_TRUE(context->servicesAliveAtCleanup && context->profileEventsAtRemoval + 2 == profileEvents &&
                 DeviceListeners() == deviceListenersBefore);

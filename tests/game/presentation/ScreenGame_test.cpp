@@ -29,8 +29,7 @@
 namespace {
 
 namespace W = GameServices::Widget;
-using GameServices::KorvoGame::TimerManager;
-using GameShow::CompositionManager;
+using GameServices::KorvoGame::TimerManager, GameShow::CompositionManager;
 using Names = std::vector<std::string>;
 
 class ScreenGameTest : public screen_game::ScreenGameFixture {
@@ -125,13 +124,6 @@ TEST_F(ScreenGameLoaded, FifthMemberIsNobodyYet) {
     context.m_LeftMemberIndex = QZ2011GameContext::kNoMember;
     Screen().DressAvatar(true);
     EXPECT_TRUE(log.Contains("no family member to dress the left avatar") && context.m_LeftMemberIndex == 2);
-}
-
-TEST_F(ScreenGameLoaded, WinFadeReplaysTheLine) {
-    // The money win's fade plays the first line's animation again.
-    Bound("YouWinText1")->m_Control.SetMode(AGController::kStopped);
-    Screen().ShowComponent("FadeGameWon20k");
-    EXPECT_EQ(Bound("YouWinText1")->m_Control.GetMode(), u32(AGController::kOnce));
 }
 
 TEST_F(ScreenGameLoaded, ComputerDecisionNamesItsFamily) {

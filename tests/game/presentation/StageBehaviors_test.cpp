@@ -25,8 +25,7 @@
 #include "tests/support/TempDir.h"
 
 using namespace QZ2011;
-using GameServices::KorvoGame::ApplicationData;
-using GameServices::MiniGame::BehaviorManager;
+using GameServices::KorvoGame::ApplicationData, GameServices::MiniGame::BehaviorManager;
 
 namespace {
 
