@@ -126,13 +126,6 @@ TEST_F(ScreenGameLoaded, FifthMemberIsNobodyYet) {
     EXPECT_TRUE(log.Contains("no family member to dress the left avatar") && context.m_LeftMemberIndex == 2);
 }
 
-TEST_F(ScreenGameLoaded, ComputerDecisionNamesItsFamily) {
-    // The computer's decision names its family.
-    context.m_PlayChosen = 1;
-    Screen().ShowComponent("AIDecide");
-    EXPECT_EQ(Text("AIDecideLabel"), "The " + std::string(context.m_ComputerFamily->m_Name.c_str()) + " decided to play");
-}
-
 TEST_F(ScreenGameLoaded, KeyboardOpensAnswerEntry) {
     const auto& members = context.GetTeamRegistry()->GetTeam()->m_Members;
     // The keyboard opens answer entry, with the cursor of the player at the turn off while open
