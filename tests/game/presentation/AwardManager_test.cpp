@@ -64,15 +64,11 @@ protected:
         const bool flagged = !flags.empty() && flags[flags.size() - 1].Value;
         steps.push_back(std::string(isNew ? (flagged ? "new " : "unflagged ") : "old ") + title.c_str());
     }
-    struct Event : IDelegateParam<GameServices::Entities::BaseTeamMember*> {
-        explicit Event(Steps& steps) : steps(steps) {}
-        void Invoke(GameServices::Entities::BaseTeamMember*) override { steps.push_back("event"); }
-        Steps& steps;
-    };
+    void OnAchievement(GameServices::Entities::BaseTeamMember*) { steps.push_back("event"); }
 
     i32 decade = 0, difficulty = 0;
     Steps steps;
-    Event achievement{steps};
+    FDelegateParam<AwardRules, GameServices::Entities::BaseTeamMember*> achievement{this, &AwardRules::OnAchievement};
     QZ2011::QZ11Game game;
     std::vector<GameServices::MiniGame::BaseMiniGame*> modes{&game};
     std::unique_ptr<AwardManager> awards;

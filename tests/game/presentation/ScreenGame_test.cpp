@@ -285,9 +285,8 @@ TEST_F(ScreenGameLoaded, SetUpMatchStartsAfresh) {
     screen.m_AnswerTypingMs = screen.m_AchievementMs = screen.m_BlockTurnMs = screen.m_TypingIntervalMs = 3;
     screen.m_AchievementShowMs = screen.m_LastTypedLength = screen.m_FastMoneyLastRevealed = 3;
     screen.m_FastMoneyEntering = screen.m_LeftAvatarDressPending = screen.m_RightAvatarDressPending = false;
-    screen.m_QuestionTypingActive = screen.m_AnswerTypingActive = screen.m_AchievementShowing = true;
-    screen.m_FastMoneyFirstRevealDone = screen.m_BlockTurning = true;
-    screen.m_TrackLeftViewport = screen.m_TrackRightViewport = true;
+    screen.m_QuestionTypingActive = screen.m_AnswerTypingActive = screen.m_AchievementShowing = screen.m_BlockTurning =
+        screen.m_FastMoneyFirstRevealDone = screen.m_TrackLeftViewport = screen.m_TrackRightViewport = true;
     for (const char* display : {"screen_digits_left", "screen_digits_right", "screen_digit_center"})
         QZ2011::GetScoreBehavior(Prop(display))->Value = 7;
     questions->SetCurrentIndex(1234);
