@@ -103,9 +103,7 @@ private:
     u32 m_frames = 0;
 };
 
-bool NoPopup() {
-    return !GameServices::Widget::ScreenManager::Instance().GetTopPopup();
-}
+bool NoPopup() { return !GameServices::Widget::ScreenManager::Instance().GetTopPopup(); }
 
 // A button of the popup on top, when that is the popup named.
 Widget* PopupButton(const char* popup, const char* button) {
