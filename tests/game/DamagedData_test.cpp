@@ -55,16 +55,12 @@ std::pair<int, std::string> RunOn(const std::string& entry, off_t size, const ch
 // as what it is; the camera behaviours only move the cameras: the game runs on, logging it once.
 TEST(DamagedData, ANeededFileIsNamedAndFailsTheProgramAnOptionalOneIsLogged) {
     const std::tuple<const char*, off_t, int, const char*> cases[] = {
-        {"gsSystem", kRemove, 1, "system package gsSystem.dir"},
-        {"Global2D", kRemove, 1, "package Global2D.dir"},
-        {"GlobalXml/GlobalXml.hdr", 40, 1, "package GlobalXml.dir"},
-        {"MenuXmls/MenuXmls.hdr", 0, 1, "package MenuXmls.dir"},
-        {"gsSystem/runtimeparameters.xml", 0, 1, "parameters file"},
-        {"GlobalXml/levels.xml", 100, 1, "level list"},
-        {"gsSystem/actions.xml", 0, 1, "actions file"},
+        {"gsSystem", kRemove, 1, "system package gsSystem.dir"}, {"Global2D", kRemove, 1, "package Global2D.dir"},
+        {"GlobalXml/GlobalXml.hdr", 40, 1, "package GlobalXml.dir"}, {"MenuXmls/sketch.flow", 0, 1, "navigation file"},
+        {"MenuXmls/MenuXmls.hdr", 0, 1, "package MenuXmls.dir"}, {"gsSystem/actions.xml", 0, 1, "actions file"},
+        {"gsSystem/runtimeparameters.xml", 0, 1, "parameters file"}, {"GlobalXml/levels.xml", 100, 1, "level list"},
         {"MenuXmls/menuscreen.xaml", 2000, 1, "screen layout MenuScreen.xaml"},
         {"MenuXmls/menuscreen.xaml", kFifo, 1, "screen layout MenuScreen.xaml"},
-        {"MenuXmls/sketch.flow", 0, 1, "navigation file"},
         {"GlobalXml/camerasbehaviors.xml", kRemove, kRunsOn, "camerasbehaviors"},
     };
     for (const auto& [entry, size, status, named] : cases) {

@@ -1,5 +1,6 @@
 // The sample 70s match level entered through the game flow on the match harness: what the
 // level start finds, binds and dresses, and what leaving it takes away again.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -193,20 +194,12 @@ TEST(MatchLevel, FamiliesClothesNamesAndPrototypes) {
     GameShow::SetAchievementValue(0, "FamilyHairRandNum1", 99);
     // offset: the pair picked, counted on from the start (-1 none, -2 not looked at); kept: the
     // start stored after the pick, -1 a new draw.
-    struct Case { bool left; u32 two; i32 member; int stored, offset, kept; };
-    const Case cases[] = {
-        {true, 0, 1, 0, 0, 0},
-        {true, 0, 1, 3, 0, 3},
-        {true, 1, 1, 0, 1, 0},
-        {true, 0, 1, 4, 0, -1},
-        {true, 0, 1, -1, 0, -1},
-        {false, 1, 1, 2, -1, 2},
-        {false, 0, 1, 2, -1, 2},
-        {true, 0, 4, 2, -2, 2},
-    };
+    const struct { bool left; u32 two; i32 member; int stored, offset, kept; } cases[] = {
+        {true, 0, 1, 0, 0, 0},   {true, 0, 1, 3, 0, 3},   {true, 1, 1, 0, 1, 0},   {true, 0, 1, 4, 0, -1},
+        {true, 0, 1, -1, 0, -1}, {false, 1, 1, 2, -1, 2}, {false, 0, 1, 2, -1, 2}, {true, 0, 4, 2, -2, 2}};
     KG::OutfitPart chosen;
     EXPECT_FALSE(match.PickFamilyOutfitPart(KG::OUTFIT_FOOTWEAR, nullptr, nullptr, 1, chosen));  // nobody to dress
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(&c - cases));
         match.SetDressingLeftFamily(c.left);
         harness.Context().m_TwoPlayers = c.two;
@@ -237,9 +230,7 @@ TEST(MatchLevel, FamiliesClothesNamesAndPrototypes) {
     EXPECT_GE(match_stage::AchievementValue("FamilyTopRandNum1"), 0);
     shoes.Clear();
     ASSERT_TRUE(harness.LeaveLevel()) << harness.Failure();
-    for (ApplicationData::Kind kind : kinds)
-        EXPECT_NE(ApplicationData::GetPrototype(kind), nullptr) << kind;
+    EXPECT_THAT(kinds, testing::Each(testing::ResultOf(&ApplicationData::GetPrototype, testing::NotNull())));
     owned.reset();
-    for (ApplicationData::Kind kind : kinds)
-        EXPECT_EQ(ApplicationData::GetPrototype(kind), nullptr) << kind;
+    EXPECT_THAT(kinds, testing::Each(testing::ResultOf(&ApplicationData::GetPrototype, testing::IsNull())));
 }

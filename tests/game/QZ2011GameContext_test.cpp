@@ -55,12 +55,11 @@ public:
 protected:
     void OnStep(const char* step) override {
         steps.push_back(step);
-        const std::string name = step;
         GameShow::PlayerProfileManager* profiles = GameShow::PlayerProfileManager::Instance();
-        if (name == "Remove delegates")
+        if (steps.back() == "Remove delegates")
             profileEventsAtRemoval =
                 profiles->GetProfilesLoadedEvent().Count() + profiles->GetProfileSelectedEvent().Count();
-        if (name == "Clean up questions")
+        if (steps.back() == "Clean up questions")
             servicesAliveAtCleanup = GetSequenceManager() && GetAudioManager() && GetAwardManager() &&
                                      GetQuestionManager() && GetAutocompleter() && m_AnswerRecord;
     }
@@ -79,10 +78,9 @@ protected:
         for (const char* package : QZ2011GameContext::kPackages) {
             authoring::PackageWriter writer;
             writer.Add(std::string("marker_") + authoring::LowerName(package) + ".txt", TypeKey::Data, "x");
-            const std::string name = package;
-            if (name == "GameQuestions.dir")
+            if (std::string(package) == "GameQuestions.dir")
                 writer.Add("list.txt", TypeKey::Data, "70-0001\n70-0002\n80-0001\n00-0001\n00-0002\n");
-            if (name == "GlobalXml.dir") {
+            if (std::string(package) == "GlobalXml.dir") {
                 // Read from the packages: a long sequence that may be skipped and one that may not.
                 writer.Add("skippable.xml", TypeKey::Data, match_stage::SequenceFile(100000, true));
                 writer.Add("fixed.xml", TypeKey::Data, match_stage::SequenceFile(100000, false));
@@ -230,9 +228,7 @@ TEST_F(ContextStart, ShutsDownInOrder) {
     GameShow::GameShowCameraManager::Instance()->SetSet(&set);
     context->Shutdown();
     std::vector<std::string> own = context->steps;
-    std::erase_if(own, [](const std::string& step) {
-        return std::find(kShutdownSteps.begin(), kShutdownSteps.end(), step) == kShutdownSteps.end();
-    });
+    std::erase_if(own, [](const std::string& step) { return std::ranges::count(kShutdownSteps, step) == 0; });
     EXPECT_EQ(own, kShutdownSteps);
     EXPECT_TRUE(context->servicesAliveAtCleanup && context->profileEventsAtRemoval + 2 == profileEvents &&
                 DeviceListeners() == deviceListenersBefore);

@@ -8,7 +8,6 @@
 #include <array>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <algorithm>
 #include <functional>
@@ -60,6 +59,7 @@
 #include "platform/settings/SettingsFile.h"
 #include "questions/QuestionManager.h"
 #include "tests/gameshow/ProfileTestSetup.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/GraphicsStartup.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MatchPlayer.h"
@@ -103,9 +103,7 @@ private:
     u32 m_frames = 0;
 };
 
-bool NoPopup() {
-    return !GameServices::Widget::ScreenManager::Instance().GetTopPopup();
-}
+bool NoPopup() { return !GameServices::Widget::ScreenManager::Instance().GetTopPopup(); }
 
 // A button of the popup on top, when that is the popup named.
 Widget* PopupButton(const char* popup, const char* button) {
@@ -140,9 +138,7 @@ int InkIn(const platform::gfx::Image& shot, const std::array<f32, 4>& r) {
             ++counts[PixelAt(shot, x, y)];
     if (counts.empty())
         return 0;
-    const auto common = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                            return a.second < b.second;
-                        })->first;
+    const auto common = std::ranges::max_element(counts, {}, [](const auto& count) { return count.second; })->first;
     int ink = 0;
     for (const auto& [colour, n] : counts)
         ink += Distance(colour, common) > 48 ? n : 0;
@@ -202,7 +198,11 @@ protected:
     void Play(std::vector<Step> steps, const std::string& trace) {
         ScriptedPlayer::Play(std::move(steps));
         EXPECT_EQ(m_failure, "");
-        EXPECT_EQ(UnexpectedLog(), std::vector<std::string>());
+        std::vector<std::string> unexpected = m_log.Lines();
+        std::erase_if(unexpected, [](const std::string& line) {
+            return std::ranges::any_of(kAllowedLog, [&](const char* start) { return line.starts_with(start); });
+        });
+        EXPECT_EQ(unexpected, std::vector<std::string>());
         if (!trace.empty()) {
             EXPECT_EQ(scene::CompareWithGolden(m_trace.Log(), std::string(TALLYVOX_TRACES "/") + trace), "");
         }
@@ -245,8 +245,7 @@ protected:
         std::string why;
         platform::gfx::Image shot;
         if (platform::window::SaveWindowShot(SDL_GL_GetCurrentWindow(), file, why)) {
-            std::ifstream in(file, std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::string bytes = FileContents(file);
             platform::gfx::DecodePng(bytes.data(), bytes.size(), shot, why);
         }
         why = shot.width ? look.check(shot) : "no shot: " + why;
@@ -254,10 +253,7 @@ protected:
             m_lookFailures.push_back(look.name + ": " + why);
     }
     bool Looked(const std::string& name) {
-        for (Look& look : m_looks)
-            if (look.name == name)
-                return look.seen > 0;
-        return false;
+        return std::ranges::any_of(m_looks, [&](const Look& look) { return look.name == name && look.seen > 0; });
     }
 
     void ClickBox(const GameServices::Widget::HitRectangle& box) {
@@ -410,9 +406,7 @@ protected:
             for (u32 i = 0; i < question->AnswerCount(); ++i)
                 if (fastMoney || !question->IsFound(i))
                     order.push_back(i);
-            std::stable_sort(order.begin(), order.end(), [&](u32 a, u32 b) {
-                return question->GetAnswer(a).Value() > question->GetAnswer(b).Value();
-            });
+            std::ranges::stable_sort(order, std::greater{}, [&](u32 i) { return question->GetAnswer(i).Value(); });
             const size_t pick = phase == PhaseFastMoneySecondPlayer && order.size() > 1 ? 1 : 0;
             if (!order.empty())
                 text = qbank::FirstForm(question->GetAnswer(order[pick]).Text());
@@ -470,13 +464,11 @@ protected:
     // Player one plays until the phase `end` (kEitherEnd: the game's end or its loss) with no
     // sequence running.
     Step MatchEnd(i32 end) {
-        return {"the end of the match",
-                [this, end] {
+        return {"the end of the match", [this, end] {
                     const i32 phase = m_context.m_GamePhase;
                     return (end == kEitherEnd ? phase == PhaseGameOver || phase == PhaseGameEnd : phase == end) &&
                            !m_context.GetSequenceManager()->GetCurrentSequence();
-                },
-                nullptr, 40 * 60000, [this] { Act(); }};
+                }, nullptr, 40 * 60000, [this] { Act(); }};
     }
 
     // The engine camera of the stage's camera of that name; of "" the one the stage is drawn with.
@@ -668,7 +660,6 @@ protected:
             const GameShow::Sequence* current = sequences ? sequences->GetCurrentSequence() : nullptr;
             return current && current == sequences->FindSequence(Crc32Hash(sequence));
         };
-        auto camera = [this](const char* name) { return StageCamera(name); };
         // Where a camera shows a prop, in window pixels.
         auto shown = [this](const PCCam* camera, const char* name, AGVec2& at) {
             GameServices::Entities::Set* stage = m_context.GetMatchMode().GetSet();
@@ -681,16 +672,16 @@ protected:
             return true;
         };
         for (const bool playerOne : {true, false}) {
-            auto standing = [=](const platform::gfx::Image& shot) {
+            auto standing = [=, this](const platform::gfx::Image& shot) {
                 const char* own = playerOne ? "desk_digit_left" : "desk_digit_right";
                 const char* other = playerOne ? "desk_digit_right" : "desk_digit_left";
                 const char* close = playerOne ? "cam_left_family" : "cam_right_family";
-                const PCCam* drawing = camera("");
-                if (!drawing || drawing != camera(close))
+                const PCCam* drawing = StageCamera("");
+                if (!drawing || drawing != StageCamera(close))
                     return std::string("the stage is not drawn through ") + close;
                 AGVec2 here, ownWide, otherWide;
-                if (!shown(drawing, own, here) || !shown(camera("cam_wide"), own, ownWide) ||
-                    !shown(camera("cam_wide"), other, otherWide))
+                if (!shown(drawing, own, here) || !shown(StageCamera("cam_wide"), own, ownWide) ||
+                    !shown(StageCamera("cam_wide"), other, otherWide))
                     return std::string("no score displays on the stage");
                 if ((ownWide.x < otherWide.x) != playerOne)
                     return std::string("player one's score display on the wide view's right");
@@ -709,7 +700,7 @@ protected:
         // across the window, so that none stands behind another.
         auto allDrawn = [=, this](const char* close, size_t least) {
             return [=, this](const platform::gfx::Image&) {
-                if (camera("") != camera(close))
+                if (StageCamera("") != StageCamera(close))
                     return std::string("the stage is not drawn through ") + close;
                 std::string undrawn;
                 std::vector<std::pair<int, AGVec2>> hips;
@@ -718,10 +709,9 @@ protected:
                     auto* avatar = member ? member->VolatileDatas.GetAs<GameServices::Bridge::Avatar>(
                                                 GameServices::Entities::VolatileDataKeys::kENGINE_DATA_AVATAR)
                                           : nullptr;
-                    const bool drawn = avatar && std::any_of(std::begin(avatar->m_Parts), std::end(avatar->m_Parts),
-                                                             [](AGModel* part) {
-                                                                 return part && part->HasFlags(AGRenderable::kActive);
-                                                             });
+                    const bool drawn = avatar && std::ranges::any_of(avatar->m_Parts, [](AGModel* part) {
+                        return part && part->HasFlags(AGRenderable::kActive);
+                    });
                     if (member && member->Visible && !drawn)
                         undrawn += " " + std::to_string(i);
                     const AGSkin* skeleton = drawn && !avatar->m_Skins.empty() ? avatar->m_Skins[0].m_Skeleton : nullptr;
@@ -733,7 +723,7 @@ protected:
                     AGVec3 at;
                     for (int c = 0; c < 3; ++c)
                         (&at.x)[c] = root[12] * world[c] + root[13] * world[4 + c] + root[14] * world[8 + c] + world[12 + c];
-                    const AGVec2 seen = camera("")->Project(at);
+                    const AGVec2 seen = StageCamera("")->Project(at);
                     if (seen.x >= 0 && seen.x < 800 && seen.y >= 0 && seen.y < 600)
                         hips.push_back({i, seen});
                 }
@@ -751,23 +741,12 @@ protected:
         };
         for (const bool playerOne : {true, false}) {
             const i32 pose = playerOne ? PhaseLeftFamilyPose : PhaseRightFamilyPose;
-            m_looks.push_back({playerOne ? "player_pose" : "computer_pose",
-                               [=, this] {
-                                   return m_context.m_GamePhase == pose && m_context.GetSequenceManager()->GetCurrentSequence();
-                               },
-                               allDrawn(playerOne ? "cam_podium_left" : "cam_podium_right", 4), 2 * kDrawEvery, true});
+            m_looks.push_back({playerOne ? "player_pose" : "computer_pose", [=, this] {
+                return m_context.m_GamePhase == pose && m_context.GetSequenceManager()->GetCurrentSequence();
+            }, allDrawn(playerOne ? "cam_podium_left" : "cam_podium_right", 4), 2 * kDrawEvery, true});
         }
         m_looks.push_back({"player_buzz", [=] { return playing("host_number_answer_left"); }, allDrawn("cam_faceoff", 2),
                            2 * kDrawEvery, true});
-    }
-
-    std::vector<std::string> UnexpectedLog() const {
-        std::vector<std::string> lines = m_log.Lines();
-        std::erase_if(lines, [](const std::string& line) {
-            return std::any_of(std::begin(kAllowedLog), std::end(kAllowedLog),
-                               [&](const char* start) { return line.rfind(start, 0) == 0; });
-        });
-        return lines;
     }
 
     AGAudioManager::ImplFactory m_savedAudio = nullptr;
@@ -822,7 +801,7 @@ TEST_F(SampleMatch, A70sMatchPlaysToItsEndWithNothingMissing) {
                 Looked("player_family") && Looked("computer_family") && Looked("player_pose") &&
                 Looked("computer_pose") && Looked("player_buzz"));
     // The first player answers all five questions.
-    EXPECT_EQ(std::count_if(m_fastMoneyTyped.begin(), m_fastMoneyTyped.end(), [](const auto& t) { return t.first < 5; }), 5);
+    EXPECT_EQ(std::ranges::count_if(m_fastMoneyTyped, [](const auto& t) { return t.first < 5; }), 5);
     EXPECT_EQ(m_lookFailures, std::vector<std::string>());
 }
 

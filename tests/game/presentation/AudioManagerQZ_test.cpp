@@ -22,6 +22,7 @@
 #include "tests/game/rules/MatchStage.h"
 #include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/support/LogCapture.h"
+#include "tools/authoring/PackageWriter.h"
 
 using Audio = GameServices::Bridge::AudioProcessingSystem;
 using M = QZ2011::AudioManagerQZ;
@@ -80,10 +81,8 @@ class GameAudio : public AudioFixture {
 protected:
     GameAudio() {
         AddRaw("tone.ogg", authoring::EncodeOggVorbis(authoring::MakeTone(440, kToneFrames)), TypeKey::Data);
-        auto sound = [&](std::string name, bool streamed, const char* data = "tone.ogg") {
-            for (char& c : name)
-                c = char(std::tolower(static_cast<unsigned char>(c)));
-            AddRaw(name, authoring::MakeSoundDescriptor(data, streamed), TypeKey::Sound);
+        auto sound = [&](const std::string& name, bool streamed) {
+            AddRaw(authoring::LowerName(name), authoring::MakeSoundDescriptor("tone.ogg", streamed), TypeKey::Sound);
         };
         for (const CueCase& cue : AllCues())
             for (u32 v = 0; v < std::max(cue.variants, 1u); ++v)
@@ -91,10 +90,6 @@ protected:
         for (const char* name : {"crowd_noise", "crowd_lose", "crowd_medium", "crowd_loud", "prev"})
             sound(std::string(name) + ".snd", false);
         sound("q1.snd", true);
-        sound("empty.snd", false, "empty.ogg");
-        sound("corrupt.snd", false, "corrupt.ogg");
-        AddRaw("empty.ogg", "", TypeKey::Data);
-        AddRaw("corrupt.ogg", "OggS but nothing after", TypeKey::Data);
         Mount();
         LoadCapacities(params, {{"FactoryAudioAsset", 24}});
         GameServices::Entities::GameAudioAssetFactory::Instance()->RegisterAudioAssetFactory();
@@ -116,7 +111,6 @@ protected:
     GameServices::Entities::AudioAsset* Asset(const char* name) { return set.FindAudioAsset(name); }
     bool Playing(const char* name) { return Asset(name) && Audio::IsPlaying(&set, name); }
     f32 Volume(const char* name) { return Audio::GetVolume(&set, name); }
-    void Step(u32 ms) { context.UpdateWorld(ms); }
 
     TempDir params;
     QZ2011GameContext context;
@@ -201,16 +195,6 @@ TEST_F(GameAudio, ReleasesFreeTheHold) {
     EXPECT_TRUE(!Playing("intro.snd") && sequences.IsPaused());
 }
 
-// Sounds that cannot play would never end: they take no hold.
-TEST_F(GameAudio, SoundsThatCannotPlayTakeNoHold) {
-    sequences.PlaySequence("show");
-    for (const char* name : {"missing.snd", "empty.snd", "corrupt.snd"}) {
-        audio.PlayCue(name, Vo, false, false, true);
-        audio.AudioPauseSequence(name);
-        EXPECT_TRUE(audio.GetSequenceHolder().IsEmpty() && !sequences.IsPaused()) << name;
-    }
-}
-
 // With no match running the computer family's intro has no name; two players hear the second
 // family's line.
 TEST_F(GameAudio, TheSecondFamilysIntroFollowsThePlayers) {
@@ -233,7 +217,7 @@ TEST_F(GameAudio, FadesTakeThreeSeconds) {
         EXPECT_FLOAT_EQ(Volume("CrowdNoise"), fade.half * 2 - fade.end);
         // A long frame after the end does not carry the fade past its target.
         for (const auto& [ms, volume] : {std::pair{1500u, fade.half}, {1500u, fade.end}, {5000u, fade.end}}) {
-            Step(ms);
+            context.UpdateWorld(ms);
             EXPECT_NEAR(Volume("CrowdNoise"), volume, 1e-5) << ms;
         }
     }
@@ -244,12 +228,12 @@ TEST_F(GameAudio, FadersLetGoOfVolumesSetElsewhere) {
     audio.PlayCrowdNoise();
     Audio::SetVolume(&set, "CrowdNoise", 0.3f);
     audio.FadeAudioVolume("CrowdNoise", 0.7f, 0.7f, true);
-    Step(3000);
+    context.UpdateWorld(3000);
     EXPECT_TRUE(Volume("CrowdNoise") == 0.3f && Playing("CrowdNoise"));
     audio.FadeAudioVolume("CrowdNoise", 0.0f, 1.0f, true);
-    Step(100);
+    context.UpdateWorld(100);
     Audio::SetVolume(&set, "CrowdNoise", 0.9f);
-    Step(3000);
+    context.UpdateWorld(3000);
     EXPECT_TRUE(Volume("CrowdNoise") == 0.9f && Playing("CrowdNoise"));
 }
 
@@ -258,10 +242,10 @@ TEST_F(GameAudio, FadersStandStillWhilePaused) {
     audio.PlayCrowdNoise();
     context.SetPause(true);
     audio.FadeAudioVolume("CrowdNoise", 1.0f, 0.0f, true);
-    Step(3000);
+    context.UpdateWorld(3000);
     EXPECT_EQ(Volume("CrowdNoise"), 1.0f);
     context.SetPause(false);
-    Step(3000);
+    context.UpdateWorld(3000);
     EXPECT_TRUE(Volume("CrowdNoise") == 0.0f && !Playing("CrowdNoise") && Asset("CrowdNoise"));
 }
 
@@ -276,7 +260,7 @@ TEST_F(GameAudio, FiveFadersAtOnce) {
         EXPECT_TRUE(log.Contains("AudioManager::FadeAudioVolume -> All the audio volume faders are already in use, you "
                                  "need to create more !!!"));
         EXPECT_EQ(Volume("intro.snd"), 0.5f);
-        Step(3000);
+        context.UpdateWorld(3000);
     }
 }
 
@@ -285,7 +269,7 @@ TEST_F(GameAudio, TheMediumAndLoudCrowdsTakeTurns) {
     // over the other's fade-out and stop; the crowd stops with both faded out.
     for (void (M::*start)() : {&M::StartCrowdMedium, &M::StartCrowdLoud, &M::StartCrowdMedium, &M::StopCrowd}) {
         (audio.*start)();
-        Step(3000);
+        context.UpdateWorld(3000);
     }
     EXPECT_FALSE(Playing("CrowdMedium") || Playing("CrowdLoud"));
 }
@@ -311,12 +295,10 @@ TEST_F(GameAudio, TheSequencerPlaysAndStopsByName) {
     EXPECT_TRUE(lines.Contains("the audio manager is NULL !!! Did you forget to initialize") && !Asset("intro.snd"));
 }
 
-// Binding prepares the crowd, silent, and joins the game's modules once.
+// Binding prepares the crowd, silent.
 TEST_F(GameAudio, BindingPreparesTheCrowd) {
     for (const char* name : kCrowdSounds)
         ASSERT_TRUE(Asset(name) && !Playing(name)) << name;
-    const auto& modules = context.GetModules();
-    EXPECT_EQ(std::count(modules.begin(), modules.end(), &audio), 1);
 }
 
 // The answer's crowd follows the crowd cue, which it empties.

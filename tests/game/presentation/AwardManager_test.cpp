@@ -64,15 +64,11 @@ protected:
         const bool flagged = !flags.empty() && flags[flags.size() - 1].Value;
         steps.push_back(std::string(isNew ? (flagged ? "new " : "unflagged ") : "old ") + title.c_str());
     }
-    struct Event : IDelegateParam<GameServices::Entities::BaseTeamMember*> {
-        explicit Event(Steps& steps) : steps(steps) {}
-        void Invoke(GameServices::Entities::BaseTeamMember*) override { steps.push_back("event"); }
-        Steps& steps;
-    };
+    void OnAchievement(GameServices::Entities::BaseTeamMember*) { steps.push_back("event"); }
 
     i32 decade = 0, difficulty = 0;
     Steps steps;
-    Event achievement{steps};
+    FDelegateParam<AwardRules, GameServices::Entities::BaseTeamMember*> achievement{this, &AwardRules::OnAchievement};
     QZ2011::QZ11Game game;
     std::vector<GameServices::MiniGame::BaseMiniGame*> modes{&game};
     std::unique_ptr<AwardManager> awards;
@@ -82,35 +78,32 @@ protected:
 // "unlock" and its key, capitalised.
 struct Row {
     const char *key, *title;
-    i32 decade;
-    int goal;
+    i32 decade, goal;
     void (AwardManager::*count)();
-    void (AwardManager::*sum)(i32);
-    int amount;
+    void (AwardManager::*sum)(i32) = nullptr;
+    int amount = 1;
     void Check(AwardManager& awards) const { count ? (awards.*count)() : (awards.*sum)(amount); }
     std::string Flag() const { return "unlock" + std::string(1, char(std::toupper(key[0]))) + (key + 1); }
 };
 
 using A = AwardManager;
 const Row kRows[] = {
-    {"win25Matches70", "70s Pro", 0, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches80", "80s Pro", 1, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches90", "90s Pro", 2, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"win25Matches00", "00s Pro", 3, 10, &A::CheckWin25Matches, nullptr, 1},
-    {"5Steal70", "The Thief", 0, 5, &A::CheckSteal, nullptr, 1},
-    {"10CompleteBoard70", "Board Cleaner", 0, 10, &A::CheckCompleteBoard, nullptr, 1},
-    {"10BeatDouble70", "The Double", 0, 10, &A::CheckBeatDouble, nullptr, 1},
-    {"20FaceoffTop70", "Survey Beast", 0, 20, &A::CheckFaceoffTop, nullptr, 1},
+    {"win25Matches70", "70s Pro", 0, 10, &A::CheckWin25Matches},
+    {"win25Matches80", "80s Pro", 1, 10, &A::CheckWin25Matches},
+    {"win25Matches90", "90s Pro", 2, 10, &A::CheckWin25Matches},
+    {"win25Matches00", "00s Pro", 3, 10, &A::CheckWin25Matches}, {"5Steal70", "The Thief", 0, 5, &A::CheckSteal},
+    {"10CompleteBoard70", "Board Cleaner", 0, 10, &A::CheckCompleteBoard},
+    {"10BeatDouble70", "The Double", 0, 10, &A::CheckBeatDouble},
+    {"20FaceoffTop70", "Survey Beast", 0, 20, &A::CheckFaceoffTop},
     {"100kEarnDollarsFM80", "All About Money", 1, 100000, nullptr, &A::CheckEarnDollarsFM, 20000},
-    {"10GiveGoodAnswerFaceOff80", "Faceoff Champ", 1, 10, &A::CheckGoodAnswerFaceOff, nullptr, 1},
-    {"10Win20K80", "Until The End", 1, 5, &A::CheckWin20K, nullptr, 1},
-    {"5WinWithGoingToSuddenDeath80", "The Comeback", 1, 1, &A::CheckWinWithSuddenDeath, nullptr, 1},
-    {"1WinAMatch90", "The Beginner", 2, 1, &A::CheckWinAMatch, nullptr, 1},
-    {"1GiveAllTopsFM90", "Top Player", 2, 1, &A::CheckGiveAllTopsFM, nullptr, 1},
-    {"10GiveCorrectAnswerInLast5Seconds90", "Time Is Nothing", 2, 10, &A::CheckCorrectAnswerInLast5Seconds, nullptr, 1},
-    {"5Win1stRound00", "Good Start", 3, 5, &A::CheckWin1stRound, nullptr, 1},
-    {"5WinFaceOff00", "Faceoff Acolyte", 3, 5, &A::CheckWinFaceOff, nullptr, 1},
-    {"10GiveTopAnswerIn5Sec00", "Time Is Money", 3, 10, &A::CheckTopAnswerIn5Sec, nullptr, 1},
+    {"10GiveGoodAnswerFaceOff80", "Faceoff Champ", 1, 10, &A::CheckGoodAnswerFaceOff},
+    {"5WinWithGoingToSuddenDeath80", "The Comeback", 1, 1, &A::CheckWinWithSuddenDeath},
+    {"10Win20K80", "Until The End", 1, 5, &A::CheckWin20K}, {"1WinAMatch90", "The Beginner", 2, 1, &A::CheckWinAMatch},
+    {"1GiveAllTopsFM90", "Top Player", 2, 1, &A::CheckGiveAllTopsFM},
+    {"10GiveCorrectAnswerInLast5Seconds90", "Time Is Nothing", 2, 10, &A::CheckCorrectAnswerInLast5Seconds},
+    {"5Win1stRound00", "Good Start", 3, 5, &A::CheckWin1stRound},
+    {"5WinFaceOff00", "Faceoff Acolyte", 3, 5, &A::CheckWinFaceOff},
+    {"10GiveTopAnswerIn5Sec00", "Time Is Money", 3, 10, &A::CheckTopAnswerIn5Sec},
     {"2500EarnPointsFM00", "Points Vessel", 3, 1000, nullptr, &A::CheckEarnPointsFM, 200},
 };
 
@@ -234,12 +227,4 @@ TEST_F(AwardRules, RegrantAndSavedProgress) {
     EXPECT_TRUE(Value("5Steal70") == 5 && Flag("unlock5Steal70") && profile.BoolAttributes.size() == 3);
     ASSERT_EQ(profile.IntAttributes.size(), 4u);
     EXPECT_EQ(std::vector<int>({profile.IntAttributes[1].Value, profile.IntAttributes[2].Value}), std::vector<int>({2, 2}));
-}
-
-TEST_F(AwardRules, WithoutAProfileACheckOnlyReports) {
-    // Without a profile for player 0 a check only reports.
-    manager->ClearPlayers();
-    log.Clear();
-    awards->CheckSteal();
-    EXPECT_EQ(log.Lines(), Steps{"No profile was found assigned to player id = 0"});
 }

@@ -235,14 +235,8 @@ TEST_F(MenuPagesQZ, AMatchStartsOnlyWithACurrentProfile) {
 // which take no idle test, act then).
 TEST_F(MenuPagesQZ, EveryControlLeadsWhereTheTableSays) {
     BuildPages();
-    const struct {
-        bool decadePage;
-        const char* control;
-        u32 decadeBefore;
-        const char* nextPage;
-        u32 decadeAfter, difficultyAfter, devicesMax;
-        const char *returnPage, *level;
-    } rows[] = {
+    const struct { bool decadePage; const char* control; u32 decadeBefore; const char* nextPage;
+                   u32 decadeAfter, difficultyAfter, devicesMax; const char *returnPage, *level; } rows[] = {
         {true, "Button70s", 3, "compositionDifficultySelector", 0, 9, 4, "", ""},
         {true, "Button00s", 0, "compositionDifficultySelector", 3, 9, 4, "", ""},
         {true, "BackButton", 2, "compositionMainMenu", 2, 9, 1, "", ""},

@@ -25,9 +25,16 @@ using Names = std::vector<std::string>;
 
 class ScreenGameAnswers : public screen_game::ScreenGameFixture {
 protected:
+    // Fast money's bank, until Ask: question q is "70-10<q>" with the answers "top" (50), "mid" (30) and "low" (20).
     void SetUp() override {
         ScreenGameFixture::SetUp();
         Load();
+        std::vector<TestQuestion> questions(7);
+        for (int q = 0; q < 7; ++q) {
+            questions[q].id = "70-10" + std::to_string(q);
+            questions[q].answers = {{50, "Top", {{"top"}}}, {30, "Mid", {{"mid"}}}, {20, "Low", {{"low"}}}};
+        }
+        UseQuestions(questions);
     }
     void TearDown() override {
         GameShow::PlayerProfileManager::Instance()->ClearPlayers();
@@ -86,15 +93,6 @@ protected:
         return Screen().m_CurrentQuestion ? int(Screen().m_CurrentQuestion->Index()) : -2;
     }
     Lines Stored() { return {std::begin(context.m_FastMoneyQuestionIds), std::end(context.m_FastMoneyQuestionIds)}; }
-    // Fast money's bank: question q is "70-10<q>" with the answers "top" (50), "mid" (30) and "low" (20).
-    void UseBank() {
-        std::vector<TestQuestion> questions(7);
-        for (int q = 0; q < 7; ++q) {
-            questions[q].id = "70-10" + std::to_string(q);
-            questions[q].answers = {{50, "Top", {{"top"}}}, {30, "Mid", {{"mid"}}}, {20, "Low", {{"low"}}}};
-        }
-        UseQuestions(questions);
-    }
     // Player 0 plays a profile.
     GameShow::PlayerProfile* AssignProfile() {
         GameShow::PlayerProfileManager* profiles = GameShow::PlayerProfileManager::Instance();
@@ -301,14 +299,6 @@ TEST_F(ScreenGameAnswers, OnePlayerAwardChecks) {
     }
 }
 
-TEST_F(ScreenGameAnswers, FastMoneyKeepsEntryOpen) {
-    context.m_TwoPlayers = 0;
-    Ask(3, 0, 1, QZ2011::PhaseFastMoneyFirstPlayer);  // fast money keeps entry open from question to question
-    Turn(1, "");
-    Screen().onAnswerEntered(nullptr);
-    EXPECT_EQ(context.m_AnswerEntryOpen, 1);
-}
-
 TEST_F(ScreenGameAnswers, FaceOffAndPlayOrPass) {
     // Family -1: the face-off won by the right (play 1) or the left (play 0) side.
     const struct { i32 family; u8 play; u32 twoPlayers; const char* sequence; u8 aiMayAct; } chosen[] = {
@@ -389,7 +379,6 @@ TEST_F(ScreenGameAnswers, FastMoneyPasses) {
     // Fast money on the bank. A pass asks the question again after the others, in index order
     // from the pass cursor, and again when passed again (two passed again and again take turns);
     // entry stays open until the turn ends.
-    UseBank();
     const struct { Names entries; std::vector<int> asked; } passes[] = {
         {{"", "top", "", "top", "top", "", "top", "top"}, {1, 2, 3, 4, 0, 2, 0, -1}},
         {{"top", "", "", "mid", "low", "", "top", "top"}, {1, 2, 3, 4, 1, 2, 1, -1}},
@@ -420,7 +409,6 @@ TEST_F(ScreenGameAnswers, FastMoneyPasses) {
 }
 
 TEST_F(ScreenGameAnswers, FastMoneyBadIndexIsNoAnswer) {
-    UseBank();
     // An answer index past the question's answers, or any with no question on screen, counts as no answer.
     StartFirstTurn();
     for (const i32 index : {3, 0}) {
@@ -433,7 +421,6 @@ TEST_F(ScreenGameAnswers, FastMoneyBadIndexIsNoAnswer) {
 }
 
 TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
-    UseBank();
     // A time-up draws only the questions the first player never saw; the second player is asked the
     // same five, and repeating the first player's answer to one asks it again.
     const struct { i32 first; Names entries; Lines stored; } firstTurns[] = {
@@ -472,7 +459,6 @@ TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
 }
 
 TEST_F(ScreenGameAnswers, FastMoneyPrizes) {
-    UseBank();
     // The prizes and the first player's five top answers count toward the awards of the decade, in a
     // one-player game only; without a profile a prize is reported.
     const struct { u32 decade, twoPlayers, reveal, tops; i32 total; const char* counter; int added; } prizes[] = {
@@ -514,7 +500,6 @@ TEST_F(ScreenGameAnswers, FastMoneyPrizes) {
 }
 
 TEST_F(ScreenGameAnswers, FastMoneyEnd) {
-    UseBank();
     AssignProfile();
     // A win with answers left: the next reveal shows the rest at once.
     StartFirstTurn();

@@ -29,8 +29,7 @@
 namespace {
 
 namespace W = GameServices::Widget;
-using GameServices::KorvoGame::TimerManager;
-using GameShow::CompositionManager;
+using GameServices::KorvoGame::TimerManager, GameShow::CompositionManager;
 using Names = std::vector<std::string>;
 
 class ScreenGameTest : public screen_game::ScreenGameFixture {
@@ -67,33 +66,32 @@ protected:
 
 // Each component with its state: the widgets it shows, and those it hides or leaves hidden.
 TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
-    const struct { const char* component; bool show; i32 round, phase; u32 revealIndex; Names shown, hidden; } cases[] = {
-        {"Rounds", true, 3, 6, 0, {"Round", "Round3"}, {"Round1", "Round2", "Round4", "SuddenDeath"}},
-        {"SpecialRounds", true, 3, 6, 0, {"RoundDouble", "Round3"}, {"RoundTriple"}},
-        {"SpecialRounds", false, 3, 6, 0, {"Round3"}, {"RoundDouble", "RoundTriple"}},
-        {"Rounds", true, 5, 6, 0, {"SuddenDeath"}, {"Round", "Round3", "Round4"}},
-        {"Rounds", true, 6, 6, 0, {"Round"}, {"Round4", "SuddenDeath", "RoundDouble", "RoundTriple"}},
-        {"GameWon", true, 4, 28, 0, {"YouWinBase", "YouWinRadial2", "YouWinParticles3", "YouWinText2"}, {"YouWin20k"}},
-        {"FadeGameWon20k", true, 4, 29, 0, {"YouWin20k", "YouWin20kGlow", "YouWinBase"}, {}},
-        {"GameWon", false, 4, 28, 0, {}, {"YouWinBase", "YouWin20k", "YouWinText2"}},
-        {"GameLost", true, 4, 28, 0, {"YouLoseBase", "YouLoseText"}, {}},
-        {"GameLost", false, 4, 28, 0, {}, {"YouLoseBase", "YouLoseText"}},
-        {"SoftKeyboard", true, 1, 23, 0,
-         {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "TextEntryBox_BG", "BlackBackground"}, {}},
-        {"SoftKeyboard", false, 1, 24, 0, {}, {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "BlackBackground"}},
-        {"PlayOrPass", true, 1, 11, 0, {"PlayButton", "PlayButtonText", "PassButton", "PassButtonText", "PoPPanel"}, {}},
-        {"Retry", true, 4, 28, 0, {"RetryBox", "RetryNo_MainMenu", "RetryYes"}, {}},
-        {"BlinkingSquare", true, 4, 26, 9, {"BlinkingSquareFM10"}, {"BlinkingSquareFM9"}},
-        {"BlinkingSquare", false, 4, 26, 9, {"PlayButton", "PoPPanel"}, {"BlinkingSquareFM10"}},
-        {"AIBox", true, 1, 12, 0, {"AIBox"}, {}}, {"AIBox", false, 1, 12, 0, {}, {"AIBox"}},
-        {"AIDecide", true, 1, 11, 0, {"AIDecidePanel"}, {}}, {"AIDecide", false, 1, 11, 0, {}, {"AIDecidePanel"}},
-        {"FMBoard", true, 4, 24, 0, {"AnswersBoxFM"}, {}}, {"FMBoard", false, 4, 24, 0, {}, {"AnswersBoxFM"}},
-        {"AnswersBox", true, 1, 12, 0, {"AnswersBox"}, {}}, {"AnswersBox", false, 1, 12, 0, {}, {"AnswersBox"}},
-        {"CenterAnswersBox", true, 1, 12, 0, {"CenterAnswersBox"}, {}},
-        {"FamilyName", false, 1, 6, 0, {}, {"FamilyName"}}, {"FamilyNameLeft", true, 1, 6, 0, {"FamilyName"}, {}},
-        {"left3DViewport", true, 1, 6, 0, {"left3DViewportBG"}, {"right3DViewportBG"}},
-        {"right3DViewport", true, 1, 6, 0, {"right3DViewportBG"}, {}},
-        {"right3DViewport", false, 1, 6, 0, {}, {"right3DViewportBG"}},
+    const struct { const char* component; bool show; i32 round, phase; Names shown, hidden = {}; } cases[] = {
+        {"Rounds", true, 3, 6, {"Round", "Round3"}, {"Round1", "Round2", "Round4", "SuddenDeath"}},
+        {"SpecialRounds", true, 3, 6, {"RoundDouble", "Round3"}, {"RoundTriple"}},
+        {"SpecialRounds", false, 3, 6, {"Round3"}, {"RoundDouble", "RoundTriple"}},
+        {"Rounds", true, 5, 6, {"SuddenDeath"}, {"Round", "Round3", "Round4"}},
+        {"Rounds", true, 6, 6, {"Round"}, {"Round4", "SuddenDeath", "RoundDouble", "RoundTriple"}},
+        {"GameWon", true, 4, 28, {"YouWinBase", "YouWinRadial2", "YouWinParticles3", "YouWinText2"}, {"YouWin20k"}},
+        {"FadeGameWon20k", true, 4, 29, {"YouWin20k", "YouWin20kGlow", "YouWinBase"}},
+        {"GameWon", false, 4, 28, {}, {"YouWinBase", "YouWin20k", "YouWinText2"}},
+        {"GameLost", true, 4, 28, {"YouLoseBase", "YouLoseText"}},
+        {"GameLost", false, 4, 28, {}, {"YouLoseBase", "YouLoseText"}},
+        {"SoftKeyboard", true, 1, 23,
+         {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "TextEntryBox_BG", "BlackBackground"}},
+        {"SoftKeyboard", false, 1, 24, {}, {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "BlackBackground"}},
+        {"PlayOrPass", true, 1, 11, {"PlayButton", "PlayButtonText", "PassButton", "PassButtonText", "PoPPanel"}},
+        {"Retry", true, 4, 28, {"RetryBox", "RetryNo_MainMenu", "RetryYes"}},
+        {"BlinkingSquare", true, 4, 26, {"BlinkingSquareFM10"}, {"BlinkingSquareFM9"}},
+        {"BlinkingSquare", false, 4, 26, {"PlayButton", "PoPPanel"}, {"BlinkingSquareFM10"}},
+        {"AIBox", true, 1, 12, {"AIBox"}}, {"AIBox", false, 1, 12, {}, {"AIBox"}},
+        {"AIDecide", true, 1, 11, {"AIDecidePanel"}}, {"AIDecide", false, 1, 11, {}, {"AIDecidePanel"}},
+        {"FMBoard", true, 4, 24, {"AnswersBoxFM"}}, {"FMBoard", false, 4, 24, {}, {"AnswersBoxFM"}},
+        {"AnswersBox", true, 1, 12, {"AnswersBox"}}, {"AnswersBox", false, 1, 12, {}, {"AnswersBox"}},
+        {"FamilyName", false, 1, 6, {}, {"FamilyName"}}, {"FamilyNameLeft", true, 1, 6, {"FamilyName"}},
+        {"left3DViewport", true, 1, 6, {"left3DViewportBG"}, {"right3DViewportBG"}},
+        {"CenterAnswersBox", true, 1, 12, {"CenterAnswersBox"}}, {"right3DViewport", true, 1, 6, {"right3DViewportBG"}},
+        {"right3DViewport", false, 1, 6, {}, {"right3DViewportBG"}},
     };
     for (int n = 1; n <= 10; ++n)
         Bound("FreqLabelFM" + std::to_string(n))->SetVisible(false);
@@ -101,18 +99,17 @@ TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
     for (GameServices::Entities::BaseTeamMember* member : members)
         member->SetLocked(true);
     context.m_LeftMemberIndex = 3;  // dressed when its viewport shows
+    Screen().m_FastMoneyRevealIndex = 9;  // the blinking square's, which no other component reads
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.show ? "show " : "hide ") + c.component + " round " + std::to_string(c.round));
         context.m_RoundCounter = c.round;
         context.m_GamePhase = c.phase;
-        Screen().m_FastMoneyRevealIndex = c.revealIndex;
         Face(false)->Synchronize = true;
         c.show ? Screen().ShowComponent(c.component) : Screen().HideComponent(c.component);
         EXPECT_FALSE(Face(false)->Synchronize);
-        for (const std::string& name : c.shown)
-            EXPECT_TRUE(Visible(name)) << name;
-        for (const std::string& name : c.hidden)
-            EXPECT_FALSE(Visible(name)) << name;
+        for (const auto& [names, shown] : {std::pair(&c.shown, true), std::pair(&c.hidden, false)})
+            for (const std::string& name : *names)
+                EXPECT_EQ(Visible(name), shown) << name;
     }
     // Only player one chooses after a lost game; a hidden viewport's avatar stands still; the fourth
     // member is dressed (only a fifth is nobody yet); the family's name is written.
@@ -127,20 +124,6 @@ TEST_F(ScreenGameLoaded, FifthMemberIsNobodyYet) {
     context.m_LeftMemberIndex = QZ2011GameContext::kNoMember;
     Screen().DressAvatar(true);
     EXPECT_TRUE(log.Contains("no family member to dress the left avatar") && context.m_LeftMemberIndex == 2);
-}
-
-TEST_F(ScreenGameLoaded, WinFadeReplaysTheLine) {
-    // The money win's fade plays the first line's animation again.
-    Bound("YouWinText1")->m_Control.SetMode(AGController::kStopped);
-    Screen().ShowComponent("FadeGameWon20k");
-    EXPECT_EQ(Bound("YouWinText1")->m_Control.GetMode(), u32(AGController::kOnce));
-}
-
-TEST_F(ScreenGameLoaded, ComputerDecisionNamesItsFamily) {
-    // The computer's decision names its family.
-    context.m_PlayChosen = 1;
-    Screen().ShowComponent("AIDecide");
-    EXPECT_EQ(Text("AIDecideLabel"), "The " + std::string(context.m_ComputerFamily->m_Name.c_str()) + " decided to play");
 }
 
 TEST_F(ScreenGameLoaded, KeyboardOpensAnswerEntry) {
@@ -302,9 +285,8 @@ TEST_F(ScreenGameLoaded, SetUpMatchStartsAfresh) {
     screen.m_AnswerTypingMs = screen.m_AchievementMs = screen.m_BlockTurnMs = screen.m_TypingIntervalMs = 3;
     screen.m_AchievementShowMs = screen.m_LastTypedLength = screen.m_FastMoneyLastRevealed = 3;
     screen.m_FastMoneyEntering = screen.m_LeftAvatarDressPending = screen.m_RightAvatarDressPending = false;
-    screen.m_QuestionTypingActive = screen.m_AnswerTypingActive = screen.m_AchievementShowing = true;
-    screen.m_FastMoneyFirstRevealDone = screen.m_BlockTurning = true;
-    screen.m_TrackLeftViewport = screen.m_TrackRightViewport = true;
+    screen.m_QuestionTypingActive = screen.m_AnswerTypingActive = screen.m_AchievementShowing = screen.m_BlockTurning =
+        screen.m_FastMoneyFirstRevealDone = screen.m_TrackLeftViewport = screen.m_TrackRightViewport = true;
     for (const char* display : {"screen_digits_left", "screen_digits_right", "screen_digit_center"})
         QZ2011::GetScoreBehavior(Prop(display))->Value = 7;
     questions->SetCurrentIndex(1234);

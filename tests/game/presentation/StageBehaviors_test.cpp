@@ -25,8 +25,7 @@
 #include "tests/support/TempDir.h"
 
 using namespace QZ2011;
-using GameServices::KorvoGame::ApplicationData;
-using GameServices::MiniGame::BehaviorManager;
+using GameServices::KorvoGame::ApplicationData, GameServices::MiniGame::BehaviorManager;
 
 namespace {
 
@@ -242,9 +241,7 @@ TEST_F(StageTest, DamagedFilesNeverBreakTheStage) {
 // A record being read: its application data is what the prototype makes of it.
 struct Record : GameServices::Utilities::ISerializable {
     explicit Record(ApplicationData& prototype) : prototype(prototype) {}
-    void Serialize(GameServices::Utilities::ISerialization& serialization) override {
-        result.reset(prototype.Create(serialization));
-    }
+    void Serialize(GameServices::Utilities::ISerialization& reader) override { result.reset(prototype.Create(reader)); }
     ApplicationData& prototype;
     std::unique_ptr<ApplicationData> result;
 };
