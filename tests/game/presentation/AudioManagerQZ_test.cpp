@@ -81,8 +81,8 @@ class GameAudio : public AudioFixture {
 protected:
     GameAudio() {
         AddRaw("tone.ogg", authoring::EncodeOggVorbis(authoring::MakeTone(440, kToneFrames)), TypeKey::Data);
-        auto sound = [&](const std::string& name, bool streamed) {
-            AddRaw(authoring::LowerName(name), authoring::MakeSoundDescriptor("tone.ogg", streamed), TypeKey::Sound);
+        auto sound = [&](const std::string& name, bool streamed, const char* data = "tone.ogg") {
+            AddRaw(authoring::LowerName(name), authoring::MakeSoundDescriptor(data, streamed), TypeKey::Sound);
         };
         for (const CueCase& cue : AllCues())
             for (u32 v = 0; v < std::max(cue.variants, 1u); ++v)
@@ -90,6 +90,10 @@ protected:
         for (const char* name : {"crowd_noise", "crowd_lose", "crowd_medium", "crowd_loud", "prev"})
             sound(std::string(name) + ".snd", false);
         sound("q1.snd", true);
+        sound("empty.snd", false, "empty.ogg");
+        sound("corrupt.snd", false, "corrupt.ogg");
+        AddRaw("empty.ogg", "", TypeKey::Data);
+        AddRaw("corrupt.ogg", "OggS but nothing after", TypeKey::Data);
         Mount();
         LoadCapacities(params, {{"FactoryAudioAsset", 24}});
         GameServices::Entities::GameAudioAssetFactory::Instance()->RegisterAudioAssetFactory();
@@ -195,6 +199,16 @@ TEST_F(GameAudio, ReleasesFreeTheHold) {
     EXPECT_TRUE(!Playing("intro.snd") && sequences.IsPaused());
 }
 
+// Sounds that cannot play would never end: they take no hold.
+TEST_F(GameAudio, SoundsThatCannotPlayTakeNoHold) {
+    sequences.PlaySequence("show");
+    for (const char* name : {"missing.snd", "empty.snd", "corrupt.snd"}) {
+        audio.PlayCue(name, Vo, false, false, true);
+        audio.AudioPauseSequence(name);
+        EXPECT_TRUE(audio.GetSequenceHolder().IsEmpty() && !sequences.IsPaused()) << name;
+    }
+}
+
 // With no match running the computer family's intro has no name; two players hear the second
 // family's line.
 TEST_F(GameAudio, TheSecondFamilysIntroFollowsThePlayers) {
@@ -295,10 +309,11 @@ TEST_F(GameAudio, TheSequencerPlaysAndStopsByName) {
     EXPECT_TRUE(lines.Contains("the audio manager is NULL !!! Did you forget to initialize") && !Asset("intro.snd"));
 }
 
-// Binding prepares the crowd, silent.
+// Binding prepares the crowd, silent, and joins the game's modules once.
 TEST_F(GameAudio, BindingPreparesTheCrowd) {
     for (const char* name : kCrowdSounds)
         ASSERT_TRUE(Asset(name) && !Playing(name)) << name;
+    EXPECT_EQ(std::ranges::count(context.GetModules(), &audio), 1);
 }
 
 // The answer's crowd follows the crowd cue, which it empties.

@@ -228,3 +228,10 @@ TEST_F(AwardRules, RegrantAndSavedProgress) {
     ASSERT_EQ(profile.IntAttributes.size(), 4u);
     EXPECT_EQ(std::vector<int>({profile.IntAttributes[1].Value, profile.IntAttributes[2].Value}), std::vector<int>({2, 2}));
 }
+
+TEST_F(AwardRules, WithoutAProfileACheckOnlyReports) {
+    manager->ClearPlayers();
+    log.Clear();
+    awards->CheckSteal();
+    EXPECT_EQ(log.Lines(), Steps{"No profile was found assigned to player id = 0"});
+}

@@ -299,6 +299,14 @@ TEST_F(ScreenGameAnswers, OnePlayerAwardChecks) {
     }
 }
 
+TEST_F(ScreenGameAnswers, FastMoneyKeepsEntryOpen) {
+    context.m_TwoPlayers = 0;
+    Ask(3, 0, 1, QZ2011::PhaseFastMoneyFirstPlayer);  // fast money keeps entry open from question to question
+    Turn(1, "");
+    Screen().onAnswerEntered(nullptr);
+    EXPECT_EQ(context.m_AnswerEntryOpen, 1);
+}
+
 TEST_F(ScreenGameAnswers, FaceOffAndPlayOrPass) {
     // Family -1: the face-off won by the right (play 1) or the left (play 0) side.
     const struct { i32 family; u8 play; u32 twoPlayers; const char* sequence; u8 aiMayAct; } chosen[] = {

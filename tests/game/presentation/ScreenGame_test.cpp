@@ -126,6 +126,20 @@ TEST_F(ScreenGameLoaded, FifthMemberIsNobodyYet) {
     EXPECT_TRUE(log.Contains("no family member to dress the left avatar") && context.m_LeftMemberIndex == 2);
 }
 
+// The money win's fade plays the first line's animation again.
+TEST_F(ScreenGameLoaded, WinFadeReplaysTheLine) {
+    Bound("YouWinText1")->m_Control.SetMode(AGController::kStopped);
+    Screen().ShowComponent("FadeGameWon20k");
+    EXPECT_EQ(Bound("YouWinText1")->m_Control.GetMode(), u32(AGController::kOnce));
+}
+
+TEST_F(ScreenGameLoaded, ComputerDecisionNamesItsFamily) {
+    context.m_PlayChosen = 1;
+    context.m_ComputerFamily->m_Name = "Okafors";
+    Screen().ShowComponent("AIDecide");
+    EXPECT_EQ(Text("AIDecideLabel"), "The Okafors decided to play");
+}
+
 TEST_F(ScreenGameLoaded, KeyboardOpensAnswerEntry) {
     const auto& members = context.GetTeamRegistry()->GetTeam()->m_Members;
     // The keyboard opens answer entry, with the cursor of the player at the turn off while open
