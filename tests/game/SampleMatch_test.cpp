@@ -692,7 +692,7 @@ protected:
             };
             m_looks.push_back({playerOne ? "player_family" : "computer_family",
                                [=] { return playing(playerOne ? "left_intro" : "right_intro"); }, standing,
-                               2 * kDrawEvery, true});
+                               2 * kDrawEvery});
         }
         // The family poses and the buzz at the face-off, through their cameras: every contestant
         // shown is drawn (player one's own avatar among them), at least `least` of them in the
@@ -743,10 +743,10 @@ protected:
             const i32 pose = playerOne ? PhaseLeftFamilyPose : PhaseRightFamilyPose;
             m_looks.push_back({playerOne ? "player_pose" : "computer_pose", [=, this] {
                 return m_context.m_GamePhase == pose && m_context.GetSequenceManager()->GetCurrentSequence();
-            }, allDrawn(playerOne ? "cam_podium_left" : "cam_podium_right", 4), 2 * kDrawEvery, true});
+            }, allDrawn(playerOne ? "cam_podium_left" : "cam_podium_right", 4), 2 * kDrawEvery});
         }
         m_looks.push_back({"player_buzz", [=] { return playing("host_number_answer_left"); }, allDrawn("cam_faceoff", 2),
-                           2 * kDrawEvery, true});
+                           2 * kDrawEvery});
     }
 
     AGAudioManager::ImplFactory m_savedAudio = nullptr;
