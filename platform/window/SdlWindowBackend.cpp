@@ -567,7 +567,6 @@ void SdlBackend::SetPosition(int32_t left, int32_t top) {
 }
 
 void SdlBackend::SetCursorHidden(bool hidden) {
-    m_cursorHidden = hidden;
     if (m_videoStarted)
         SDL_ShowCursor(hidden ? SDL_DISABLE : SDL_ENABLE);
 }

@@ -59,7 +59,6 @@ public:
     bool RendersInSoftware() override;
 
     bool IsFullscreen() const { return m_fullscreen; }
-    bool IsCursorHidden() const { return m_cursorHidden; }
 
 private:
     bool StartVideo();
@@ -84,7 +83,6 @@ private:
     bool m_alive = false;
     bool m_minimised = false;
     bool m_fullscreen = false;
-    bool m_cursorHidden = false;
     uint8_t m_modifierSides = 0;  // bit per side: LShift, RShift, LCtrl, RCtrl, LAlt, RAlt
     Replay m_replay;
     // The script's own clock (see PollMessage); the longest step is the game timer's longest frame.
