@@ -1,6 +1,6 @@
 #pragma once
 // Window messages as text, one word a message ("down:81+alt", "char:13", "press:left@3,4",
-// "wheel:120@7,9", "close", ...), so that a test checks a whole sequence at once.
+// "wheel:120@7,9", "close", "repaint", ...), so that a test checks a whole sequence at once.
 #include <string>
 #include <vector>
 
@@ -35,7 +35,8 @@ inline std::string Describe(const std::vector<Message>& messages, bool withFocus
                     continue;
                 text += m.kind == MessageKind::Activate ? "activate" : m.kind == MessageKind::Deactivate ? "deactivate"
                         : m.kind == MessageKind::MouseLeave ? "leave" : m.kind == MessageKind::CloseRequest ? "close"
-                        : m.kind == MessageKind::Terminate ? "terminate" : "?";
+                        : m.kind == MessageKind::Terminate ? "terminate"
+                        : m.kind == MessageKind::Repaint ? "repaint" : "?";
         }
         text += ' ';
     }

@@ -303,6 +303,13 @@ TEST_F(SdlWindow, MouseButtonsLeavingAndTheWheel) {
                        "wheel:-120@7,9 wheel:60@7,9 ");
 }
 
+// The window shown, uncovered or resized asks for a repaint, each time.
+TEST_F(SdlWindow, ShownExposedOrResizedAsksForARepaint) {
+    for (Uint8 which : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SIZE_CHANGED})
+        WindowEvent(which);
+    EXPECT_EQ(Drain(), "repaint repaint repaint ");
+}
+
 TEST_F(SdlWindow, CloseRequestsAndSignals) {
     // Requests to close do nothing themselves; destroying drops later events. Only the window's
     // close button asks: SDL's quit and the signals ending the program (each taken once, the
