@@ -8,6 +8,7 @@
 #include "engine/graphics/AGFont.h"
 #include "engine/graphics/AGText.h"
 #include "engine/graphics/AGVertexBuffer.h"
+#include "game/presentation/screens/ScreenGame.h"
 #include "gameservices/widget/PopupRecords.h"
 #include "gameservices/widget/RenderingSystemWidget.h"
 #include "gameservices/widget/WidgetManager.h"
@@ -260,6 +261,42 @@ void LayoutCheck::CheckPopup(const LayoutDoc& doc, const W::sPopupInfo& info, co
         check(option.m_Name.c_str(), option.m_StringId, option.m_Text);
     for (const W::sPopupMessages& message : info.m_Messages)
         check(message.m_Name.c_str(), message.m_StringId, message.m_Text);
+}
+
+bool LayoutCheck::CheckSourceText(const LayoutDoc& doc, const std::string& widgetName, const std::string& shown,
+                                  const std::string& what, const SourceRef& from, bool fitted) {
+    const Widget* widget = doc.Find(widgetName);
+    if (!widget || !doc.Read())
+        return true;
+    const std::string label = doc.Entry()->Label();
+    Text text = StyleText(*widget, shown);
+    text.what = what + " \"" + shown + "\"";
+    if (!fitted) {
+        const size_t errors = m_checker.Errors().size();
+        CheckText(from, label, widgetName, text, false);
+        return m_checker.Errors().size() == errors;
+    }
+    ++m_texts;
+    f32 width = 0.0f, line = 0.0f;
+    for (const char* name : QZ2011::ScreenGame::kAnswerFonts) {
+        AGFont* font = Font(name);
+        if (!font)
+            return true;  // the art checks tell it
+        text.font = name;
+        AGText laid;
+        LayOut(*font, text, laid);
+        width = laid.MeasureText(AGString(shown.c_str()));
+        line = f32(font->GetLineHeight());
+        if (QZ2011::ScreenGame::AnswerFits(line, width, text.width, text.height))
+            return true;
+    }
+    const std::string box = SizeText(text.width, text.height) + " row";
+    m_checker.Error(from, label,
+                    "\"" + widgetName + "\" would cut " + text.what + " with \"...\": in \"" + text.font + "\", its " +
+                        "smallest font, it is " + (line > text.height ? std::to_string(int(line)) + " px tall"
+                                                                        : std::to_string(int(width + 0.5f)) + " px wide") +
+                        " for the " + box);
+    return false;
 }
 
 // Lays the text out as the widget does (AGText, the packaged font, the size's scale) and

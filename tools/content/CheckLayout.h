@@ -55,6 +55,12 @@ public:
     // The texts a popup puts into its layout's title, main text, option buttons and messages.
     void CheckPopup(const LayoutDoc& doc, const GameServices::Widget::sPopupInfo& info, const SourceRef& from,
                     const std::string& label);
+    // A text of a source file that the label `widget` shows; `from` is where the text is written,
+    // `what` names it. A fitted text must show uncut in one of the board's answer fonts (the
+    // screen's fitting, which cuts it with "..." otherwise); any other is laid out as above.
+    // False when it was refused.
+    bool CheckSourceText(const LayoutDoc& doc, const std::string& widget, const std::string& shown,
+                         const std::string& what, const SourceRef& from, bool fitted);
     // How many texts were laid out.
     size_t Texts() const { return m_texts; }
 

@@ -50,6 +50,8 @@
 #include "tools/content/Checker.h"
 #include "tools/content/InterfaceLayout.h"
 #include "tools/content/LayoutDoc.h"
+#include "tools/qbank/BankCompiler.h"
+#include "tools/qbank/BankSource.h"
 
 namespace content {
 
@@ -117,6 +119,8 @@ public:
             CheckLimits(doc);
             const bool menu = screen == GameShow::MenuScreen::kLayoutName;
             m_layout.Check(doc, menu ? m_menuPages : std::vector<LayoutPage>{}, RuntimeTexts(screen, doc));
+            if (screen == QZ2011::ScreenGame::kName)
+                CheckBankAnswers(doc);
         }
         const size_t popups = CheckPopups();
         if (!m_strings.Has(GameServices::KorvoGame::TeamActionManager::kControllerTextId))
@@ -296,17 +300,14 @@ private:
         return count;
     }
 
-    // The question bank's texts as the match shows them: each question whole (a special one in
-    // its own font), and what the computer family types (a right answer up to its slash, the top
-    // answer whole, a wrong one).
-    void BankTexts(std::vector<std::string>& questions, std::vector<std::string>& special,
-                   std::vector<std::string>& answers) {
+    // The question bank's questions as the match shows them: each whole, a special one in its
+    // own font.
+    void BankQuestions(std::vector<std::string>& questions, std::vector<std::string>& special) {
         using QZ2011::ScreenGame;
         const PackageEntry* list = m_checker.Find("list.txt");
         if (!list)
             return;  // the sound checks tell it
         const std::string names = m_checker.Read(*list);
-        std::set<std::string> typed;
         const size_t count = size_t(std::count(names.begin(), names.end(), '\n'));
         for (size_t n = 0; n < count && n < QZ2011::QuestionManager::kMaxQuestions; ++n) {
             const PackageEntry* file = m_checker.Find(std::to_string(n) + ".bin");
@@ -318,18 +319,53 @@ private:
                                                 [&](const char* id) { return question.Id() && std::strcmp(id, question.Id()) == 0; }) !=
                                    std::end(ScreenGame::kSpecialIds);
             (isSpecial ? special : questions).push_back(question.Text());
-            for (u32 i = 0; i < question.AnswerCount(); ++i)
-                if (const char* text = question.GetAnswer(i).Text()) {
-                    const char* slash = std::strchr(text, '/');
-                    typed.insert(slash ? std::string(text, size_t(slash - text)) : std::string(text));
-                    if (i == 0)
-                        typed.insert(text);
-                }
-            for (u32 i = 0; i < question.WrongAnswerCount(); ++i)
-                if (const char* text = question.GetWrongAnswer(i))
-                    typed.insert(text);
         }
-        answers.assign(typed.begin(), typed.end());
+    }
+
+    // The bank's answers, told at their source lines: each display text, upper-cased as the
+    // boards show it, uncut on the side and centre board rows it can take and, as a player
+    // types it, in a fast-money column; what the computer family types (a right answer up to
+    // its slash, the top answer whole, a wrong answer) in its answer box.
+    void CheckBankAnswers(const LayoutDoc& doc) {
+        using QZ2011::ScreenGame;
+        qbank::Bank bank;
+        qbank::Diagnostics diagnostics;  // qbank tells the faults of the sources
+        qbank::ReadBankSources(m_checker.DataRoot() + "/questions", bank, diagnostics);
+        const auto from = [&](const qbank::SourcePlace& place) {
+            std::string file = place.file;
+            if (file.starts_with(m_checker.DataRoot()))
+                file = "data" + file.substr(m_checker.DataRoot().size());
+            return SourceRef{file, place.line};
+        };
+        const auto fits = [&](const std::string& widget, const std::string& shown, const SourceRef& at) {
+            return m_layout.CheckSourceText(doc, widget, shown, "the display text", at, true);
+        };
+        size_t answers = 0;
+        for (const qbank::BankQuestion& question : bank.questions) {
+            for (u32 i = 0; i < question.answers.size(); ++i) {
+                const qbank::BankAnswer& answer = question.answers[i];
+                const SourceRef at = from(answer.place);
+                TString<char> upper(answer.text.c_str());
+                upper.ToUpper();
+                ++answers;
+                for (const char* board : {"AnswerLabel", "CenterAnswerLabel"})
+                    for (const bool shifted : {false, true})
+                        if (const i32 row = ScreenGame::BoardRowOf(i, shifted);
+                            row >= 0 && !fits(board + std::to_string(row + 1), upper.c_str(), at))
+                            break;
+                for (u32 slot = 1; slot <= ScreenGame::kFastMoneyRows; ++slot)
+                    if (!fits("AnswerLabelFM" + std::to_string(slot), answer.text, at))
+                        break;
+                const std::string typed = qbank::FirstForm(answer.text);
+                m_layout.CheckSourceText(doc, "AIAnswer", typed, "the computer's answer", at, false);
+                if (i == 0 && typed != answer.text)
+                    m_layout.CheckSourceText(doc, "AIAnswer", answer.text, "the computer's answer", at, false);
+            }
+            for (size_t w = 0; w < question.wrong.size() && w < question.wrongPlaces.size(); ++w)
+                m_layout.CheckSourceText(doc, "AIAnswer", question.wrong[w], "the computer's answer",
+                                         from(question.wrongPlaces[w]), false);
+        }
+        m_checker.Count("bank answers", answers);
     }
 
     // What the code puts into a screen's widgets: points and totals of the match, the player's
@@ -343,9 +379,8 @@ private:
                                               {"FreqLabelFM", digits, "points", {}, ""},
                                               {"FMTotal", digits, "a total", {}, ""},
                                               {"QuestionLabel", "", "the question", {}, "", QZ2011::ScreenGame::kQuestionFont},
-                                              {"QuestionLabel", "", "the question", {}, "", QZ2011::ScreenGame::kSpecialQuestionFont},
-                                              {"AIAnswer", "", "the computer's answer", {}, ""}};
-            BankTexts(texts[4].texts, texts[5].texts, texts[6].texts);
+                                              {"QuestionLabel", "", "the question", {}, "", QZ2011::ScreenGame::kSpecialQuestionFont}};
+            BankQuestions(texts[4].texts, texts[5].texts);
             return texts;
         }
         if (screen != GameShow::MenuScreen::kLayoutName)

@@ -97,6 +97,7 @@ void ReadDecadeSource(const std::string& text, const std::string& fileName, int 
             question->answers.push_back(std::move(answer));
         } else if (kind == '-') {
             question->wrong.push_back(rest);
+            question->wrongPlaces.push_back(place);
         } else if (kind == '~') {
             question->completions.push_back(rest);
         } else {

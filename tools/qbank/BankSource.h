@@ -41,6 +41,7 @@ struct BankQuestion {
     int decade = 0;  // as the game numbers them: 0 70s, 1 80s, 2 90s, 3 00s
     std::vector<BankAnswer> answers;
     std::vector<std::string> wrong;
+    std::vector<SourcePlace> wrongPlaces;  // the line of each wrong answer
     std::vector<std::string> completions;
     SourcePlace place;
 };

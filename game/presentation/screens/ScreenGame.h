@@ -184,6 +184,13 @@ public:
     void ShowBoardSlots(u32 answers);
     // The text that fits the label's width; leaves the label's font at the chosen size.
     TString<char> FitTextToLabel(Label* label, TString<char> text);
+    // An answer text fits a row in a font, uncut: the font's line is no taller than the row and
+    // the text is narrower than the row less a pixel (also the content checker's rule).
+    static bool AnswerFits(f32 lineHeight, f32 textWidth, f32 rowWidth, f32 rowHeight) {
+        return lineHeight <= rowHeight && textWidth < rowWidth - 1.0f;
+    }
+    // The 0-based board row that shows a 0-based answer; -1 when the board does not show it.
+    static i32 BoardRowOf(u32 answer, bool shifted);
     bool IsSpecialQuestion(TString<char> id);
     void FillSpecialQuestionIds();
 
@@ -524,8 +531,6 @@ protected:
     // board, answers and turns
     // The smaller board of the 90s and 00s in rounds 3 to 5.
     static bool UsesShiftedBoard();
-    // The 0-based board row that shows a 0-based answer; -1 when the board does not show it.
-    static i32 BoardRowOf(u32 answer, bool shifted);
     // A press of the visible Play (play) or Pass button.
     void ChoosePlayOrPass(Button* button, bool play);
 };

@@ -38,11 +38,11 @@ f32 MeasureIn(ScreenGame::Label* label, const TString<char>& text) {
     return RenderingSystemWidget::GetTextWidth(*label);
 }
 
-// The label's text is taller than its box in its current font: the text would not be drawn.
-bool TooTall(ScreenGame::Label* label) {
+// The line height of the label's current font; 0 without one.
+f32 LineHeight(ScreenGame::Label* label) {
     AGText* text = GameServices::Widget::Render::At(label->VolatileDatas.GetTexts(), 0);
     const AGFont* font = text ? text->GetFont() : nullptr;
-    return font && f32(font->GetLineHeight()) > label->m_Height;
+    return font ? f32(font->GetLineHeight()) : 0.0f;
 }
 
 void SetLabelText(ScreenGame::Label* label, const TString<char>& text) {
@@ -125,12 +125,12 @@ TString<char> ScreenGame::FitTextToLabel(Label* label, TString<char> text) {
     if (!label)
         return text;
     // The largest font of the list whose lines fit the row's height and whose text fits its width.
-    const f32 room = label->m_Width - 1.0f;
     for (const char* font : kAnswerFonts) {
         SetFont(label, font);
-        if (!TooTall(label) && MeasureIn(label, text) < room)
+        if (AnswerFits(LineHeight(label), MeasureIn(label, text), label->m_Width, label->m_Height))
             return text;
     }
+    const f32 room = label->m_Width - 1.0f;
     // The smallest font stays: as many leading characters as fit beside the ellipsis.
     const f32 dots = MeasureIn(label, TString<char>(kEllipsis));
     TString<char> kept;

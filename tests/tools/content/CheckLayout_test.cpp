@@ -34,12 +34,8 @@ TEST(CheckLayout, EachPlantedLayoutFaultIsTold) {
         {startup, "prompt SplashText 150 500 500 50", "prompt SplashText 150 570 500 50",
          "screenstartup.txt:14 (MenuXmls/screenstartup.xaml): error: \"SplashText\" (150, 570, 500 x 50) lies outside "
          "the 800 x 600 design"},
-        // The question bank's texts as the match shows them: a computer's answer, a long question
-        // in the smaller font the match sets for it.
-        {game, "label AIAnswer 12 6 376 88", "label AIAnswer 12 6 330 88",
-         "screengame.txt:104 (MenuXmls/screengame.xaml): error: \"AIAnswer\" shows the computer's answer "
-         "\"Encyclopedias/Encyclopaedia\" in \"tvx_sans_24.fon\" at 24 px: the word \"Encyclopedias/Encyclopaedia\" "
-         "is wider than the 330 x 88 box"},
+        // The question bank's questions as the match shows them: a long one in the smaller font the
+        // match sets for it.
         {game, "label QuestionLabel 20 3 560 84", "label QuestionLabel 20 3 560 80",
          "screengame.txt:86 (MenuXmls/screengame.xaml): error: \"QuestionLabel\" shows the question \"Thinking back "
          "to a long summer weekend at a caravan park in the 1970s, name something a family would pack into the boot "
@@ -59,4 +55,25 @@ TEST(CheckLayout, EachPlantedLayoutFaultIsTold) {
     for (const auto& fault : faults)
         EXPECT_EQ(std::count(errors.begin(), errors.end(), fault.error), 1) << fault.error;
     EXPECT_EQ(errors.size(), std::size(faults)) << ::testing::PrintToString(errors);
+}
+
+// A display text the board would cut (with "...") on each board and a computer's answer wider
+// than its box are told at their own lines of the question sources.
+TEST(CheckLayout, BankTextsThatDoNotFitAreToldAtTheirLines) {
+    DamagedContent content;
+    content.Replace("questions/70s.txt", "= 32 Roller skates:", "= 32 Roller skates and roller boots/Skates:");
+    content.Replace("questions/80s.txt", "- a yoga studio", "- Supercalifragilisticexpialidocious");
+    const auto cut = [](const std::string& widget, const std::string& text, const std::string& sizes) {
+        return "data/questions/70s.txt:8 (MenuXmls/screengame.xaml): error: \"" + widget + "\" would cut the display "
+               "text \"" + text + "\" with \"...\": in \"impactwhite18\", its smallest font, it is " + sizes + " row";
+    };
+    const std::string upper = "ROLLER SKATES AND ROLLER BOOTS/SKATES";
+    EXPECT_EQ(content.Check({}),
+              (std::vector<std::string>{
+                  cut("AnswerLabel1", upper, "454 px wide for the 168 x 42"),
+                  cut("CenterAnswerLabel1", upper, "454 px wide for the 330 x 24"),
+                  cut("AnswerLabelFM1", "Roller skates and roller boots/Skates", "375 px wide for the 180 x 40"),
+                  "data/questions/80s.txt:12 (MenuXmls/screengame.xaml): error: \"AIAnswer\" shows the computer's "
+                  "answer \"Supercalifragilisticexpialidocious\" in \"tvx_sans_24.fon\" at 24 px: the word "
+                  "\"Supercalifragilisticexpialidocious\" is wider than the 376 x 88 box"}));
 }
