@@ -345,9 +345,11 @@ void ScreenGame::ResetRoundDisplay() {
         ShowWidget(m_AnswerLabels[row], false);
         ShowWidget(m_FreqLabels[row], false);
     }
-    // The last round's centre board goes with it: the next board would show under it.
+    // The last round's centre board and question go with it: the next round's banners and
+    // board would show over them.
     ShowWidget(m_AnswersBox, false);
     ShowWidget(m_CenterAnswersBox, false);
+    HideComponent(kQuestionComponent);
     HideComponent(kViewports[0]);
     HideComponent(kViewports[1]);
     ShowWidget(m_AIBox, false);

@@ -395,13 +395,13 @@ TEST_F(ScreenGameLoaded, FrameSteps) {
     EXPECT_TRUE(screen.m_BlockTurning);
 }
 
-TEST_F(ScreenGameLoaded, NewRoundHidesTheBoard) {
+TEST_F(ScreenGameLoaded, NewRoundHidesTheBoardAndQuestion) {
     QZ2011::ScreenGame& screen = Screen();
     ShowAll();
     screen.m_CountdownRunning = true;
     match().RoundStartEvent.Fire(nullptr);
-    EXPECT_FALSE(Visible("AnswersBox") || Visible("AIBox") || Visible("TimerPanel") || Visible("ConfirmButton") ||
-                 Visible("TextEntryBox_BG") || Visible("SoftKeyboard") || screen.m_CountdownRunning ||
+    EXPECT_FALSE(Visible("AnswersBox") || Visible("QuestionPanel") || Visible("AIBox") || Visible("TimerPanel") ||
+                 Visible("ConfirmButton") || Visible("TextEntryBox_BG") || Visible("SoftKeyboard") || screen.m_CountdownRunning ||
                  screen.m_AnswerLabels[0]->Visible || screen.m_FreqLabels[0]->Visible || screen.m_FreqLabels[6]->Visible);
     EXPECT_TRUE(Visible("MenuButton") && screen.m_AnswerLabels[7]->Visible) << "the level has seven rows";
 }
