@@ -2,6 +2,8 @@
 // input devices.
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/AGApplication.h"
 #include "engine/core/AGApplicationGraphics.h"
@@ -63,6 +65,10 @@ void PCApplicationImpl::ReadSettings() {
     case platform::settings::SettingsFile::LoadResult::Loaded:
         break;
     }
+    // A misspelt name would be ignored without a word.
+    for (const std::string& name : file.UnknownNames(std::vector<std::string_view>(kSettingNames, kSettingNames + 5)))
+        AGReport("Settings: %s is not a setting (the settings are HideCursor, Fullscreen, Multisampling, "
+                 "WindowWidth and WindowHeight); ignored.", name.c_str());
     for (u32 i = 0; i < 5; ++i) {
         std::string text;
         if (!file.Get(kSettingNames[i], text))

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -140,6 +141,19 @@ void SettingsFile::SetU32(std::string_view name, uint32_t value) {
         m_lines[size_t(index)] = std::move(line);
     else
         m_lines.push_back(std::move(line));
+}
+
+std::vector<std::string> SettingsFile::UnknownNames(const std::vector<std::string_view>& known) const {
+    std::vector<std::string> unknown;
+    for (const std::string& line : m_lines) {
+        std::string_view name, value;
+        if (!SplitLine(line, name, value) || name.front() == '#')
+            continue;
+        if (std::find(known.begin(), known.end(), name) == known.end() &&
+            std::find(unknown.begin(), unknown.end(), name) == unknown.end())
+            unknown.emplace_back(name);
+    }
+    return unknown;
 }
 
 std::string SettingsFile::Text() const {

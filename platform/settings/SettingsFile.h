@@ -39,6 +39,9 @@ public:
 
     std::string Text() const;
 
+    // The names of the file's "Name=value" lines that are none of `known`, each once, in file order.
+    std::vector<std::string> UnknownNames(const std::vector<std::string_view>& known) const;
+
     static constexpr size_t kMaxFileSize = 64 * 1024;
 
 private:

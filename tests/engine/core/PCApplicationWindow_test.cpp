@@ -81,6 +81,8 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
          m_program.m_flags, "WindowHeight=abc"},
         {"WindowWidth=16384\nWindowHeight=320\n", 16384, 320, m_program.m_flags, nullptr},
         {"WindowWidth=16385\nWindowHeight=319\n", 800, 600, m_program.m_flags, "WindowHeight=319"},
+        // A name the game does not know is told, once; a comment is not.
+        {"Width=1024\n# Note=1\nWidth=1024\n", 800, 600, m_program.m_flags, "Settings: Width is not a setting"},
         {tooLarge.c_str(), 800, 600, m_program.m_flags, "too large"}};
     for (const auto& c : cases) {
         Stop();
@@ -95,7 +97,8 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
                   std::vector<u32>({c.width, c.height, (c.flags & kSettingHideCursor) != 0,
                                     (c.flags & kSettingMultisampling) != 0, (c.flags & kSettingFullscreen) != 0}))
             << c.file;
-        EXPECT_TRUE(!c.reported || log.Contains(c.reported)) << c.file;
+        EXPECT_TRUE(!c.reported || log.Count(c.reported) == 1) << c.file;
+        EXPECT_FALSE(log.Contains("Note")) << c.file;
     }
     // A file that cannot be read is not replaced when a setting changes.
     m_app->ToggleMultisampling();
