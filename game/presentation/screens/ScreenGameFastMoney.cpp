@@ -387,9 +387,14 @@ void ScreenGame::onFastMoneyReveal(Member) {
     SkipEmptyEntries(*this);
     const i32 total = context->m_FastMoneyTotal;
     if (r % kQuestions < 4) {
-        // The second to fifth reveals.
-        Play(*context, SequenceName(kSeqFastMoneyReveal, u32(r % kQuestions) + 2).c_str());
-    } else if (r == 4) {
+        // The second to fifth reveals: the sequence frames the row it reveals as it starts, so
+        // the index moves to that row first.
+        const u32 reveal = r % kQuestions + 2;
+        ++r;
+        Play(*context, SequenceName(kSeqFastMoneyReveal, reveal).c_str());
+        return;
+    }
+    if (r == 4) {
         if (total < kGoal) {
             context->m_GamePhase = PhaseFastMoneySecondPlayer;
             m_FastMoneyFirstEntry = kQuestions;

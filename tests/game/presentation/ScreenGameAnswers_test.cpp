@@ -507,6 +507,28 @@ TEST_F(ScreenGameAnswers, FastMoneyPrizes) {
     }
 }
 
+TEST_F(ScreenGameAnswers, FastMoneyFramesEveryRevealedRow) {
+    // Each reveal frames the row it reveals, the player's last one too: the reveal sequences show
+    // the frame as they start.
+    const std::string file = home.Write("reveal.xml", "<root><Sequence duration=\"100\"><OnStart><Events><item "
+        "sequencer=\"EntitySequencer\" name=\"ShowComponent\" target=\"ScreenGame\" parameter=\"BlinkingSquare\"/>"
+        "</Events></OnStart><Acts/><OnEnd><Events/></OnEnd></Sequence></root>");
+    for (int reveal = 1; reveal <= 5; ++reveal) {
+        const std::string name = "fast_money_round_reveal" + std::to_string(reveal);
+        context.GetSequenceManager()->RemoveSequence(Crc32Hash(name.c_str()));
+        context.GetSequenceManager()->LoadSequence(name.c_str(), file.c_str());
+    }
+    StartFirstTurn();
+    for (const char* text : {"low", "mid", "low", "mid", "low"})
+        Enter(text);
+    ASSERT_EQ(Playing(), "fast_money_round_reveal1");
+    for (int step = 0; step < 10 && Playing().starts_with("fast_money_round_reveal"); ++step)
+        context.GetSequenceManager()->Update(150);
+    EXPECT_EQ(Playing(), "fast_money_round2");
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_TRUE(Visible("BlinkingSquareFM" + std::to_string(row))) << row;
+}
+
 TEST_F(ScreenGameAnswers, FastMoneyEnd) {
     AssignProfile();
     // A win with answers left: the next reveal shows the rest at once.
