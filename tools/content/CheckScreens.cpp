@@ -1,7 +1,8 @@
 // Checks of the screens, the menu pages, the popups and the string table: every widget name
 // the game binds resolves in its scope (the screen's layout, the page's root panel, the
 // popup's layout) with the kind the game needs; the layouts' limits (visibility, colours,
-// keyboard lengths); every string id a layout, a popup or the code names has text.
+// keyboard lengths); every string id a layout, a popup or the code names has text; every answer
+// of the question bank's sources fits the match's boards uncut.
 #include <algorithm>
 #include <cstring>
 #include <cctype>

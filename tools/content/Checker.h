@@ -28,7 +28,7 @@ class Checker;
 
 // The checks by topic, each in a file of its own; Checker::Run calls them in this order, after
 // the package and sequence checks.
-void CheckScreens(Checker& checker);     // CheckScreens.cpp: layouts, pages, popups, strings
+void CheckScreens(Checker& checker);     // CheckScreens.cpp: layouts, pages, popups, strings, bank answers
 void CheckArt2D(Checker& checker);       // CheckArt2D.cpp: images, fonts, widget animations
 void CheckLevels(Checker& checker);      // CheckLevels.cpp: levels, behaviours, stage art, system files
 void CheckCharacters(Checker& checker);  // CheckCharacters.cpp: assemblies, looks, awards, avatar art
