@@ -290,12 +290,12 @@ bool LayoutCheck::CheckSourceText(const LayoutDoc& doc, const std::string& widge
         if (QZ2011::ScreenGame::AnswerFits(line, width, text.width, text.height))
             return true;
     }
-    const std::string box = SizeText(text.width, text.height) + " row";
+    const std::string size = line > text.height ? std::to_string(int(line)) + " px tall"
+                                                : std::to_string(int(width + 0.5f)) + " px wide";
     m_checker.Error(from, label,
-                    "\"" + widgetName + "\" would cut " + text.what + " with \"...\": in \"" + text.font + "\", its " +
-                        "smallest font, it is " + (line > text.height ? std::to_string(int(line)) + " px tall"
-                                                                        : std::to_string(int(width + 0.5f)) + " px wide") +
-                        " for the " + box);
+                    "\"" + widgetName + "\" would cut " + text.what + " with \"...\": in \"" + text.font +
+                        "\", its smallest font, it is " + size + " for the " + SizeText(text.width, text.height) +
+                        " row");
     return false;
 }
 

@@ -440,7 +440,7 @@ TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
         Screen().onFastMoneyTimeUp();
         EXPECT_EQ(Stored(), c.stored);
         EXPECT_TRUE(i32(context.m_GamePhase) == QZ2011::PhaseFastMoneyReveal && !Visible("SoftKeyboardWidget") &&
-                    !Visible("BlackBackground") && !context.m_AnswerEntryOpen);
+                    !Visible("BlackBackground") && !Visible("QuestionPanel") && !context.m_AnswerEntryOpen);
     }
     // The last first turn: question 0 passed (its re-asked copy timed out), then top, mid, top, low.
     // The second turn's board shows on the screens, the side board's answers box hidden.

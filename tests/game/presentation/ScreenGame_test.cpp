@@ -401,8 +401,9 @@ TEST_F(ScreenGameLoaded, NewRoundHidesTheBoardAndQuestion) {
     screen.m_CountdownRunning = true;
     match().RoundStartEvent.Fire(nullptr);
     EXPECT_FALSE(Visible("AnswersBox") || Visible("QuestionPanel") || Visible("AIBox") || Visible("TimerPanel") ||
-                 Visible("ConfirmButton") || Visible("TextEntryBox_BG") || Visible("SoftKeyboard") || screen.m_CountdownRunning ||
-                 screen.m_AnswerLabels[0]->Visible || screen.m_FreqLabels[0]->Visible || screen.m_FreqLabels[6]->Visible);
+                 Visible("ConfirmButton") || Visible("TextEntryBox_BG") || Visible("SoftKeyboard") ||
+                 screen.m_CountdownRunning || screen.m_AnswerLabels[0]->Visible || screen.m_FreqLabels[0]->Visible ||
+                 screen.m_FreqLabels[6]->Visible);
     EXPECT_TRUE(Visible("MenuButton") && screen.m_AnswerLabels[7]->Visible) << "the level has seven rows";
 }
 
@@ -507,6 +508,15 @@ TEST_F(ScreenGameTest, EscapeLeavesTheMenuAndAClickOnAButtonIsNoBuzz) {
 
 // No audio manager, no narration: each narrated step lasts a frame. The loaded screen holds the
 // window callbacks; unloading gives them back.
+// The board's rule, which the content check applies too: a line as tall as the row fits, a text
+// fits only a pixel short of the row's width.
+TEST(ScreenGameBoard, AnAnswerFitsUpToTheRowsHeightAndAPixelShortOfItsWidth) {
+    using QZ2011::ScreenGame;
+    EXPECT_TRUE(ScreenGame::AnswerFits(24.0f, 166.5f, 168.0f, 24.0f));
+    EXPECT_FALSE(ScreenGame::AnswerFits(24.5f, 100.0f, 168.0f, 24.0f));
+    EXPECT_FALSE(ScreenGame::AnswerFits(20.0f, 167.0f, 168.0f, 24.0f));
+}
+
 TEST(ScreenTutorial, WithoutANarratorEachStepLastsAFrameAndUnloadingGivesTheWindowCallbacksBack) {
     PCApplicationImpl application;
     QZ2011::ScreenTutorial screen;
