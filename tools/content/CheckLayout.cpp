@@ -271,12 +271,11 @@ bool LayoutCheck::CheckSourceText(const LayoutDoc& doc, const std::string& widge
     const std::string label = doc.Entry()->Label();
     Text text = StyleText(*widget, shown);
     text.what = what + " \"" + shown + "\"";
+    const size_t errors = m_checker.Errors().size();
     if (!fitted) {
-        const size_t errors = m_checker.Errors().size();
         CheckText(from, label, widgetName, text, false);
         return m_checker.Errors().size() == errors;
     }
-    ++m_texts;
     f32 width = 0.0f, line = 0.0f;
     for (const char* name : QZ2011::ScreenGame::kAnswerFonts) {
         AGFont* font = Font(name);
@@ -287,9 +286,12 @@ bool LayoutCheck::CheckSourceText(const LayoutDoc& doc, const std::string& widge
         LayOut(*font, text, laid);
         width = laid.MeasureText(AGString(shown.c_str()));
         line = f32(font->GetLineHeight());
-        if (QZ2011::ScreenGame::AnswerFits(line, width, text.width, text.height))
-            return true;
+        if (QZ2011::ScreenGame::AnswerFits(line, width, text.width, text.height)) {
+            CheckText(from, label, widgetName, text, true);  // its characters, in the font it shows in
+            return m_checker.Errors().size() == errors;
+        }
     }
+    ++m_texts;
     const std::string size = line > text.height ? std::to_string(int(line)) + " px tall"
                                                 : std::to_string(int(width + 0.5f)) + " px wide";
     m_checker.Error(from, label,

@@ -57,7 +57,8 @@ public:
                     const std::string& label);
     // A text of a source file that the label `widget` shows; `from` is where the text is written,
     // `what` names it. A fitted text must show uncut in one of the board's answer fonts (the
-    // screen's fitting, which cuts it with "..." otherwise); any other is laid out as above.
+    // screen's fitting, which cuts it with "..." otherwise), every character in the font it
+    // shows in; any other is laid out as above.
     // False when it was refused.
     bool CheckSourceText(const LayoutDoc& doc, const std::string& widget, const std::string& shown,
                          const std::string& what, const SourceRef& from, bool fitted);

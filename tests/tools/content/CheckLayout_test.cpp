@@ -57,15 +57,21 @@ TEST(CheckLayout, EachPlantedLayoutFaultIsTold) {
     EXPECT_EQ(errors.size(), std::size(faults)) << ::testing::PrintToString(errors);
 }
 
-// A display text the board would cut (with "...") on each board and a computer's answer wider
-// than its box are told at their own lines of the question sources.
+// A display text the board would cut (with "...") on each board, a computer's answer wider than
+// its box and a character the fonts lack are told at their own lines of the question sources.
 TEST(CheckLayout, BankTextsThatDoNotFitAreToldAtTheirLines) {
     DamagedContent content;
     content.Replace("questions/70s.txt", "= 32 Roller skates:", "= 32 Roller skates and roller boots/Skates:");
     content.Replace("questions/80s.txt", "- a yoga studio", "- Supercalifragilisticexpialidocious");
+    content.Replace("questions/90s.txt", "= 30 Karaoke:", "= 30 Kara\x95ke:");
     const auto cut = [](const std::string& widget, const std::string& text, const std::string& sizes) {
         return "data/questions/70s.txt:8 (MenuXmls/screengame.xaml): error: \"" + widget + "\" would cut the display "
                "text \"" + text + "\" with \"...\": in \"impactwhite18\", its smallest font, it is " + sizes + " row";
+    };
+    // A character the font it shows in lacks.
+    const auto glyph = [](const std::string& widget, const std::string& text, const std::string& font) {
+        return "data/questions/90s.txt:287 (MenuXmls/screengame.xaml): error: \"" + widget + "\" shows " + text +
+               "; its font \"" + font + "\" has no glyph for 0x95";
     };
     const std::string upper = "ROLLER SKATES AND ROLLER BOOTS/SKATES";
     EXPECT_EQ(content.Check({}),
@@ -75,5 +81,9 @@ TEST(CheckLayout, BankTextsThatDoNotFitAreToldAtTheirLines) {
                   cut("AnswerLabelFM1", "Roller skates and roller boots/Skates", "375 px wide for the 180 x 40"),
                   "data/questions/80s.txt:12 (MenuXmls/screengame.xaml): error: \"AIAnswer\" shows the computer's "
                   "answer \"Supercalifragilisticexpialidocious\" in \"tvx_sans_24.fon\" at 24 px: the word "
-                  "\"Supercalifragilisticexpialidocious\" is wider than the 376 x 88 box"}));
+                  "\"Supercalifragilisticexpialidocious\" is wider than the 376 x 88 box",
+                  glyph("AnswerLabel1", "the display text \"KARA\x95KE\"", "impactwhite28"),
+                  glyph("CenterAnswerLabel1", "the display text \"KARA\x95KE\"", "impactwhite18"),
+                  glyph("AnswerLabelFM1", "the display text \"Kara\x95ke\"", "impactwhite28"),
+                  glyph("AIAnswer", "the computer's answer \"Kara\x95ke\"", "tvx_sans_24.fon")}));
 }
