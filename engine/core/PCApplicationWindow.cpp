@@ -1,5 +1,6 @@
 // The application's window part: settings, the main window, message handling and the
 // input devices.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -24,9 +25,10 @@ const char* const kSettingNames[5] = {"HideCursor", "Fullscreen", "Multisampling
                                       "WindowHeight"};
 constexpr u32 kFlagBitsOfSettings[3] = {kSettingHideCursor, kSettingFullscreen, kSettingMultisampling};
 
-// A stored window size outside this range would give an unusable window; it is ignored.
+// A stored window size outside this range would give an unusable window; it is ignored. Within
+// it, the window is kept within the largest display mode the driver lists.
 constexpr u32 kMinWindowExtent = 320;
-constexpr u32 kMaxWindowExtent = 16384;
+constexpr u32 kMaxWindowExtent = 8192;
 
 // The graphic device's mode flags, which it may change when it cannot honour them.
 constexpr u32 kDeviceModeFlags = kSettingFullscreen | kSettingMultisampling;
@@ -146,6 +148,18 @@ bool PCApplicationImpl::CreateMainWindow() {
     if (!m_window->Create(desc)) {
         fprintf(stderr, "%s: cannot create the window.\n", m_programName.c_str());
         return false;
+    }
+    u32 widest = 0, highest = 0;
+    for (const platform::window::DisplayMode& mode : m_window->GetDisplayModes()) {
+        widest = std::max(widest, mode.width);
+        highest = std::max(highest, mode.height);
+    }
+    if (widest && highest && (m_width > widest || m_height > highest)) {
+        AGReport("Window: %ux%u is larger than the display's largest mode; %ux%u.", m_width, m_height,
+                 std::min(m_width, widest), std::min(m_height, highest));
+        m_width = std::min(m_width, widest);
+        m_height = std::min(m_height, highest);
+        ApplyWindowStyle();
     }
     return true;
 }

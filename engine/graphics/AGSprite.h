@@ -16,8 +16,8 @@
 class AGMaterial;
 class AGVertexBuffer;
 
-// The world matrix of 2D renderables: translation snapped to pixel centres (trunc + 0.5 in x
-// and y, trunc in z), then scaled by the graphic device's screen scale (1 without a device).
+// The world matrix of 2D renderables: translation snapped to half a pixel before the pixel
+// centres, which the device puts on whole coordinates (trunc - 0.5 in x and y, trunc in z), then scaled by the graphic device's screen scale (1 without a device).
 platform::gfx::Matrix AGSnappedScreenWorld(platform::gfx::Matrix world);
 
 class AGSprite : public AGResource, public AGRenderable {
