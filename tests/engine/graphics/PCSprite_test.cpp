@@ -74,6 +74,8 @@ TEST_F(SpriteTest, SpritesWithoutAUsableTextureKeepTheirSizeAndDrawTheirColour) 
     // Each covers exactly the pixels of its place: the plain one 40 to 59 across, from row 30 down.
     EXPECT_TRUE(Pixel(40, 30) == 0xFF00C000u && Pixel(59, 30) == 0xFF00C000u && Pixel(60, 30) != 0xFF00C000u &&
                 Pixel(39, 30) != 0xFF00C000u && Pixel(40, 29) != 0xFF00C000u && Pixel(105, 105) == 0xFF0000C0u);
+    // The textured one at the window's corner: each texel on its pixel, from the first row and column.
+    EXPECT_EQ((std::vector<u32>{Pixel(0, 0), Pixel(25, 17)}), (std::vector<u32>{GridTexel(0, 0), GridTexel(25, 17)}));
     // Opacity replaces the alpha and keeps the colour: half green over texel (40, 30) below.
     plain->SetOpacity(0.5f);
     EXPECT_EQ(plain->GetVertexBuffer()->m_colors.Data()[3], 0x7F00C000u);
