@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/AGApplication.h"
 #include "engine/core/AGApplicationGraphics.h"
@@ -238,6 +239,16 @@ void PCApplicationImpl::ToggleFullscreen() {
     if (!(m_flags & kSettingFullscreen)) {
         if (GraphicsRefusesSwitch()) {
             AGReport("The display cannot switch to full screen now.");
+            return;
+        }
+        // Where the display lists its modes and none has the window's size, the device would
+        // refuse: the window is left alone rather than switched there and back (which a window
+        // manager may re-place).
+        const std::vector<platform::window::DisplayMode> modes = m_window->GetDisplayModes();
+        if (!modes.empty() && std::none_of(modes.begin(), modes.end(), [this](const auto& mode) {
+                return mode.width == m_width && mode.height == m_height;
+            })) {
+            AGReport("Full screen refused: no display mode fits; the game stays in its window.");
             return;
         }
         m_window->GetPosition(m_savedLeft, m_savedTop);

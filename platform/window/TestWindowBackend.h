@@ -54,12 +54,15 @@ public:
     size_t PolledCount() const { return m_polled; }
     const WindowDesc& LastDesc() const { return m_desc; }
     bool IsFullscreen() const { return m_fullscreen; }
+    // ApplyStyle calls so far.
+    size_t StyleChanges() const { return m_styleChanges; }
     bool IsCursorHidden() const { return m_cursorHidden; }
 
 private:
     std::deque<Message> m_queue;
     WindowDesc m_desc;
     size_t m_polled = 0;
+    size_t m_styleChanges = 0;
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     int32_t m_left = 0;

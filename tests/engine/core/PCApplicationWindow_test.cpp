@@ -174,6 +174,15 @@ TEST_F(ApplicationWindow, EachToggleWritesOnlyItsOwnValueAndLeavingFullScreenRes
     Send(Message{MessageKind::ModeSwitch});
     EXPECT_TRUE(!Backend()->IsFullscreen() && !(m_app->GetFlags() & kSettingFullscreen));
     EXPECT_TRUE(log.Contains("no display mode fits") && FileContents(SettingsPath()) == "Fullscreen=1\n");
+    // Where the display lists no mode of the window's size, the window is left as it is.
+    g_fakeGraphics = {};
+    platform::window::TestBackend::SetDisplayModes({{1280, 1024, 60}});
+    log.Clear();
+    const size_t styles = Backend()->StyleChanges();
+    Send(Message{MessageKind::ModeSwitch});
+    platform::window::TestBackend::SetDisplayModes({});
+    EXPECT_TRUE(log.Contains("no display mode fits") && !(m_app->GetFlags() & kSettingFullscreen));
+    EXPECT_EQ(Backend()->StyleChanges(), styles);
 }
 
 // --- Input -------------------------------------------------------------------------------
