@@ -520,11 +520,12 @@ void LayoutCheck::CheckFrames(const LayoutDoc& doc, const std::map<std::string, 
             const Rect& at = boxes[&widget];
             if (doc.Parent(widget) != doc.Parent(frame) || widget.m_Type == W::kLayoutGrid || !at.Meets(box))
                 continue;
-            if (at.x < inner.x || at.y < inner.y || at.x + at.w > inner.x + inner.w || at.y + at.h > inner.y + inner.h)
+            if (at.x < inner.x || at.y < inner.y || at.x + at.w > inner.x + inner.w || at.y + at.h > inner.y + inner.h) {
+                const std::string inset = in > 0.0f ? " (inset by " + std::to_string(int(in)) + ")" : "";
                 m_checker.Error(doc.From(widget), doc.Entry()->Label(),
                                 "\"" + Name(widget) + "\" " + at.Text() + " sticks out of the frame \"" + Name(frame) +
-                                    "\": inside its borders" + (in > 0.0f ? " (inset by " + std::to_string(int(in)) + ")" : "") +
-                                    " is " + inner.Text());
+                                    "\": inside its borders" + inset + " is " + inner.Text());
+            }
         }
     }
 }
