@@ -1,6 +1,7 @@
 #include "tools/content/CheckLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
