@@ -1,5 +1,6 @@
 // The application's window part: settings, the main window, message handling and the
 // input devices.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -26,9 +27,10 @@ const char* const kSettingNames[5] = {"HideCursor", "Fullscreen", "Multisampling
                                       "WindowHeight"};
 constexpr u32 kFlagBitsOfSettings[3] = {kSettingHideCursor, kSettingFullscreen, kSettingMultisampling};
 
-// A stored window size outside this range would give an unusable window; it is ignored.
+// A stored window size outside this range would give an unusable window; it is ignored. Within
+// it, the window is kept within the largest display mode the driver lists.
 constexpr u32 kMinWindowExtent = 320;
-constexpr u32 kMaxWindowExtent = 16384;
+constexpr u32 kMaxWindowExtent = 8192;
 
 // The graphic device's mode flags, which it may change when it cannot honour them.
 constexpr u32 kDeviceModeFlags = kSettingFullscreen | kSettingMultisampling;
@@ -153,6 +155,18 @@ bool PCApplicationImpl::CreateMainWindow() {
         fprintf(stderr, "%s: cannot create the window.\n", m_programName.c_str());
         return false;
     }
+    u32 widest = 0, highest = 0;
+    for (const platform::window::DisplayMode& mode : m_window->GetDisplayModes()) {
+        widest = std::max(widest, mode.width);
+        highest = std::max(highest, mode.height);
+    }
+    if (widest && highest && (m_width > widest || m_height > highest)) {
+        AGReport("Window: %ux%u is larger than the display's largest mode; %ux%u.", m_width, m_height,
+                 std::min(m_width, widest), std::min(m_height, highest));
+        m_width = std::min(m_width, widest);
+        m_height = std::min(m_height, highest);
+        ApplyWindowStyle();
+    }
     return true;
 }
 
@@ -230,6 +244,16 @@ void PCApplicationImpl::ToggleFullscreen() {
     if (!(m_flags & kSettingFullscreen)) {
         if (GraphicsRefusesSwitch()) {
             AGReport("The display cannot switch to full screen now.");
+            return;
+        }
+        // Where the display lists its modes and none has the window's size, the device would
+        // refuse: the window is left alone rather than switched there and back (which a window
+        // manager may re-place).
+        const std::vector<platform::window::DisplayMode> modes = m_window->GetDisplayModes();
+        if (!modes.empty() && std::none_of(modes.begin(), modes.end(), [this](const auto& mode) {
+                return mode.width == m_width && mode.height == m_height;
+            })) {
+            AGReport("Full screen refused: no display mode fits; the game stays in its window.");
             return;
         }
         m_window->GetPosition(m_savedLeft, m_savedTop);

@@ -13,15 +13,18 @@
 using namespace platform::gfx;
 
 Matrix AGSnappedScreenWorld(Matrix world) {
-    world.m[12] = std::trunc(world.m[12]) + 0.5f;
-    world.m[13] = std::trunc(world.m[13]) + 0.5f;
-    world.m[14] = std::trunc(world.m[14]);
     Matrix scale = MatrixIdentity();
     if (const PCGraphicDevice* device = PCGraphicDevice::Get()) {
         scale.m[0] = device->GetXScale();
         scale.m[5] = device->GetYScale();
     }
-    return MatrixMultiply(world, scale);
+    world = MatrixMultiply(world, scale);
+    // In window pixels, whose centres the device puts on whole coordinates: a quad from half a
+    // unit before the first centre covers its pixels exactly, each texel on its pixel.
+    world.m[12] = std::trunc(world.m[12]) - 0.5f;
+    world.m[13] = std::trunc(world.m[13]) - 0.5f;
+    world.m[14] = std::trunc(world.m[14]);
+    return world;
 }
 
 AGSprite::AGSprite()

@@ -16,8 +16,9 @@
 class AGMaterial;
 class AGVertexBuffer;
 
-// The world matrix of 2D renderables: translation snapped to pixel centres (trunc + 0.5 in x
-// and y, trunc in z), then scaled by the graphic device's screen scale (1 without a device).
+// The world matrix of 2D renderables: scaled by the graphic device's screen scale (1 without a
+// device), then its translation snapped to half a window pixel before the pixel centres, which
+// the device puts on whole coordinates (trunc - 0.5 in x and y, trunc in z).
 platform::gfx::Matrix AGSnappedScreenWorld(platform::gfx::Matrix world);
 
 class AGSprite : public AGResource, public AGRenderable {
@@ -43,9 +44,9 @@ public:
     // Builds the quad. A textured sprite takes the largest texture size of its material's
     // slots (textures without pixels are skipped, keeping the file's size).
     void Initialize() override;
-    // world = rotation x local (x parent), translation snapped to the pixel centre, then
-    // scaled by the graphic device's screen scale. The material's slots advance their own
-    // controllers.
+    // world = rotation x local (x parent), scaled by the graphic device's screen scale, then
+    // snapped to the window's pixels (AGSnappedScreenWorld). The material's slots advance their
+    // own controllers.
     void Update() override;
     void Draw() override {}
     // Gives back the vertex buffer and the material.

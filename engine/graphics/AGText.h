@@ -42,8 +42,8 @@ public:
     // Quad and index arrays for the current glyph count; the rotation is applied again; the
     // text is drawn as transparent (flag 8).
     void Initialize() override;
-    // world = rotation x translation (x parent), snapped to the pixel centre, then scaled by
-    // the graphic device's screen scale.
+    // world = rotation x translation (x parent), scaled by the graphic device's screen scale,
+    // then snapped to the window's pixels (AGSnappedScreenWorld).
     void Update() override;
     void Draw() override {}
     // Gives back the vertex buffer.

@@ -408,8 +408,7 @@ void UpdateWidgetTransform(Widget& widget) {
     f32 opacity = 1.0f;
     const bool visible = ChainTransform(widget, world, opacity);
     if (widget.IsA(TypeIds::ResizableWindow)) {
-        RenderingSystemWidget::LayoutResizableWindow(static_cast<ResizableWindow&>(widget),
-                                                     widget.m_Width * world.m[0], widget.m_Height * world.m[5]);
+        RenderingSystemWidget::LayoutResizableWindowDrawn(static_cast<ResizableWindow&>(widget));
         world = Translation(world.m[12], world.m[13]);
     }
     ApplyVisibility(widget, visible);
@@ -433,6 +432,13 @@ void RenderingSystemWidget::UpdateTransforms(Panel& panel) {
         else
             UpdateWidgetTransform(*child);
     }
+}
+
+void RenderingSystemWidget::LayoutResizableWindowDrawn(ResizableWindow& window) {
+    Matrix world;
+    f32 opacity = 1.0f;
+    ChainTransform(window, world, opacity);
+    LayoutResizableWindow(window, window.m_Width * world.m[0], window.m_Height * world.m[5]);
 }
 
 platform::gfx::Matrix RenderingSystemWidget::WorldTransform(const Widget& widget) {

@@ -95,6 +95,9 @@ public:
     // The nine pieces for a window of width x height: corners of the border fraction, the
     // centre of the centre fraction, edges between (all truncated to whole pixels).
     static void LayoutResizableWindow(ResizableWindow& window, f32 width, f32 height);
+    // The same at the size the window is drawn at: its size under every scale of its chain (the
+    // root's fit to the window included), as the transform update lays it out.
+    static void LayoutResizableWindowDrawn(ResizableWindow& window);
     // Replaces the slot's sprite by a new instance of the name's sprite (its text up to the
     // last '.', + ".spt", lower-cased); a missing file leaves the slot null.
     static void CreateWidgetSprite(AGSprite*& slot, const TString<char>& image, const AGVec2& size,

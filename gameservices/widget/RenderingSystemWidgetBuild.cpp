@@ -1,4 +1,5 @@
 // The renderable builders: the tree walk and one builder per widget kind.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/AGDirectory.h"
@@ -416,7 +417,12 @@ void RenderingSystemWidget::BuildSoftKeyboard(Widget& widget) {
     sprites->push_back(nullptr);
     MakeSprite(*sprites, u32(sprites->size() - 1), keyboard.m_EntryImage, keyboard.m_Entry, widget);
     composite->AddRenderable(sprites->back());
-    label(keyboard.m_EntryText, keyboard.m_Entry, Pixels(keyboard.m_TextEntrySize), style.m_VerticalAlignment,
+    // The typed text keeps clear of the field's rounded border on either side.
+    constexpr f32 kEntryMargin = 12.0f;
+    const f32 margin = std::min(kEntryMargin, 0.25f * keyboard.m_Entry.m_Size.x);
+    const ImageBox inner{AGVec2{keyboard.m_Entry.m_Size.x - 2.0f * margin, keyboard.m_Entry.m_Size.y},
+                         AGVec2{keyboard.m_Entry.m_Position.x + margin, keyboard.m_Entry.m_Position.y}};
+    label(keyboard.m_EntryText, inner, Pixels(keyboard.m_TextEntrySize), style.m_VerticalAlignment,
           style.m_HorizontalAlignment);
     FinishComposite(widget, *composite);
 }

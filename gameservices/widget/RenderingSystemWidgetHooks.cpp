@@ -509,7 +509,7 @@ void RenderingSystemWidget::UpdateBehaviorState(Widget& widget) {
     if (widget.IsA(TypeIds::Button)) {
         ButtonState(static_cast<Button&>(widget), *composite, sprites);
     } else if (widget.IsA(TypeIds::ResizableWindow)) {
-        LayoutResizableWindow(static_cast<ResizableWindow&>(widget), widget.m_Width, widget.m_Height);
+        LayoutResizableWindowDrawn(static_cast<ResizableWindow&>(widget));
         for (u32 i = 0; i < 9; ++i)
             SetShown(At(sprites, i), true, widget.Visible);
     } else if (widget.IsA(TypeIds::CheckBox)) {

@@ -46,6 +46,7 @@ bool TestBackend::PollMessage(Message& out) {
 }
 
 void TestBackend::ApplyStyle(bool fullscreen, uint32_t width, uint32_t height) {
+    ++m_styleChanges;
     m_fullscreen = fullscreen;
     m_width = width;
     m_height = height;

@@ -5,6 +5,8 @@
 // that the run loop's frame pacing advances fake time instead of sleeping.
 #include <cstddef>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "platform/window/WindowBackend.h"
 
@@ -29,6 +31,7 @@ public:
     void* NativeHandle() const override { return m_surface; }
     bool IsVsyncPaced() const override { return m_vsyncPaced; }
     bool RendersInSoftware() override { return s_software; }
+    std::vector<DisplayMode> GetDisplayModes() const override { return s_modes; }
 
     // Test controls.
     void Inject(const Message& message) { m_queue.push_back(message); }
@@ -41,6 +44,8 @@ public:
     void SetVsyncPaced(bool paced) { m_vsyncPaced = paced; }
     // What every test backend answers to RendersInSoftware (false by default).
     static void SetSoftwareRenderer(bool software) { s_software = software; }
+    // The display modes every test backend lists (none by default).
+    static void SetDisplayModes(std::vector<DisplayMode> modes) { s_modes = std::move(modes); }
     // A stand-in system surface, for graphics that never touch it (null by default: no
     // graphics run on this backend).
     void SetNativeHandle(void* surface) { m_surface = surface; }
@@ -49,12 +54,15 @@ public:
     size_t PolledCount() const { return m_polled; }
     const WindowDesc& LastDesc() const { return m_desc; }
     bool IsFullscreen() const { return m_fullscreen; }
+    // ApplyStyle calls so far.
+    size_t StyleChanges() const { return m_styleChanges; }
     bool IsCursorHidden() const { return m_cursorHidden; }
 
 private:
     std::deque<Message> m_queue;
     WindowDesc m_desc;
     size_t m_polled = 0;
+    size_t m_styleChanges = 0;
     uint32_t m_width = 0;
     uint32_t m_height = 0;
     int32_t m_left = 0;
@@ -66,6 +74,7 @@ private:
     bool m_cursorHidden = false;
     void* m_surface = nullptr;
     static inline bool s_software = false;
+    static inline std::vector<DisplayMode> s_modes;
 };
 
 }  // namespace platform::window

@@ -2,6 +2,7 @@
 // pictures drawn from the same boxes (item thumbnails, look thumbnails, family pictures).
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "engine/core/Crc32Hash.h"
@@ -376,7 +377,11 @@ void AddLookPictures(const Characters& tables, const Art& art, Output& out) {
     // A computer family of each decade and difficulty, its four members side by side.
     static const char* const kDifficulties[] = {"Easy", "Normal", "Hard"};
     static const char* const kMembers[] = {"Male01", "Female01", "Male02", "Female02"};
-    for (const char* decade : {"70", "80", "90", "00"})
+    for (const char* decade : {"70", "80", "90", "00"}) {
+        // The difficulty page shows a decade's three families side by side: none wears a hairstyle
+        // or a top of another member of the decade.
+        constexpr int kHairList = 3, kTopList = 4;  // places in kListNames
+        std::map<std::pair<int, int>, std::string> worn[2];  // by gender: (list, pick) -> look
         for (int f = 0; f < 3; ++f) {
             Canvas canvas(family->second);
             const float slot = float(family->second.width) / 4;
@@ -390,10 +395,17 @@ void AddLookPictures(const Characters& tables, const Art& art, Output& out) {
                     continue;
                 }
                 at = member->at;
+                for (const int list : {kHairList, kTopList}) {
+                    auto [was, added] = worn[kMembers[m][0] == 'F'].emplace(std::pair(list, member->pick[list]), file);
+                    if (!added)
+                        out.Error(at, "look \"" + file + "\" wears the " + (list == kHairList ? "hairstyle" : "top") +
+                                          " of \"" + was->second + "\": each family of a decade looks its own");
+                }
                 canvas.Draw(LookBoxes(*member, tables, art), slot * float(m), 0, slot, float(family->second.height));
             }
             AddPicture(std::string("Family_Big_") + kDifficulties[f] + decade + ".png", canvas, family->second, at, out);
         }
+    }
 }
 
 }  // namespace

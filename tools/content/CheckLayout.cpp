@@ -1,6 +1,7 @@
 #include "tools/content/CheckLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -143,12 +144,13 @@ AGFont* LayoutCheck::Font(const std::string& key) {
 }
 
 void LayoutCheck::Check(const LayoutDoc& doc, const std::vector<LayoutPage>& pages,
-                        const std::vector<RuntimeText>& runtime) {
+                        const std::vector<RuntimeText>& runtime, const std::map<std::string, float>& insets) {
     if (!doc.Read())
         return;
     CheckTexts(doc, runtime);
     CheckOverlaps(doc, pages);
     CheckDesign(doc);
+    CheckFrames(doc, insets);
 }
 
 void LayoutCheck::CheckTexts(const LayoutDoc& doc, const std::vector<RuntimeText>& runtime) {
@@ -530,6 +532,41 @@ void LayoutCheck::CheckDesign(const LayoutDoc& doc) {
             m_checker.Error(doc.From(*widget), doc.Entry()->Label(),
                             "\"" + Name(*widget) + "\" " + rect.Text() + " lies outside the " + SizeText(width, height) +
                                 " design");
+    }
+}
+
+void LayoutCheck::CheckFrames(const LayoutDoc& doc, const std::map<std::string, float>& insets) {
+    std::map<const Widget*, Rect> boxes;
+    for (const Widget* widget : doc.InOrder()) {
+        const Widget* parent = doc.Parent(*widget);
+        const AGVec2 own = W::WidgetManager::ParsePosition(widget->m_Margin);
+        const Rect base = parent ? boxes[parent] : Rect{};
+        boxes[widget] = Rect{base.x + own.x, base.y + own.y, f32(widget->m_Width), f32(widget->m_Height)};
+    }
+    const std::vector<const Widget*>& all = doc.InOrder();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const Widget& frame = *all[i];
+        const AGVec2 border = W::WidgetManager::ParsePosition(frame.m_Values.Text("ImageBorderSize"));
+        if (frame.m_Type != W::kLayoutResizableWindow || border.x < 0.0f || border.x >= 0.5f || border.y < 0.0f ||
+            border.y >= 0.5f)
+            continue;  // a border that is no fraction is told by the screens' check
+        const auto inset = insets.find(Name(frame));
+        const f32 in = inset == insets.end() ? 0.0f : inset->second;
+        const Rect& box = boxes[&frame];
+        const f32 bw = std::trunc(border.x * box.w) + in, bh = std::trunc(border.y * box.h) + in;
+        const Rect inner{box.x + bw, box.y + bh, box.w - 2.0f * bw, box.h - 2.0f * bh};
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            const Widget& widget = *all[j];
+            const Rect& at = boxes[&widget];
+            if (doc.Parent(widget) != doc.Parent(frame) || widget.m_Type == W::kLayoutGrid || !at.Meets(box))
+                continue;
+            if (at.x < inner.x || at.y < inner.y || at.x + at.w > inner.x + inner.w || at.y + at.h > inner.y + inner.h) {
+                const std::string inset = in > 0.0f ? " (inset by " + std::to_string(int(in)) + ")" : "";
+                m_checker.Error(doc.From(widget), doc.Entry()->Label(),
+                                "\"" + Name(widget) + "\" " + at.Text() + " sticks out of the frame \"" + Name(frame) +
+                                    "\": inside its borders" + inset + " is " + inner.Text());
+            }
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 // its box); every character a widget can show is in its font; visible widgets of one page do
 // not overlap unless the later is declared drawn over the other ("over=" in the source, see
 // InterfaceLayout.h), a panel's children lying on the panel and a picture lying under the
-// widgets of its own panel; no widget leaves the design's size.
+// widgets of its own panel; no widget leaves the design's size, nor the borders of a nine-piece
+// window it is drawn over.
 #include <array>
 #include <map>
 #include <memory>
@@ -51,7 +52,9 @@ public:
     ~LayoutCheck();
 
     // `pages`: the pages the screen shows one at a time; none: the whole layout is one page.
-    void Check(const LayoutDoc& doc, const std::vector<LayoutPage>& pages, const std::vector<RuntimeText>& runtime);
+    // `insets`: nine-piece windows the code may draw inset by the amount on every side.
+    void Check(const LayoutDoc& doc, const std::vector<LayoutPage>& pages, const std::vector<RuntimeText>& runtime,
+               const std::map<std::string, float>& insets = {});
     // The texts a popup puts into its layout's title, main text, option buttons and messages.
     void CheckPopup(const LayoutDoc& doc, const GameServices::Widget::sPopupInfo& info, const SourceRef& from,
                     const std::string& label);
@@ -78,6 +81,8 @@ private:
     // its box.
     std::vector<std::array<float, 4>> Drawn(const GameServices::Widget::sWidget& widget);
     void CheckDesign(const LayoutDoc& doc);
+    // The widgets drawn after a nine-piece window in its panel and over it lie within its borders.
+    void CheckFrames(const LayoutDoc& doc, const std::map<std::string, float>& insets);
 
     Checker& m_checker;
     const LoadedStrings& m_strings;

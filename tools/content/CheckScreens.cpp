@@ -119,7 +119,8 @@ public:
         for (const auto& [screen, doc] : m_docs) {
             CheckLimits(doc);
             const bool menu = screen == GameShow::MenuScreen::kLayoutName;
-            m_layout.Check(doc, menu ? m_menuPages : std::vector<LayoutPage>{}, RuntimeTexts(screen, doc));
+            m_layout.Check(doc, menu ? m_menuPages : std::vector<LayoutPage>{}, RuntimeTexts(screen, doc),
+                           {{QZ2011::ScreenGame::kPlayOrPassFrame, QZ2011::ScreenGame::kPlayOrPassInset}});
             if (screen == QZ2011::ScreenGame::kName)
                 CheckBankAnswers(doc);
         }

@@ -121,9 +121,10 @@ bool SampleColour(const platform::gfx::Image& picture, double u, double v, Rgb& 
     return true;
 }
 
-// "@<x>,<y>=<picture>": the picture drawn at its own size on the design, its top left at x, y
-// (a pointer's tip). Its inner pixels (opaque, the 3 x 3 around them alike) must show in the
-// shot at their places, within kInnerTolerance, three in four of them at least.
+// "@<x>,<y>=<picture>": the picture drawn at its own size in the window, its top left at x, y of
+// the design scaled to the window (a pointer's tip). Its inner pixels (opaque, the 3 x 3 around
+// them alike) must show in the shot at their places, within kInnerTolerance, three in four of
+// them at least.
 std::string CheckPictureAt(const std::string& built, const platform::gfx::Image& shot, const std::string& check,
                            double sx, double sy) {
     const size_t comma = check.find(','), equals = check.rfind('=');
@@ -145,7 +146,7 @@ std::string CheckPictureAt(const std::string& built, const platform::gfx::Image&
             if (!alike)
                 continue;
             ++inner;
-            const int px = int((x + u + 0.5) * sx), py = int((y + v + 0.5) * sy);
+            const int px = int(x * sx) + u, py = int(y * sy) + v;
             if (px >= 0 && py >= 0 && px < int(shot.width) && py < int(shot.height) &&
                 Distance(RgbOf(shot.pixels[size_t(py) * shot.width + size_t(px)]), RgbOf(pixel(u, v))) <= kInnerTolerance)
                 ++shown;

@@ -376,7 +376,7 @@ void ScreenGame::ApplyDecadeLayout() {
         // The 70s to 90s frame is inset by 15 on every side: moved in by the inset, its centre
         // (a fraction of the window's size, as the borders) narrowed so that the frame ends
         // the inset short of the window's far sides.
-        const f32 inset = decade <= 2 ? 15.0f : 0.0f;
+        const f32 inset = decade <= 2 ? kPlayOrPassInset : 0.0f;
         m_PoPBackground->SetPositionXY(9.0f + inset, 3.0f + inset);
         const auto centre = [inset](f32 border, f32 size) {
             return size > 0.0f ? std::max(0.0f, 1.0f - 2.0f * (border + inset / size)) : 0.0f;

@@ -95,6 +95,9 @@ public:
     static constexpr const char* kQuestionFont = "RonniaBoldWhite_20";
     static constexpr const char* kSpecialQuestionFont = "RonniaBoldWhite_17";
     static constexpr const char* kAnswerFonts[3] = {"impactwhite28", "impactwhite22", "impactwhite18"};
+    // The play-or-pass frame, drawn inset by this on every side for the 70s to the 90s.
+    static constexpr const char* kPlayOrPassFrame = "PoPBackground";
+    static constexpr f32 kPlayOrPassInset = 15.0f;
     // The side board's row pictures, numbered from 1: as many show as the question has answers.
     static constexpr const char* kBoardSlot = "answerRow";
     // The widget animations the screen plays.
@@ -191,6 +194,9 @@ public:
     }
     // The 0-based board row that shows a 0-based answer; -1 when the board does not show it.
     static i32 BoardRowOf(u32 answer, bool shifted);
+    // Names and answers are Latin-1 bytes on screen: every lower-case letter of Latin-1 upper-cased,
+    // whatever the locale (the two without an upper case in Latin-1, sharp s and y diaeresis, kept).
+    static TString<char> UpperCase(TString<char> text);
     bool IsSpecialQuestion(TString<char> id);
     void FillSpecialQuestionIds();
 

@@ -90,8 +90,7 @@ void ScreenGame::ShowQuestion(Question* question) {
             if (row < 0)
                 continue;
             const RightAnswer& answer = question->GetAnswer(i);
-            TString<char> text(answer.Text() ? answer.Text() : "");
-            text.ToUpper();
+            const TString<char> text = UpperCase(answer.Text() ? answer.Text() : "");
             // Each board's rows have their own width: each label shows the text its fit gives.
             SetLabelText(m_AnswerLabels[row], FitTextToLabel(m_AnswerLabels[row], text));
             SetLabelText(m_CenterAnswerLabels[row], FitTextToLabel(m_CenterAnswerLabels[row], text));
@@ -119,6 +118,15 @@ void ScreenGame::ShowBoardSlots(u32 answers) {
     auto* box = static_cast<GameServices::Widget::Panel*>(m_AnswersBox);
     for (u32 row = 0; row < kBoardRows; ++row)
         ShowWidget(Widget::FindChild(TString<char>(kBoardSlot) + TString<char>::FromInt(i32(row + 1)), box), used[row]);
+}
+
+TString<char> ScreenGame::UpperCase(TString<char> text) {
+    for (u32 i = 0; i < text.Length(); ++i) {
+        const u8 c = u8(text[i]);
+        if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+            text.Buffer()[i] = char(c - 0x20);
+    }
+    return text;
 }
 
 TString<char> ScreenGame::FitTextToLabel(Label* label, TString<char> text) {

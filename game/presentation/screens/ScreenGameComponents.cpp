@@ -1,5 +1,4 @@
 // The in-game screen's sequence components, banners, strikes, family names and avatars.
-#include <cctype>
 #include <initializer_list>
 
 #include "engine/core/AGLog.h"
@@ -33,12 +32,6 @@ void SetShown(std::initializer_list<Widget*> widgets, bool shown) {
 void SetLabel(GameServices::Widget::Label* label, const TString<char>& text) {
     if (label)
         label->SetText(text);
-}
-
-TString<char> Upper(TString<char> text) {
-    for (u32 i = 0; i < text.Length(); ++i)
-        text.Buffer()[i] = char(std::toupper(static_cast<unsigned char>(text.Buffer()[i])));
-    return text;
 }
 
 bool EndsWithS(const TString<char>& text) { return text.Length() > 0 && text[text.Length() - 1] == 'S'; }
@@ -375,11 +368,11 @@ void ScreenGame::ShowFamilyName(u32 side) {
     QZ2011GameContext* context = QZ2011GameContext::Current();
     TString<char> text;
     if (side == 0 || (context && context->m_TwoPlayers == 1)) {
-        const TString<char> name = Upper(ProfileName(side == 0 ? 0 : 1));
+        const TString<char> name = UpperCase(ProfileName(side == 0 ? 0 : 1));
         text = name + (EndsWithS(name) ? "'" : "'S") + "    FAMILY";
     } else {
         const Family* computer = context ? context->m_ComputerFamily : nullptr;
-        text = TString<char>("THE    ") + Upper(computer ? computer->m_Name : TString<char>());
+        text = TString<char>("THE    ") + UpperCase(computer ? computer->m_Name : TString<char>());
     }
     SetShown({m_FamilyName, m_FamilyNameGlow}, false);
     PlayWidgetAnimation(m_FamilyName, kAnimations[kAnimTextFamilyName], 1.0f);

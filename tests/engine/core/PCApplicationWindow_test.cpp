@@ -79,8 +79,8 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
          0x80000004u, nullptr},
         {"WindowWidth=0\nWindowHeight=abc\nFullscreen=-1\nMultisampling=4294967296\n", 800, 600,
          m_program.m_flags, "WindowHeight=abc"},
-        {"WindowWidth=16384\nWindowHeight=320\n", 16384, 320, m_program.m_flags, nullptr},
-        {"WindowWidth=16385\nWindowHeight=319\n", 800, 600, m_program.m_flags, "WindowHeight=319"},
+        {"WindowWidth=8192\nWindowHeight=320\n", 8192, 320, m_program.m_flags, nullptr},
+        {"WindowWidth=8193\nWindowHeight=319\n", 800, 600, m_program.m_flags, "WindowHeight=319"},
         // A name the game does not know is told, once; a comment is not.
         {"Width=1024\n# Note=1\nWidth=1024\n", 800, 600, m_program.m_flags, "Settings: Width is not a setting"},
         {tooLarge.c_str(), 800, 600, m_program.m_flags, "too large"}};
@@ -103,6 +103,16 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
     // A file that cannot be read is not replaced when a setting changes.
     m_app->ToggleMultisampling();
     EXPECT_EQ(FileContents(SettingsPath()), tooLarge);
+    // The window stays within the largest display mode the driver lists.
+    platform::window::TestBackend::SetDisplayModes({{1280, 1024, 60}, {1600, 900, 60}});
+    Stop();
+    WriteSettings("WindowWidth=4096\nWindowHeight=1000\n");
+    Start();
+    platform::window::TestBackend::SetDisplayModes({});
+    u32 width = 0, height = 0;
+    Backend()->GetClientSize(width, height);
+    EXPECT_EQ(std::vector<u32>({m_app->GetWidth(), m_app->GetHeight(), width, height}),
+              std::vector<u32>({1600, 1000, 1600, 1000}));
 }
 
 // With a software renderer multisampling starts off unless the player stored a value, and the
@@ -167,6 +177,15 @@ TEST_F(ApplicationWindow, EachToggleWritesOnlyItsOwnValueAndLeavingFullScreenRes
     Send(Message{MessageKind::ModeSwitch});
     EXPECT_TRUE(!Backend()->IsFullscreen() && !(m_app->GetFlags() & kSettingFullscreen));
     EXPECT_TRUE(log.Contains("no display mode fits") && FileContents(SettingsPath()) == "Fullscreen=1\n");
+    // Where the display lists no mode of the window's size, the window is left as it is.
+    g_fakeGraphics = {};
+    platform::window::TestBackend::SetDisplayModes({{1280, 1024, 60}});
+    log.Clear();
+    const size_t styles = Backend()->StyleChanges();
+    Send(Message{MessageKind::ModeSwitch});
+    platform::window::TestBackend::SetDisplayModes({});
+    EXPECT_TRUE(log.Contains("no display mode fits") && !(m_app->GetFlags() & kSettingFullscreen));
+    EXPECT_EQ(Backend()->StyleChanges(), styles);
 }
 
 // --- Input -------------------------------------------------------------------------------

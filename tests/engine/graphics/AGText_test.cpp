@@ -60,11 +60,12 @@ TEST_F(TextLayout, WrapsWordsThenCharactersAlignsLinesAndStopsAtTheBoxBottom) {
               std::make_tuple(0.0f, 29u, 18u));
     Lay(text, "aaaaaaaaaaaaaaaaaa", 100, 22);  // a second line ending on the bottom edge is cut
     EXPECT_EQ(text.PlacedGlyphCount(), 9u);
-    // Turned half round its pivot, the origin lands at twice the pivot (at a pixel's centre).
+    // Turned half round its pivot, the origin lands at twice the pivot (half a pixel before the
+    // centre of its pixel, which the device puts on whole coordinates).
     text.SetPivot({10.25f, 20.25f, 0.0f});
     text.SetRotation(180.0f);
     text.Update();
-    EXPECT_EQ(std::pair(text.GetWorld().m[12], text.GetWorld().m[13]), std::pair(20.5f, 40.5f));
+    EXPECT_EQ(std::pair(text.GetWorld().m[12], text.GetWorld().m[13]), std::pair(19.5f, 39.5f));
 }
 
 TEST_F(TextLayout, EmptyTextsAndTextsWithoutTextureSizeDrawNothingAndLongOnesAreCut) {

@@ -71,7 +71,11 @@ TEST_F(SpriteTest, SpritesWithoutAUsableTextureKeepTheirSizeAndDrawTheirColour) 
     Show(*plain, 2);
     Show(*lost, 3);
     Frame();
-    EXPECT_TRUE(Pixel(60, 40) == 0xFF00C000u && Pixel(61, 31) != 0xFF00C000u && Pixel(105, 105) == 0xFF0000C0u);
+    // Each covers exactly the pixels of its place: the plain one 40 to 59 across, from row 30 down.
+    EXPECT_TRUE(Pixel(40, 30) == 0xFF00C000u && Pixel(59, 30) == 0xFF00C000u && Pixel(60, 30) != 0xFF00C000u &&
+                Pixel(39, 30) != 0xFF00C000u && Pixel(40, 29) != 0xFF00C000u && Pixel(105, 105) == 0xFF0000C0u);
+    // The textured one at the window's corner: each texel on its pixel, from the first row and column.
+    EXPECT_EQ((std::vector<u32>{Pixel(0, 0), Pixel(25, 17)}), (std::vector<u32>{GridTexel(0, 0), GridTexel(25, 17)}));
     // Opacity replaces the alpha and keeps the colour: half green over texel (40, 30) below.
     plain->SetOpacity(0.5f);
     EXPECT_EQ(plain->GetVertexBuffer()->m_colors.Data()[3], 0x7F00C000u);
@@ -229,7 +233,7 @@ TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
     m_layer.Update();
     m_device.InvalidateFrame();
     const double over = FrameFragments([this] { Frame(); });
-    EXPECT_TRUE(Pixel(41, 31) == 0xFF00C000u && Pixel(50, 35) == 0xFF0000C0u) << std::hex << Pixel(50, 35);
+    EXPECT_TRUE(Pixel(41, 31) == 0xFF00C000u && Pixel(45, 25) == 0xFF0000C0u) << std::hex << Pixel(45, 25);
     EXPECT_TRUE(over < 0 || over > 8000.0) << over;
     child.RemoveRenderable(lost);
     m_layer.RemoveChildLayer(&child);

@@ -42,8 +42,11 @@ protected:
     }
     // The 70s question of that many answers, current for the screen and the bank; nothing
     // playing; the decade, round and phase as given.
-    QZ2011::Question* Ask(int answers, u32 decade = 0, i32 round = 1, i32 phase = 8) {
-        UseQuestions({match_stage::WordQuestion(answers)});
+    QZ2011::Question* Ask(int answers, u32 decade = 0, i32 round = 1, i32 phase = 8, const char* first = nullptr) {
+        TestQuestion asked = match_stage::WordQuestion(answers);
+        if (first)
+            asked.answers.at(0).text = first;
+        UseQuestions({asked});
         StopShow();
         context.m_Decade = decade;
         context.m_RoundCounter = round;
@@ -153,6 +156,11 @@ TEST_F(ScreenGameAnswers, SmallerBoardFromRoundThree) {
         EXPECT_STREQ(Screen().m_CenterAnswerLabels[0]->m_TextStyle.m_FontName.c_str(),
                      Screen().m_AnswerLabels[0]->m_TextStyle.m_FontName.c_str());
     }
+}
+
+TEST_F(ScreenGameAnswers, BoardUpperCasesLatin1) {
+    Screen().ShowQuestion(Ask(1, 0, 1, 8, "caf\xE9 cr\xE8me"));
+    EXPECT_EQ(Text(Screen().m_AnswerLabels[0]), "CAF\xC9 CR\xC8ME");
 }
 
 TEST_F(ScreenGameAnswers, ShorterQuestionHidesRows) {

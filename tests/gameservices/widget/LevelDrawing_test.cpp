@@ -215,14 +215,20 @@ TEST_F(LevelDrawing, NinePiecesInTheirPlacesAndClicksWhereWidgetsAreDrawn) {
     delete root;
     screen.m_RootPanel = root = WidgetManager::Instance().BuildPanel(nullptr, "drawn.xaml", true);
     ShowScreen();
-    Frame();
     // The window, drawn 512 x 256 from (512, 384): corners 51 x 20, centre 409 x 215; the middle of
     // each piece, in part order, each of its own picture. The pieces reach the window's last row.
     const int xs[9] = {767, 537, 537, 997, 997, 767, 537, 767, 997};
     const int ys[9] = {511, 394, 629, 629, 394, 394, 511, 629, 511};
-    for (u32 i = 0; i < 9; ++i)
-        EXPECT_EQ(Pixel(xs[i], ys[i]), kColours[i]) << kPlaces[i];
-    EXPECT_TRUE(Pixel(767, 638) == kColours[7] && Pixel(767, 642) == kClear);
+    // Locked under a popup (the game paused: no transform update follows), the same.
+    for (bool locked : {false, true}) {
+        if (locked)
+            screen.m_RootPanel->SetInputLocked(true);
+        Frame();
+        for (u32 i = 0; i < 9; ++i)
+            EXPECT_EQ(Pixel(xs[i], ys[i]), kColours[i]) << kPlaces[i] << (locked ? " locked" : "");
+        EXPECT_TRUE(Pixel(767, 638) == kColours[7] && Pixel(767, 642) == kClear);
+    }
+    screen.m_RootPanel->SetInputLocked(false);
     // The button at (100, 100) in its grid, 50 x 20, is drawn at (128, 128), 64 x 25.6: a click hits
     // it there only, not where the unscaled layout has it (212, 184).
     auto* grid = static_cast<Panel*>(screen.m_RootPanel->m_Children[0]);

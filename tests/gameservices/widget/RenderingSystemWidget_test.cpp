@@ -69,6 +69,7 @@ struct Tree : ShownRoot {
         SetText(Add<Button>(*inner, "tinyButton", 0, 0, 10, 10)->m_TextStyle, "y", "x");  // drawn with the level: no layer here
         keyboard = Add<SoftKeyboard>(*inner, "keyboard", 0, 400, 600, 100);
         LayOutKeyboard(*keyboard, {3}, "QWE", "ABC");
+        keyboard->m_Entry = ImageBox{AGVec2{200, 40}, AGVec2{300, 60}};
     }
 
     Panel* inner;
@@ -152,9 +153,10 @@ TEST_F(WidgetRender, EachKindHoldsItsMembers) {
 }
 
 TEST_F(WidgetRender, TextsAndPicturesInPlace) {
-    // Texts at their offsets, keys' labels on their keys, pictures in their boxes, with the widget's opacity.
-    const std::pair<AGRenderable*, std::vector<f32>> placed[] = {{TextAt(*t.label, 1), {2, 3}},
-                                                                 {TextAt(*t.box, 0), {25, 0}}};
+    // Texts at their offsets, keys' labels on their keys, pictures in their boxes, with the widget's opacity;
+    // the typed text inside its field's margin.
+    const std::pair<AGRenderable*, std::vector<f32>> placed[] = {
+        {TextAt(*t.label, 1), {2, 3}}, {TextAt(*t.box, 0), {25, 0}}, {TextAt(*t.keyboard, 6), {312, 60}}};
     for (const auto& [member, expected] : placed)
         EXPECT_EQ(F({PositionOf(member).x, PositionOf(member).y}), expected);
     for (const Widget* w : std::initializer_list<const Widget*>{t.box, t.slider})

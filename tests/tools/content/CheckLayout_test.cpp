@@ -27,9 +27,13 @@ TEST(CheckLayout, EachPlantedLayoutFaultIsTold) {
          "menuscreen.txt:94 (MenuXmls/menuscreen.xaml): error: \"Button00s\" shows \"00s\x95\"; its font "
          "\"tvx_sans_24.fon\" has no glyph for 0x95"},
         // A window's sizes in pixels rather than fractions.
-        {game, "ImageBorderSize=0.04893,0.08", "ImageBorderSize=16,16",
-         "screengame.txt:107 (MenuXmls/screengame.xaml): error: \"PoPBackground\" has ImageBorderSize \"16,16\"; both "
+        {game, "ImageCenterSize=0.9022,0.84", "ImageCenterSize=16,16",
+         "screengame.txt:107 (MenuXmls/screengame.xaml): error: \"PoPBackground\" has ImageCenterSize \"16,16\"; both "
          "values must be fractions of the window's size, from 0 to 1"},
+        // A button over the play-or-pass frame's right border as the 70s draw it (inset by 15).
+        {game, "button PassButton 179 104 120 56", "button PassButton 189 104 120 56",
+         "screengame.txt:110 (MenuXmls/screengame.xaml): error: \"PassButton\" (395, 211, 120 x 56) sticks out of the "
+         "frame \"PoPBackground\": inside its borders (inset by 15) is (246, 141, 265 x 138)"},
         // A widget past the bottom of the design.
         {startup, "prompt SplashText 150 500 500 50", "prompt SplashText 150 570 500 50",
          "screenstartup.txt:14 (MenuXmls/screenstartup.xaml): error: \"SplashText\" (150, 570, 500 x 50) lies outside "

@@ -71,6 +71,16 @@ TEST(SampleMenuLayout, TheLooksAreDrawnWhole) {
     }
 }
 
+// A profile card answers a click anywhere on it: its slot's check box covers it.
+TEST(SampleMenuLayout, EachProfileSlotCoversItsCard) {
+    for (const std::string k : {"1", "2", "3", "4"}) {
+        const content::WidgetBox card = Box("compositionProfiles/baseImage" + k);
+        const content::WidgetBox slot = Box("compositionProfiles/profile" + k + "Checkbox");
+        EXPECT_TRUE(slot.x <= card.x && slot.y <= card.y && slot.x + slot.width >= card.x + card.width &&
+                    slot.y + slot.height >= card.y + card.height) << k;
+    }
+}
+
 // The start-up screen shows the opening's clips on a video widget of its asset (award names
 // that fit their labels are the layout check's).
 TEST(SampleMenuLayout, TheClipsHaveTheirWidget) {
