@@ -14,6 +14,7 @@
 #include "game/rules/QZ11Game.h"
 #include "gameshow/Sequence.h"
 #include "tools/content/Checker.h"
+#include "tools/content/ShotProbe.h"
 #include "tools/content/StageSources.h"
 
 namespace content {
@@ -198,15 +199,21 @@ public:
             std::vector<const GameShow::sAct*> acts = {&record.OnStart, &record.OnSkip, &record.OnEnd};
             for (const GameShow::sAct& act : record.Acts)
                 acts.push_back(&act);
+            std::string cut;
+            bool board = false;
             for (const GameShow::sAct* act : acts)
                 for (const GameShow::sEvent& event : act->Events) {
+                    board = board || (event.name == "ShowComponent" && event.parameter == kBoard);
                     const std::string camera = event.target.c_str();
                     if (event.sequencer != "GameShowCameraSequencer")
                         continue;
                     if (!during.count(camera))
                         order.emplace_back(camera, name);
                     during[camera] |= StagingsOf(name);
+                    cut = camera;
                 }
+            if (board && !cut.empty())
+                m_boardCameras.insert(cut);
         }
         size_t checked = 0;
         for (const auto& [camera, sequence] : order) {
@@ -218,8 +225,19 @@ public:
             for (const char* decade : stage::kDecades)
                 if (!CheckCamera(*show, sequence, during[camera], decade))
                     break;
+            if (m_boardCameras.count(camera))
+                CheckBoardScores(*show, sequence);
         }
         c.Count("show cameras", checked);
+        // The computer's decision is shown over the board: apart from it.
+        content::WidgetBox decision, board;
+        int width = 0, height = 0;
+        std::string why;
+        if (FindWidgetBox(c.DataRoot(), std::string("ScreenGame/") + kDecision, decision, width, height, why) &&
+            FindWidgetBox(c.DataRoot(), std::string("ScreenGame/") + kBoard, board, width, height, why) &&
+            decision.x < board.x + board.width && board.x < decision.x + decision.width &&
+            decision.y < board.y + board.height && board.y < decision.y + decision.height)
+            c.Error({kLayoutSource, 0}, "", std::string("ScreenGame: ") + kDecision + " covers " + kBoard);
     }
 
 private:
@@ -387,9 +405,60 @@ private:
         return row.empty() ? column + " edge" : column.empty() ? row + " edge" : row + " " + column + " corner";
     }
 
+    // The board's score screens (three digit faces, 94 x 44 about each prop's place) through a camera
+    // of a sequence that shows the board: wholly in the window and clear of the boxes drawn over the
+    // board shots, all along the move.
+    void CheckBoardScores(const stage::ShowCamera& show, const std::string& sequence) {
+        std::map<std::string, Vec3> places;
+        const auto props = m_sources.props.find(stage::kDecades[0]);
+        for (const stage::Prop& prop : props == m_sources.props.end() ? std::vector<stage::Prop>{} : props->second)
+            places[prop.name] = prop.position;
+        std::vector<std::pair<std::string, content::WidgetBox>> boxes;
+        for (const char* name : kOverTheBoardShot) {
+            content::WidgetBox box;
+            int width = 0, height = 0;
+            std::string why;
+            if (FindWidgetBox(c.DataRoot(), std::string("ScreenGame/") + name, box, width, height, why))
+                boxes.emplace_back(name, box);
+        }
+        for (int step = 0; step <= kMoveSteps; ++step) {
+            const float t = float(step) / kMoveSteps;
+            const Eye view(Mix(show.eye[0], show.eye[1], t), Mix(show.target[0], show.target[1], t),
+                           show.fov[0] + (show.fov[1] - show.fov[0]) * t, 800, 600);
+            for (const char* name : {"screen_digits_left", "screen_digits_right"}) {
+                const auto at = places.find(name);
+                float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                if (at == places.end() || !view.Project(Add(at->second, {47, 22, 0}), x0, y0) ||
+                    !view.Project(Add(at->second, {-47, -22, 0}), x1, y1))
+                    continue;
+                const float r[4] = {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+                std::string fault;
+                if (r[0] < 0 || r[1] < 0 || r[2] > 800 || r[3] > 600)
+                    fault = "is cut by the window's edge";
+                for (const auto& [box, b] : boxes)
+                    if (fault.empty() && r[0] < float(b.x + b.width) && float(b.x) < r[2] && r[1] < float(b.y + b.height) &&
+                        float(b.y) < r[3])
+                        fault = "lies under ScreenGame's " + box;
+                if (!fault.empty()) {
+                    c.Error({"data/" + show.at.file, show.at.line}, "Global3D/" + show.name + ".cam",
+                            "camera " + Quoted(show.name) + " (cut to by " + Quoted(sequence) + ", which shows the board): " +
+                                name + " " + fault);
+                    return;
+                }
+            }
+        }
+    }
+
     static std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+    // The board panel, the computer's decision, and what the match draws over the board shots.
+    static constexpr const char* kBoard = "AnswersBox";
+    static constexpr const char* kDecision = "AIDecidePanel";
+    static constexpr const char* kOverTheBoardShot[3] = {"AnswersBox", "TimerPanel", "AIBox"};
+    static constexpr const char* kLayoutSource = "data/content/layouts/screengame.txt";
+
     Checker& c;
+    std::set<std::string> m_boardCameras;
     Output m_out;
     stage::Sources m_sources;
 };

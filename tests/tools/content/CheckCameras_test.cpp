@@ -19,8 +19,8 @@ const Planted kPlanted[] = {
     {"show cam_crowd         90     0  300  200", "show cam_crowd         90  -375   40  520", "cam_crowd",
      "): inside the prop \"crowd_01\""},
     // The board shot of old: the host's head cut by the window's bottom edge.
-    {"show cam_board         90     0  420  180     0  220 -600   36     0  420  180",
-     "show cam_board         90     0  260  180     0  230 -600   36     0  260  180", "cam_board",
+    {"show cam_board         90     0  420  180     0  220 -600   34     0  420  180     0  220 -600   34",
+     "show cam_board         90     0  260  180     0  230 -600   40     0  260  180     0  230 -600   40", "cam_board",
      "): the head of the host (player one's family on its podiums) is partly in the window"},
     // The host's close-up of old: player one's face-off player drawn into the host.
     {"show cam_host          90   180  170  210     0  150  -80   34   150  170  180",
@@ -37,6 +37,10 @@ TEST(CheckCameras, EachPlantedViewIsRefusedAtItsLine) {
         content.Replace("content/cameras.txt", planted.from, planted.to);
     std::vector<std::string> errors = content.Check({});
     std::erase_if(errors, [](const std::string& error) { return !error.starts_with("data/content/cameras.txt:"); });
+    // The board shot of old also puts a score screen under the board panel.
+    EXPECT_EQ(std::erase(errors, "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera \"cam_board\" (cut "
+                                 "to by \"right_answer_round\", which shows the board): screen_digits_left lies under "
+                                 "ScreenGame's AnswersBox"), 1u);
     ASSERT_EQ(errors.size(), std::size(kPlanted)) << ::testing::PrintToString(errors);
     for (const Planted& planted : kPlanted)
         EXPECT_EQ(std::ranges::count_if(errors, [&](const std::string& error) {
@@ -47,3 +51,17 @@ TEST(CheckCameras, EachPlantedViewIsRefusedAtItsLine) {
 }
 
 }  // namespace
+
+// The boxes the match draws over the board shot: the computer's answer over a score screen, its
+// decision over the board.
+TEST(CheckCameras, BoxesOverTheBoardAreRefused) {
+    DamagedContent content;
+    content.Replace("content/layouts/screengame.txt", "grid AIBox 200 24", "grid AIBox 180 24");
+    content.Replace("content/layouts/screengame.txt", "grid AIDecidePanel 250 24", "grid AIDecidePanel 250 200");
+    std::vector<std::string> errors = content.Check({});
+    std::erase_if(errors, [](const std::string& error) { return error.find("ScreenGame") == std::string::npos; });
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera \"cam_board\" (cut to by "
+                          "\"right_answer_round\", which shows the board): screen_digits_left lies under ScreenGame's AIBox",
+                          "data/content/layouts/screengame.txt: error: ScreenGame: AIDecidePanel covers AnswersBox"}));
+}
