@@ -112,3 +112,12 @@ TEST_F(ShotProbeTest, TextIsCountedInsideALabelsInnerPart) {
     Set(500, 370, 0xFF60A040);
     EXPECT_EQ(Probe("Probe/Page/Name=ink"), std::vector<std::string>{});
 }
+
+// A few pixels of the device's clear colour together: nothing drawn there.
+TEST_F(ShotProbeTest, TheClearColourIsFound) {
+    EXPECT_TRUE(Probe("noclear").empty());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            Set(400 + x, 300 + y, 0xFF282828);
+    EXPECT_EQ(Probe("noclear"), std::vector<std::string>{"noclear: the clear colour shows at 400,300"});
+}
