@@ -12,8 +12,11 @@ struct Planted { const char *from, *to, *camera, *fault; };
 
 // Each on a camera of its own (a camera is told once, at its first fault).
 const Planted kPlanted[] = {
-    // The face-off shot of old, among player one's family at play or pass.
-    {"show cam_faceoff       90   482  333 -195", "show cam_faceoff       90   430  200  -60", "cam_faceoff",
+    // The face-off shot from the place of player one's face-off player.
+    {"show cam_faceoff       90   430  200 -150", "show cam_faceoff       90    -5  150   10", "cam_faceoff",
+     "): inside player one's face-off player"},
+    // The wide shot from among player one's family on its podiums (the play or pass shot of old).
+    {"show cam_wide          90     0  260  980", "show cam_wide          90   430  200  -60", "cam_wide",
      "): inside player one's family's member 2 on its podium"},
     // The crowd shot from inside the crowd's first seats.
     {"show cam_crowd         90     0  300  200", "show cam_crowd         90  -375   40  520", "cam_crowd",
