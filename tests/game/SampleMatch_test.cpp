@@ -806,7 +806,7 @@ TEST_F(SampleMatch, A70sMatchPlaysToItsEndWithNothingMissing) {
 }
 
 // The menu pages in turn, the wardrobe, then the whole tutorial before an 80s match on normal. Every
-// page but the name keyboard's leaves the menu avatar in sight.
+// page leaves the menu avatar in sight.
 TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
     std::vector<Step> steps = WayIn("Button80s", "NormalButton");
     // Off the way in after the name page: the tutorial plays out without clicks. Its introduction
@@ -851,6 +851,7 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
         AvatarInSight("compositionBasicLook"),
         ClickOn("compositionBasicLook", "effect2"),
         ClickOn("compositionBasicLook", "DoneButton", true),
+        AvatarInSight("compositionKeyboard"),
         {"the new name", [] { return PageSettled("compositionKeyboard"); },
          [this] {
              ClickKeys(static_cast<GameServices::Widget::SoftKeyboard*>(OnPage("compositionKeyboard", "softkeyboard")),
