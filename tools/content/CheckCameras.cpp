@@ -311,7 +311,8 @@ private:
                 family.push_back({std::string(side ? "the other" : "player one's") + " family posing, hips at " +
                                       std::to_string(int(offset)),
                                   Add(at->second, {offset * std::cos(turn), 0, -offset * std::sin(turn)})});
-            staging(side ? "the other family's pose" : "player one's family's pose", side ? kPoseRight : kPoseLeft, family);
+            staging(side ? "the other family's pose" : "player one's family's pose", side ? kPoseRight : kPoseLeft,
+                    family);
         }
         std::vector<Figure> pair;
         for (int side = 0; side < 2; ++side) {
@@ -323,7 +324,8 @@ private:
     }
 
     // One camera in one decade's stage; false once it has told an error.
-    bool CheckCamera(const stage::ShowCamera& show, const std::string& sequence, int during, const std::string& decade) {
+    bool CheckCamera(const stage::ShowCamera& show, const std::string& sequence, int during,
+                     const std::string& decade) {
         std::vector<Solid> solids, set;
         std::vector<Staging> stagings;
         Stage(decade, solids, set, stagings);
@@ -436,13 +438,13 @@ private:
                 if (r[0] < 0 || r[1] < 0 || r[2] > 800 || r[3] > 600)
                     fault = "is cut by the window's edge";
                 for (const auto& [box, b] : boxes)
-                    if (fault.empty() && r[0] < float(b.x + b.width) && float(b.x) < r[2] && r[1] < float(b.y + b.height) &&
-                        float(b.y) < r[3])
+                    if (fault.empty() && r[0] < float(b.x + b.width) && float(b.x) < r[2] &&
+                        r[1] < float(b.y + b.height) && float(b.y) < r[3])
                         fault = "lies under ScreenGame's " + box;
                 if (!fault.empty()) {
                     c.Error({"data/" + show.at.file, show.at.line}, "Global3D/" + show.name + ".cam",
-                            "camera " + Quoted(show.name) + " (cut to by " + Quoted(sequence) + ", which shows the board): " +
-                                name + " " + fault);
+                            "camera " + Quoted(show.name) + " (cut to by " + Quoted(sequence) +
+                                ", which shows the board): " + name + " " + fault);
                     return;
                 }
             }

@@ -30,8 +30,9 @@ const Planted kPlanted[] = {
      "show cam_host          90    60  170  260     0  150  -80   34    30  170  220", "cam_host",
      "): the heads of player one's face-off player and the host (the face-off) overlap in a close-up"},
     // Fast money's shot tipped up over the walls.
-    {"show cam_fastmoney     90     0  200  420     0  110  100", "show cam_fastmoney     90     0  200  420     0 1500  100",
-     "cam_fastmoney", "): the set leaves the clear colour at the window's top left corner"},
+    {"show cam_fastmoney     90     0  200  420     0  110  100",
+     "show cam_fastmoney     90     0  200  420     0 1500  100", "cam_fastmoney",
+     "): the set leaves the clear colour at the window's top left corner"},
 };
 
 TEST(CheckCameras, EachPlantedViewIsRefusedAtItsLine) {
@@ -41,9 +42,9 @@ TEST(CheckCameras, EachPlantedViewIsRefusedAtItsLine) {
     std::vector<std::string> errors = content.Check({});
     std::erase_if(errors, [](const std::string& error) { return !error.starts_with("data/content/cameras.txt:"); });
     // The board shot of old also puts a score screen under the board panel.
-    EXPECT_EQ(std::erase(errors, "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera \"cam_board\" (cut "
-                                 "to by \"right_answer_round\", which shows the board): screen_digits_left lies under "
-                                 "ScreenGame's AnswersBox"), 1u);
+    EXPECT_EQ(std::erase(errors, "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera "
+                                 "\"cam_board\" (cut to by \"right_answer_round\", which shows the board): "
+                                 "screen_digits_left lies under ScreenGame's AnswersBox"), 1u);
     ASSERT_EQ(errors.size(), std::size(kPlanted)) << ::testing::PrintToString(errors);
     for (const Planted& planted : kPlanted)
         EXPECT_EQ(std::ranges::count_if(errors, [&](const std::string& error) {
@@ -64,7 +65,8 @@ TEST(CheckCameras, BoxesOverTheBoardAreRefused) {
     std::vector<std::string> errors = content.Check({});
     std::erase_if(errors, [](const std::string& error) { return error.find("ScreenGame") == std::string::npos; });
     EXPECT_EQ(errors, (std::vector<std::string>{
-                          "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera \"cam_board\" (cut to by "
-                          "\"right_answer_round\", which shows the board): screen_digits_left lies under ScreenGame's AIBox",
+                          "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera \"cam_board\" "
+                          "(cut to by \"right_answer_round\", which shows the board): screen_digits_left lies "
+                          "under ScreenGame's AIBox",
                           "data/content/layouts/screengame.txt: error: ScreenGame: AIDecidePanel covers AnswersBox"}));
 }
