@@ -8,7 +8,6 @@
 #include <map>
 #include <sstream>
 
-#include "engine/graphics/PCGraphicDevice.h"
 #include "tools/content/InterfaceArt.h"
 #include "tools/content/InterfaceLayout.h"
 #include "tools/content/SystemText.h"
@@ -260,17 +259,16 @@ bool FindWidgetBox(const std::string& data, const std::string& path, WidgetBox& 
     return false;
 }
 
-// The first square of kClearBlock pixels wholly in the device's clear colour: where nothing was
-// drawn. Empty when there is none.
+// The first square of kClearBlock pixels wholly in the colour the device clears every frame to
+// (black): where nothing was drawn. Empty when there is none.
 std::string ClearColourBlock(const platform::gfx::Image& shot) {
-    constexpr int kClearBlock = 4;
-    const uint32_t clear = PCGraphicDevice::kClearColor & 0xFFFFFFu;
+    constexpr uint32_t kClearBlock = 8, kFrameClear = 0x000000u;
     for (uint32_t y = 0; y + kClearBlock <= shot.height; y += kClearBlock)
         for (uint32_t x = 0; x + kClearBlock <= shot.width; x += kClearBlock) {
             bool all = true;
-            for (int dy = 0; dy < kClearBlock && all; ++dy)
-                for (int dx = 0; dx < kClearBlock && all; ++dx)
-                    all = (shot.pixels[size_t(y + dy) * shot.width + x + dx] & 0xFFFFFFu) == clear;
+            for (uint32_t dy = 0; dy < kClearBlock && all; ++dy)
+                for (uint32_t dx = 0; dx < kClearBlock && all; ++dx)
+                    all = (shot.pixels[size_t(y + dy) * shot.width + x + dx] & 0xFFFFFFu) == kFrameClear;
             if (all)
                 return "the clear colour shows at " + std::to_string(x) + "," + std::to_string(y);
         }

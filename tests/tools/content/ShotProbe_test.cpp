@@ -113,11 +113,15 @@ TEST_F(ShotProbeTest, TextIsCountedInsideALabelsInnerPart) {
     EXPECT_EQ(Probe("Probe/Page/Name=ink"), std::vector<std::string>{});
 }
 
-// A few pixels of the device's clear colour together: nothing drawn there.
+// A square of the frame's clear colour (black): nothing drawn there. Less than a whole square of
+// the probe's grid is a dark detail.
 TEST_F(ShotProbeTest, TheClearColourIsFound) {
+    for (int y = 300; y < 307; ++y)
+        for (int x = 402; x < 410; ++x)
+            Set(x, y, 0xFF000000);
     EXPECT_TRUE(Probe("noclear").empty());
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            Set(400 + x, 300 + y, 0xFF282828);
-    EXPECT_EQ(Probe("noclear"), std::vector<std::string>{"noclear: the clear colour shows at 400,300"});
+    for (int y = 296; y < 304; ++y)
+        for (int x = 400; x < 408; ++x)
+            Set(x, y, 0xFF000000);
+    EXPECT_EQ(Probe("noclear"), std::vector<std::string>{"noclear: the clear colour shows at 400,296"});
 }
