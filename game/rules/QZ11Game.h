@@ -71,6 +71,8 @@ public:
     static constexpr const char* kMarkers[3] = {"box_position_fastmoney", "box_position_left_pose",
                                                 "box_position_right_pose"};
     static constexpr const char* kPodiumFormats[2] = {"box_position_m%d_left01", "box_position_m%d_left"};
+    // Where the two face-off players stand (player one's, the other's), facing each other across the host desk.
+    static constexpr float kFaceOffSpots[2][3] = {{-10.0f, 0.0f, 0.0f}, {10.0f, 0.0f, -300.0f}};
     // Members 1-4 of each family (kind "QZCharacter"), left then right.
     static constexpr const char* kContestants[8] = {"contestant_left_1",  "contestant_left_2",  "contestant_left_3",
                                                     "contestant_left_4",  "contestant_right_1", "contestant_right_2",

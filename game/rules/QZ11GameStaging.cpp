@@ -276,7 +276,8 @@ void QZ11Game::StartRound() {
             return;
         Show(character, true);
         Turn(character, 0.0f, left ? 180.0f : 0.0f, 0.0f);
-        character->SetPosition(left ? AGVec3(-10.0f, 0.0f, 0.0f) : AGVec3(10.0f, 0.0f, -300.0f));
+        const float* spot = kFaceOffSpots[left ? 0 : 1];
+        character->SetPosition(AGVec3(spot[0], spot[1], spot[2]));
         character->m_Behavior.WalkRequest = 1;
     };
     stage(context->m_LeftMemberIndex, true);

@@ -805,7 +805,8 @@ TEST_F(SampleMatch, A70sMatchPlaysToItsEndWithNothingMissing) {
     EXPECT_EQ(m_lookFailures, std::vector<std::string>());
 }
 
-// The menu pages in turn, the wardrobe, then the whole tutorial before an 80s match on normal.
+// The menu pages in turn, the wardrobe, then the whole tutorial before an 80s match on normal. Every
+// page leaves the menu avatar in sight.
 TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
     std::vector<Step> steps = WayIn("Button80s", "NormalButton");
     // Off the way in after the name page: the tutorial plays out without clicks. Its introduction
@@ -825,9 +826,12 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
     };
     steps.insert(steps.end() - 1, {"the four decades apart", decadesApart, nullptr, 30000});
     InsertBefore(steps, "singlePlayerButton on compositionMainMenu", {
+        AvatarInSight("compositionMainMenu"),
         ClickOn("compositionMainMenu", "optionsButton"),
+        AvatarInSight("compositionOptions"),
         EffectsSliderDragged(),
         ClickOn("compositionOptions", "CreditsButton"),
+        AvatarInSight("compositionCredits"),
         {"the credits scrolling", [] { return PageSettled("compositionCredits"); }, nullptr, 60000},
         ClickOn("compositionCredits", "BackButton"),
         ClickOn("compositionOptions", "DoneButton"),
@@ -842,9 +846,12 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
         ClickOn("compositionWardrobe", "DoneButton"),
         ClickOn("compositionAwards", "BackButton"),
         ClickOn("compositionMainMenu", "profileButton"),
+        AvatarInSight("compositionProfiles"),
         ClickOn("compositionProfiles", "NewProfileButton"),
+        AvatarInSight("compositionBasicLook"),
         ClickOn("compositionBasicLook", "effect2"),
         ClickOn("compositionBasicLook", "DoneButton", true),
+        AvatarInSight("compositionKeyboard"),
         {"the new name", [] { return PageSettled("compositionKeyboard"); },
          [this] {
              ClickKeys(static_cast<GameServices::Widget::SoftKeyboard*>(OnPage("compositionKeyboard", "softkeyboard")),
@@ -860,6 +867,8 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
          [this] { Click(OnPage("compositionProfiles", "DoneButton")); }},
     });
     InsertBefore(steps, "Button80s on compositionDecadeSelector", WardrobeVisit());
+    InsertBefore(steps, "Button80s on compositionDecadeSelector", {AvatarInSight("compositionDecadeSelector")});
+    InsertBefore(steps, "NormalButton on compositionDifficultySelector", {AvatarInSight("compositionDifficultySelector")});
     // The in-game menu: a return to the main menu taken back, the match resumed, then left.
     auto menuButton = [this] { return m_context.GetGameScreen().m_MenuButton; };
     steps.insert(steps.end(), {

@@ -92,6 +92,7 @@ void Checker::Run() {
     CheckLevels(*this);
     CheckCharacters(*this);
     CheckSounds(*this);
+    CheckCameras(*this);
     WarnUnused();
 }
 

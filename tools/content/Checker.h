@@ -33,6 +33,7 @@ void CheckArt2D(Checker& checker);       // CheckArt2D.cpp: images, fonts, widge
 void CheckLevels(Checker& checker);      // CheckLevels.cpp: levels, behaviours, stage art, system files
 void CheckCharacters(Checker& checker);  // CheckCharacters.cpp: assemblies, looks, awards, avatar art
 void CheckSounds(Checker& checker);      // CheckSounds.cpp: cue sounds, voices, descriptors, clips
+void CheckCameras(Checker& checker);     // CheckCameras.cpp: what the show cameras show of the stage
 
 // The mount names of every package the game mounts, from the game's own tables.
 std::vector<std::string> GamePackages();

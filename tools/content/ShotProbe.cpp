@@ -260,6 +260,22 @@ bool FindWidgetBox(const std::string& data, const std::string& path, WidgetBox& 
     return false;
 }
 
+// The first square of kClearBlock pixels wholly in the colour the device clears every frame to
+// (black): where nothing was drawn. Empty when there is none.
+std::string ClearColourBlock(const platform::gfx::Image& shot) {
+    constexpr uint32_t kClearBlock = 8, kFrameClear = 0x000000u;
+    for (uint32_t y = 0; y + kClearBlock <= shot.height; y += kClearBlock)
+        for (uint32_t x = 0; x + kClearBlock <= shot.width; x += kClearBlock) {
+            bool all = true;
+            for (uint32_t dy = 0; dy < kClearBlock && all; ++dy)
+                for (uint32_t dx = 0; dx < kClearBlock && all; ++dx)
+                    all = (shot.pixels[size_t(y + dy) * shot.width + x + dx] & 0xFFFFFFu) == kFrameClear;
+            if (all)
+                return "the clear colour shows at " + std::to_string(x) + "," + std::to_string(y);
+        }
+    return "";
+}
+
 std::vector<std::string> ProbeShot(const std::string& data, const std::string& built, const platform::gfx::Image& shot,
                                    const std::vector<std::string>& checks) {
     std::vector<std::string> failures;
@@ -267,6 +283,11 @@ std::vector<std::string> ProbeShot(const std::string& data, const std::string& b
         const size_t equals = check.rfind('=');
         const std::string kind = equals == std::string::npos ? "" : check.substr(equals + 1);
         auto fail = [&](const std::string& why) { failures.push_back(check + ": " + why); };
+        if (check == kNoClearColour) {
+            if (const std::string where = ClearColourBlock(shot); !where.empty())
+                fail(where);
+            continue;
+        }
         if (check.starts_with("@")) {
             const double sx = shot.width / 800.0, sy = shot.height / 600.0;
             if (const std::string why = CheckPictureAt(built, shot, check, sx, sy); !why.empty())

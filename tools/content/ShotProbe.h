@@ -9,6 +9,8 @@
 //          2 per colour channel (the picture is stretched over the widget's box);
 //   ink    the widget's box holds drawn text: in its inner part (a fifth off each side, clear
 //          of a frame drawn behind), at least kInkPixels pixels far from the most common colour.
+// The check "noclear": no square of a few pixels shows the colour the device clears each frame to
+// (black), where no geometry was drawn: the camera sees past the set.
 // A check "@<x>,<y>=<picture>" finds a picture drawn at its own size in the window with its top
 // left at x, y of the 800 x 600 design scaled to the window (a pointer's tip where the mouse was
 // moved): three in four of its inner pixels show their colour at their places.
@@ -33,6 +35,8 @@ bool FindWidgetBox(const std::string& data, const std::string& path, WidgetBox& 
 // built: the build's package folder, where the pictures' textures are read.
 std::vector<std::string> ProbeShot(const std::string& data, const std::string& built, const platform::gfx::Image& shot,
                                    const std::vector<std::string>& checks);
+
+inline constexpr const char* kNoClearColour = "noclear";
 
 // Pixels of a text at least, for "ink".
 inline constexpr int kInkPixels = 12;

@@ -15,8 +15,8 @@ TEST(CheckScreens, EachFaultIsToldAtItsSourceAndTheWrittenPopupsAndFlowAreChecke
     content.Replace(screenGame, "keyboard SoftKeyboardWidget 0 0 800 120 MaxEntryTextChar=24",
                     "label SoftKeyboardWidget 0 0 1 1");
     content.Replace(menu, "button DoneButton 560 530 200 50", "button DoneButon 560 530 200 50");
-    content.Replace(menu, "keyboard softkeyboard 60 90 680 340 MaxEntryTextChar=8",
-                    "keyboard softkeyboard 60 90 680 340 Visibility=visible");
+    content.Replace(menu, "keyboard softkeyboard 170 405 460 180 MaxEntryTextChar=8",
+                    "keyboard softkeyboard 170 405 460 180 Visibility=visible");
     content.Replace(startup, "image Splash 0 0 800 600", "image Splash 0 0 800 600 Background=#FF00GG00");
     content.Replace(startup, "StringId=SPLASH_PROMPT", "StringId=SPLASH_PROMT");
     // The viewports: one of another kind, one on the other face's component level.

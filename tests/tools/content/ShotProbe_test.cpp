@@ -112,3 +112,16 @@ TEST_F(ShotProbeTest, TextIsCountedInsideALabelsInnerPart) {
     Set(500, 370, 0xFF60A040);
     EXPECT_EQ(Probe("Probe/Page/Name=ink"), std::vector<std::string>{});
 }
+
+// A square of the frame's clear colour (black): nothing drawn there. Less than a whole square of
+// the probe's grid is a dark detail.
+TEST_F(ShotProbeTest, TheClearColourIsFound) {
+    for (int y = 300; y < 307; ++y)
+        for (int x = 402; x < 410; ++x)
+            Set(x, y, 0xFF000000);
+    EXPECT_TRUE(Probe("noclear").empty());
+    for (int y = 296; y < 304; ++y)
+        for (int x = 400; x < 408; ++x)
+            Set(x, y, 0xFF000000);
+    EXPECT_EQ(Probe("noclear"), std::vector<std::string>{"noclear: the clear colour shows at 400,296"});
+}

@@ -1,0 +1,72 @@
+// The show cameras' check on a changed copy of the sample content: each planted camera is refused
+// at its line of the cameras source, with what the player would see.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/tools/content/DamagedContent.h"
+
+namespace {
+
+struct Planted { const char *from, *to, *camera, *fault; };
+
+// Each on a camera of its own (a camera is told once, at its first fault).
+const Planted kPlanted[] = {
+    // The face-off shot from the place of player one's face-off player.
+    {"show cam_faceoff       90   430  200 -150", "show cam_faceoff       90    -5  150   10", "cam_faceoff",
+     "): inside player one's face-off player"},
+    // The wide shot from among player one's family on its podiums (the play or pass shot of old).
+    {"show cam_wide          90     0  260  980", "show cam_wide          90   430  200  -60", "cam_wide",
+     "): inside player one's family's member 2 on its podium"},
+    // The crowd shot from inside the crowd's first seats.
+    {"show cam_crowd         90     0  300  200", "show cam_crowd         90  -375   40  520", "cam_crowd",
+     "): inside the prop \"crowd_01\""},
+    // The board shot of old: the host's head cut by the window's bottom edge.
+    {"show cam_board         90     0  420  180     0  220 -600   34     0  420  180     0  220 -600   34",
+     "show cam_board         90     0  260  180     0  230 -600   40     0  260  180     0  230 -600   40", "cam_board",
+     "): the head of the host (player one's family on its podiums) is partly in the window"},
+    // The host's close-up of old: player one's face-off player drawn into the host.
+    {"show cam_host          90   180  170  210     0  150  -80   34   150  170  180",
+     "show cam_host          90    60  170  260     0  150  -80   34    30  170  220", "cam_host",
+     "): the heads of player one's face-off player and the host (the face-off) overlap in a close-up"},
+    // Fast money's shot tipped up over the walls.
+    {"show cam_fastmoney     90     0  200  420     0  110  100",
+     "show cam_fastmoney     90     0  200  420     0 1500  100", "cam_fastmoney",
+     "): the set leaves the clear colour at the window's top left corner"},
+};
+
+TEST(CheckCameras, EachPlantedViewIsRefusedAtItsLine) {
+    DamagedContent content;
+    for (const Planted& planted : kPlanted)
+        content.Replace("content/cameras.txt", planted.from, planted.to);
+    std::vector<std::string> errors = content.Check({});
+    std::erase_if(errors, [](const std::string& error) { return !error.starts_with("data/content/cameras.txt:"); });
+    // The board shot of old also puts a score screen under the board panel.
+    EXPECT_EQ(std::erase(errors, "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera "
+                                 "\"cam_board\" (cut to by \"right_answer_round\", which shows the board): "
+                                 "screen_digits_left lies under ScreenGame's AnswersBox"), 1u);
+    ASSERT_EQ(errors.size(), std::size(kPlanted)) << ::testing::PrintToString(errors);
+    for (const Planted& planted : kPlanted)
+        EXPECT_EQ(std::ranges::count_if(errors, [&](const std::string& error) {
+                      return error.find(std::string("(Global3D/") + planted.camera + ".cam): error: camera \"" +
+                                        planted.camera + "\"") != std::string::npos &&
+                             error.ends_with(planted.fault);
+                  }), 1) << planted.camera << "\n" << ::testing::PrintToString(errors);
+}
+
+}  // namespace
+
+// The boxes the match draws over the board shot: the computer's answer over a score screen, its
+// decision over the board.
+TEST(CheckCameras, BoxesOverTheBoardAreRefused) {
+    DamagedContent content;
+    content.Replace("content/layouts/screengame.txt", "grid AIBox 200 24", "grid AIBox 180 24");
+    content.Replace("content/layouts/screengame.txt", "grid AIDecidePanel 250 24", "grid AIDecidePanel 250 200");
+    std::vector<std::string> errors = content.Check({});
+    std::erase_if(errors, [](const std::string& error) { return error.find("ScreenGame") == std::string::npos; });
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera \"cam_board\" "
+                          "(cut to by \"right_answer_round\", which shows the board): screen_digits_left lies "
+                          "under ScreenGame's AIBox",
+                          "data/content/layouts/screengame.txt: error: ScreenGame: AIDecidePanel covers AnswersBox"}));
+}
