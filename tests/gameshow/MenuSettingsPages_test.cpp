@@ -1122,7 +1122,7 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
 TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
     // The unlocked items as "<list><category>:<name>" of the profile's unlocked lists; the award's picture as
     // "THUMBNAIL_<picture>.png" (null: none); the report (null: none); the current slot.
-    const struct { const char* what; std::string unlockables; const char *unlocked, *picture, *report = nullptr;
+    const struct { const char* what; std::string unlockables; const char *unlocked = "", *picture, *report = nullptr;
                    int current = 1; } cases[] = {
         {"top", Unlockable("ChM_Top_Disco_skin01_pnk.mdl", "Top", "AppearanceMale01") +
                     Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "Top"),
@@ -1131,10 +1131,11 @@ TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
         {"footwear", Unlockable("ChF_Shoes_Skate.mdl", "Footwear"), "outfit2:ChF_Shoes_Skate", "ChF_Shoes_Skate"},
         {"eyewear", Unlockable("ChF_Glasses_Star.mdl", "Eyewear"), "outfit3:ChF_Glasses_Star", "ChF_Glasses_Star"},
         {"hair", Unlockable("ChF_Hair_Spiky.mdl", "Hair"), "anatomy3:ChF_Hair_Spiky", "ChF_Hair_Spiky"},
-        {"lower-case type", Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"), "", "ChF_Top_Crop_skin01",
-         "Unknown unlockable type top"},
+        {.what = "lower-case type", .unlockables = Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"),
+         .picture = "ChF_Top_Crop_skin01", .report = "Unknown unlockable type top"},
         {"another look", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom", "AppearanceFemale01.xml"), "", nullptr},
-        {"no profile", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile", -1}};
+        {.what = "no profile", .unlockables = Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), .picture = nullptr,
+         .report = "no profile", .current = -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartAwards(AwardsText(Group("G", Award("Prize", c.unlockables) + Award("Next"))), c.current);

@@ -73,15 +73,16 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
 
     m_program.m_flags = kDefaultFlags & ~kSettingMultisampling;  // so that a stored 1 sets it
     const std::string tooLarge(64 * 1024 + 1, '#');
-    const struct { const char* file; u32 width, height, flags; const char* reported; } cases[] = {
-        {nullptr, 800, 600, m_program.m_flags, nullptr},
-        {"HideCursor=0\nFullscreen=0\nMultisampling=1\nWindowWidth=1024\nWindowHeight=768\n", 1024, 768,
-         0x80000004u, nullptr},
-        {"WindowWidth=0\nWindowHeight=abc\nFullscreen=-1\nMultisampling=4294967296\n", 800, 600,
-         m_program.m_flags, "WindowHeight=abc"},
-        {"WindowWidth=16384\nWindowHeight=320\n", 16384, 320, m_program.m_flags, nullptr},
-        {"WindowWidth=16385\nWindowHeight=319\n", 800, 600, m_program.m_flags, "WindowHeight=319"},
-        {tooLarge.c_str(), 800, 600, m_program.m_flags, "too large"}};
+    const struct { const char* file; u32 width, height, flags; const char* reported = nullptr; } cases[] = {
+        {.file = nullptr, .width = 800, .height = 600, .flags = m_program.m_flags},
+        {.file = "HideCursor=0\nFullscreen=0\nMultisampling=1\nWindowWidth=1024\nWindowHeight=768\n", .width = 1024,
+         .height = 768, .flags = 0x80000004u},
+        {.file = "WindowWidth=0\nWindowHeight=abc\nFullscreen=-1\nMultisampling=4294967296\n", .width = 800,
+         .height = 600, .flags = m_program.m_flags, .reported = "WindowHeight=abc"},
+        {.file = "WindowWidth=16384\nWindowHeight=320\n", .width = 16384, .height = 320, .flags = m_program.m_flags},
+        {.file = "WindowWidth=16385\nWindowHeight=319\n", .width = 800, .height = 600, .flags = m_program.m_flags,
+         .reported = "WindowHeight=319"},
+        {.file = tooLarge.c_str(), .width = 800, .height = 600, .flags = m_program.m_flags, .reported = "too large"}};
     for (const auto& c : cases) {
         Stop();
         if (c.file)
