@@ -1007,17 +1007,23 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     EXPECT_EQ(Open() + Take() + Locks(), "L-L-");
     compositions.m_PopupState = CompositionManager::kPopupNone;
     // A popup's button pressed (no popup: the menu key), then the state, the open popups, the events and the locks.
-    struct Step { const char *popup, *button; i32 state; const char *open, *events, *locks; };
+    struct Step { const char *popup = nullptr, *button = nullptr; i32 state; const char *open, *events, *locks; };
+    using C = CompositionManager;
     // The menu key opening and closing the menu; the menu's return button asking.
-    const Step open = {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"};
-    const Step shut = {nullptr, nullptr, 2, "", "hidden ", "L-L-"};
-    const Step ask = {"InGameMenu", "ReturnMainMenu", 1, "InGameReturnPrompt ", "sound ", "-LL-"};
+    const Step open = {.state = C::kPopupMenu, .open = "InGameMenu ", .events = "shown ", .locks = "-LL-"};
+    const Step shut = {.state = C::kPopupNone, .open = "", .events = "hidden ", .locks = "L-L-"};
+    const Step ask = {.popup = "InGameMenu", .button = "ReturnMainMenu", .state = C::kPopupReturnPrompt,
+                      .open = "InGameReturnPrompt ", .events = "sound ", .locks = "-LL-"};
     const Step steps[] = {
         open, shut, open, ask,
         shut, open, ask,  // the toggle closes the prompt and gives the cursors back without confirming
-        {"InGameReturnPrompt", "Cancel", 0, "InGameMenu ", "sound ", "-LL-"},
-        {"InGameMenu", "ResumeGame", 2, "", "hidden sound ", "L-L-"}, open, ask,
-        {"InGameReturnPrompt", "Confirm", 2, "", "return sound ", "L-L-"}};
+        {.popup = "InGameReturnPrompt", .button = "Cancel", .state = C::kPopupMenu, .open = "InGameMenu ",
+         .events = "sound ", .locks = "-LL-"},
+        {.popup = "InGameMenu", .button = "ResumeGame", .state = C::kPopupNone, .open = "", .events = "hidden sound ",
+         .locks = "L-L-"},
+        open, ask,
+        {.popup = "InGameReturnPrompt", .button = "Confirm", .state = C::kPopupNone, .open = "",
+         .events = "return sound ", .locks = "L-L-"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(&step - steps);
         step.popup ? PressPopupButton(screens, step.popup, step.button) : compositions.ToggleInGameMenu();

@@ -33,7 +33,7 @@ std::string ScreenGameLayout(QZ2011::ScreenGame& screen, const std::set<std::str
         const std::string name = entry.name.c_str();
         if (omit.count(name))
             continue;
-        WidgetPlace place{name, 10, 10, 40, 20};
+        WidgetPlace place{.name = name, .x = 10, .y = 10};
         for (const WidgetPlace& given : places)
             if (given.name == name)
                 place = given;

@@ -13,7 +13,7 @@ std::string GridFont(u32 textureSize = 256) {
     authoring::FontData f;
     f.lineHeight = 12, f.textureWidth = f.textureHeight = textureSize;
     for (u32 c = 0; c < 256; ++c)
-        f.glyphs.push_back({c, (c % 16) * 16, (c / 16) * 16, 10, 10, 0, 0, 0});
+        f.glyphs.push_back({.code = c, .x = (c % 16) * 16, .y = (c / 16) * 16, .width = 10, .height = 10});
     return authoring::FontBytes(f);
 }
 
