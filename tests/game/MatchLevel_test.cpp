@@ -27,7 +27,7 @@
 #include "gameservices/game/TeamActionManager.h"
 #include "gameshow/GameShowCamera.h"
 #include "gameshow/PlayerProfileManager.h"
-#include "tests/game/rules/MatchStage.h"
+#include "tests/support/MatchStage.h"
 #include "tests/support/MatchHarness.h"
 
 using namespace match;

@@ -58,7 +58,7 @@
 #include "platform/window/WindowShot.h"
 #include "platform/settings/SettingsFile.h"
 #include "questions/QuestionManager.h"
-#include "tests/gameshow/ProfileTestSetup.h"
+#include "tests/support/ProfileTestSetup.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/GraphicsStartup.h"
 #include "tests/support/LogCapture.h"

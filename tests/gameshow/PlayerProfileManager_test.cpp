@@ -8,9 +8,9 @@
 #include "gameservices/entities/Team.h"
 #include "gameservices/game/TeamActionManager.h"
 #include "gameservices/game/TeamRegistry.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
-#include "tests/gameshow/ProfileTestSetup.h"
 #include "tests/support/ByteDamage.h"
+#include "tests/support/ProfileTestSetup.h"
+#include "tests/support/WidgetTestGame.h"
 
 using namespace GameShow;
 namespace KG = GameServices::KorvoGame;

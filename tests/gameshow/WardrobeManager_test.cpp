@@ -12,10 +12,10 @@
 #include "gameshow/CompositionManager.h"
 #include "gameshow/PageButtons.h"
 #include "gameshow/WardrobeComposition.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
 #include "tests/gameshow/PageTestSetup.h"
 #include "tests/gameshow/WardrobeTestSetup.h"
 #include "tests/support/ByteDamage.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tools/authoring/TrackWriter.h"
 
 using namespace wardrobetest;

@@ -8,7 +8,7 @@
 #include "engine/core/AGVirtualKey.h"
 #include "engine/core/PCApplicationImpl.h"
 #include "engine/core/PCInputRecord.h"
-#include "tests/engine/core/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/LogCapture.h"
 

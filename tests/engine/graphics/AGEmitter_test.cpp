@@ -5,8 +5,8 @@
 #include "engine/core/AGController.h"
 #include "engine/graphics/AGModelAnimation.h"
 #include "engine/graphics/PCEmitter.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/EmitterWriter.h"
 
 using authoring::EmitterData;

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/AGVertexBuffer.h"
 #include "engine/graphics/PCText.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/FontBaker.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/graphics/AGFont.h"
 #include "engine/graphics/AGVertexBuffer.h"
 #include "engine/graphics/PCText.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/FontBaker.h"
 
 namespace {

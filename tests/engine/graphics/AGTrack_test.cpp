@@ -4,7 +4,7 @@
 
 #include "engine/graphics/AGAnimated.h"
 #include "engine/graphics/AGPrscAnimation.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/ByteWriter.h"
 
 namespace {

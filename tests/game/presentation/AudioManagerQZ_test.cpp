@@ -18,10 +18,10 @@
 #include "gameservices/entities/Set.h"
 #include "gameservices/game/RenderableModelData.h"
 #include "gameshow/SequenceManager.h"
-#include "tests/engine/audio/AudioTestFixture.h"
-#include "tests/game/rules/MatchStage.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/AudioTestFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MatchStage.h"
+#include "tests/support/PoolSetup.h"
 #include "tools/authoring/PackageWriter.h"
 
 using Audio = GameServices::Bridge::AudioProcessingSystem;

@@ -10,9 +10,9 @@
 
 #include "engine/core/XmlReader.h"
 #include "game/rules/QZ11Game.h"
-#include "tests/game/rules/MatchStage.h"
-#include "tests/gameshow/ProfileTestSetup.h"
 #include "tests/support/ByteDamage.h"
+#include "tests/support/MatchStage.h"
+#include "tests/support/ProfileTestSetup.h"
 
 using QZ2011::AwardManager;
 using Steps = std::vector<std::string>;

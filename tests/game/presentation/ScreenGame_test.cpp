@@ -20,11 +20,11 @@
 #include "gameservices/widget/WidgetClasses.h"
 #include "gameshow/CompositionManager.h"
 #include "gameshow/PlayerProfileManager.h"
-#include "tests/gameservices/widget/WidgetRenderTest.h"
 #include "tests/support/ByteDamage.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/PopupPress.h"
 #include "tests/support/ScreenGameFixture.h"
+#include "tests/support/WidgetRenderTest.h"
 
 namespace {
 

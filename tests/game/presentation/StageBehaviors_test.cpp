@@ -18,11 +18,11 @@
 #include "game/presentation/QZStageProps.h"
 #include "game/presentation/ScoreProps.h"
 #include "gameservices/bridge/FileSystem.h"
-#include "tests/gameservices/minigame/BehaviorTestSetup.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
+#include "tests/support/BehaviorTestSetup.h"
 #include "tests/support/ByteDamage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WidgetTestGame.h"
 
 using namespace QZ2011;
 using GameServices::KorvoGame::ApplicationData, GameServices::MiniGame::BehaviorManager;

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/game/rules/MatchStage.h"
+#include "tests/support/MatchStage.h"
 
 using namespace QZ2011;
 using namespace match_stage;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/rules/MatchStage.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/MatchStage.h"
 
 using namespace QZ2011;
 using namespace match_stage;

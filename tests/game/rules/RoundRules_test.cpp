@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/rules/MatchStage.h"
+#include "tests/support/MatchStage.h"
 
 using namespace QZ2011;
 using namespace match_stage;

@@ -13,8 +13,8 @@
 #include "gameservices/game/EntityDataExtensionFactory.h"
 #include "gameservices/game/GameFlowManager.h"
 #include "gameservices/game/RenderableModelData.h"
-#include "tests/gameservices/game/RecordingBridgeSystems.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
+#include "tests/support/RecordingBridgeSystems.h"
+#include "tests/support/LevelTestSetup.h"
 #include "tests/gameservices/game/TestApplicationData.h"
 #include "tests/gameservices/game/TestExtension.h"
 

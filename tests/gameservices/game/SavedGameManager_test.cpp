@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/core/SerializableVector.h"
-#include "tests/gameservices/game/SavedGameTestSetup.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/SavedGameTestSetup.h"
 
 using namespace GameServices::KorvoGame;
 

@@ -9,8 +9,8 @@
 
 #include "gameservices/widget/SoftKeyboard.h"
 #include "gameservices/widget/WidgetClasses.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WidgetTestGame.h"
 
 using namespace GameServices::Widget;
 using GameServices::Entities::BaseTeamMember;

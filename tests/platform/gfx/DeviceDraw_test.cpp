@@ -7,7 +7,7 @@
 
 #include <malloc.h>
 
-#include "tests/platform/gfx/GfxTestSupport.h"
+#include "tests/support/GfxTestSupport.h"
 #include "tests/support/ScopedEnv.h"
 
 using namespace gfxtest;

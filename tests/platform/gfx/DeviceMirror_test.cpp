@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "tests/platform/gfx/GfxTestSupport.h"
+#include "tests/support/GfxTestSupport.h"
 
 // The names of the GL state calls made while a recording runs, each followed by a space.
 static std::string* g_recorded = nullptr;

@@ -14,8 +14,8 @@
 #include "gameservices/entities/Prop.h"
 #include "gameservices/entities/Set.h"
 #include "gameservices/entities/SetElement.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/LevelTestSetup.h"
 
 using namespace GameServices;
 using namespace GameServices::Bridge;
