@@ -189,8 +189,9 @@ TEST_F(ScreenGameLoaded, KeyboardOpensAnswerEntry) {
         Screen().m_SoftKeyboard->SetText("old");
         context.m_GamePhase = phase;
         Screen().ShowComponent("SoftKeyboard");
-        EXPECT_TRUE(context.m_AnswerEntryOpen == (phase == PhaseRoundAnswers) && Screen().m_SoftKeyboard->GetEnteredText().IsEmpty() &&
-                    !members[0]->m_Highlight && members[1]->m_Highlight);
+        EXPECT_TRUE(context.m_AnswerEntryOpen == (phase == PhaseRoundAnswers) &&
+                    Screen().m_SoftKeyboard->GetEnteredText().IsEmpty() && !members[0]->m_Highlight &&
+                    members[1]->m_Highlight);
         EXPECT_EQ(Screen().m_SoftKeyboard->m_InputLocked + Screen().m_ConfirmButton->m_InputLocked,
                   phase == PhaseFastMoneyIntro ? 2 : 0);
         Screen().m_SoftKeyboard->SetText("old");
@@ -322,7 +323,8 @@ TEST_F(ScreenGameLoaded, SetUpMatchStartsAfresh) {
         family->m_Score = 120;
         family->m_Strikes = family->m_Side = 2;
     }
-    context.m_RoundBank = context.m_GamePhase = context.m_RoundCounter = 3;
+    context.m_RoundBank = context.m_RoundCounter = 3;
+    context.m_GamePhase = PhaseLeftFamilyIntro;
     QZ2011::ScreenGame& screen = Screen();
     screen.m_FastMoneyRevealIndex = screen.m_FastMoneyRangeBegin = screen.m_FastMoneyFirstEntry = 3;
     screen.m_FastMoneyRangeEnd = screen.m_FastMoneyRevealCount = screen.m_QuestionTypingMs = 3;
@@ -353,7 +355,7 @@ TEST_F(ScreenGameLoaded, SetUpMatchStartsAfresh) {
                                   screen.m_QuestionTypingMs, screen.m_AnswerTypingMs, screen.m_AchievementMs,
                                   screen.m_BlockTurnMs, screen.m_TypingIntervalMs, screen.m_AchievementShowMs,
                                   screen.m_LastTypedLength, screen.m_FastMoneyLastRevealed),
-              match_stage::Values(0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 50, 2000, -1, -1));
+              match_stage::Values(0, 0, 0, 0, 0, 1, 0, PhaseShowStart, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 50, 2000, -1, -1));
     EXPECT_TRUE(screen.m_FastMoneyEntering && screen.m_LeftAvatarDressPending && screen.m_RightAvatarDressPending);
     EXPECT_FALSE(screen.m_QuestionTypingActive || screen.m_AnswerTypingActive || screen.m_AchievementShowing ||
                  screen.m_FastMoneyFirstRevealDone || screen.m_BlockTurning || screen.m_TrackLeftViewport ||

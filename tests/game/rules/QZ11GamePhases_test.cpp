@@ -110,7 +110,8 @@ TEST_F(PhaseStepTest, FlagsFirstThenThePhasesStep) {
                 EXPECT_EQ(Values(context.m_AnswerAgain, context.m_AnswerTurnPending), Values(0, 1));
             } else {
                 ExpectStep(step, p.step);
-                EXPECT_EQ(Values(context.m_CurrentFamily, context.m_StealStarted), Values(p.family, p.phase == PhaseSteal));
+                EXPECT_EQ(Values(context.m_CurrentFamily, context.m_StealStarted),
+                          Values(p.family, p.phase == PhaseSteal));
                 for (int event : step.events)  // fired with player one's member
                     EXPECT_EQ(events.recorders[event].last, context.m_PlayerOneFamily->m_Members[0]) << event;
             }

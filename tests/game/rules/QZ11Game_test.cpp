@@ -133,7 +133,8 @@ TEST_F(MatchModeTest, ActionsTakenInTheirPhases) {
                 context.m_TwoPlayers = two;
                 context.m_AnswerEntryOpen = open;
                 struct Case { const char* action; int event; bool taken; };
-                const Case cases[] = {{"BuzzSinglePlayer", 0, two == 0 && (phase == PhaseFaceOffBuzz || phase == PhaseSuddenDeathBuzz)},
+                const bool buzzPhase = phase == PhaseFaceOffBuzz || phase == PhaseSuddenDeathBuzz;
+                const Case cases[] = {{"BuzzSinglePlayer", 0, two == 0 && buzzPhase},
                                       {"EnterAnswer", 3, open && answerPhases.count(phase)},
                                       {"EnterAIAnswer", 3, answerPhases.count(phase) > 0}};
                 for (const Case& c : cases) {

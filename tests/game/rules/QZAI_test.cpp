@@ -118,6 +118,7 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
             SCOPED_TRACE("phase " + std::to_string(c.phase) + " seed " + std::to_string(seed));
             Seed(seed);
             const i32 expected = c.base + c.step * (c.n ? i32(RandomRange(0, c.n)) : 0);
+            const bool buzz = c.phase == PhaseFaceOffBuzz || c.phase == PhaseSuddenDeathBuzz;
             Seed(seed);
             ai.m_BuzzerSpeed = c.speed;
             Situation(c.phase, c.family, c.round, c.winner);
@@ -127,12 +128,12 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
                 ms = names.empty() ? -1 : t;
             }
             EXPECT_EQ(ms, expected);
-            if (c.phase % 10 == 7)  // the buzz moves the match on
+            if (buzz)  // the buzz moves the match on
                 context.m_GamePhase = c.phase + 1;
             for (int t = 0; t < 100; ++t)
                 ai.Update(100);
             EXPECT_EQ(names, c.action ? std::vector<std::string>{c.action} : std::vector<std::string>{});
-            EXPECT_EQ(context.m_BuzzOwner, c.phase % 10 == 7 && c.action ? 1 : -1);
+            EXPECT_EQ(context.m_BuzzOwner, buzz && c.action ? 1 : -1);
         }
 
     // Right with chance tuning / 9 (the steal's counting the answers left, bounded; sudden death
