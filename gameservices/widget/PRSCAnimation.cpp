@@ -6,6 +6,7 @@
 #include "engine/core/AGResourceManager.h"
 #include "engine/graphics/AGAnimated.h"
 #include "engine/graphics/AGPrscAnimation.h"
+#include "engine/graphics/AGResourceHolds.h"
 
 namespace GameServices::Widget {
 
@@ -29,8 +30,7 @@ void PRSCAnimation::Play(u32 modeIndex) {
 }
 
 void PRSCAnimation::SetAnimation(const TString<char>& file) {
-    AGResourceManager* resources = AGResourceManager::Get();
-    AGBaseProvider* provider = resources ? resources->GetProvider(TypeKey::PrscAnimation) : nullptr;
+    AGBaseProvider* provider = AGProviderOf(TypeKey::PrscAnimation);
     if (!provider) {
         ReleaseAnimation();
         AGReport("PRSCAnimation: no prscAnimation provider for %s", file.c_str());
@@ -47,8 +47,7 @@ void PRSCAnimation::SetAnimation(const TString<char>& file) {
 void PRSCAnimation::ReleaseAnimation() {
     if (!m_Animation)
         return;
-    AGResourceManager* resources = AGResourceManager::Get();
-    if (AGBaseProvider* provider = resources ? resources->GetProvider(TypeKey::PrscAnimation) : nullptr)
+    if (AGBaseProvider* provider = AGProviderOf(TypeKey::PrscAnimation))
         provider->Release(m_Animation);
     m_Animation = nullptr;
     m_Ready = false;

@@ -5,6 +5,7 @@
 #include "engine/core/AGDirectory.h"
 #include "engine/core/AGLog.h"
 #include "engine/core/AGResourceManager.h"
+#include "engine/graphics/AGResourceHolds.h"
 #include "gameservices/bridge/LocalizationTables.h"
 #include "gameservices/widget/RenderingSystemWidget.h"
 #include "gameservices/widget/SoftKeyboard.h"
@@ -17,15 +18,10 @@ using namespace Render;
 
 namespace {
 
-AGBaseProvider* Provider(u32 typeKey) {
-    AGResourceManager* resources = AGResourceManager::Get();
-    return resources ? resources->GetProvider(typeKey) : nullptr;
-}
-
 // A new instance of the sprite file, or null when no mounted package holds it.
 AGSprite* NewSprite(const TString<char>& fileName) {
     const u32 id = Crc32Hash(fileName.c_str());
-    AGBaseProvider* provider = Provider(TypeKey::Sprite);
+    AGBaseProvider* provider = AGProviderOf(TypeKey::Sprite);
     if (!provider || !AGDirectory::FindHolder(id))
         return nullptr;
     AGResource* made = CreateResourceInstance(provider, id, 0, false);
@@ -81,7 +77,7 @@ void MakeSprite(SpriteList& sprites, u32 index, const TString<char>& image, cons
 }
 
 AGFont* LoadFont(const TString<char>& fontName) {
-    AGBaseProvider* provider = Provider(TypeKey::Font);
+    AGBaseProvider* provider = AGProviderOf(TypeKey::Font);
     if (!provider)
         return nullptr;
     const TString<char> file = RenderingSystemWidget::GetFontFileName(fontName);

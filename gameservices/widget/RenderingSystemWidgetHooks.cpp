@@ -5,6 +5,7 @@
 
 #include "engine/core/AGLog.h"
 #include "engine/core/AGResourceManager.h"
+#include "engine/graphics/AGResourceHolds.h"
 #include "gameservices/bridge/FileSystem.h"
 #include "gameservices/bridge/LocalizationTables.h"
 #include "gameservices/entities/Set.h"
@@ -45,8 +46,7 @@ TString<char> WithExtension(const TString<char>& name, const char* extension) {
 }
 
 AGFont* LoadFontNamed(const TString<char>& name) {
-    AGResourceManager* resources = AGResourceManager::Get();
-    AGBaseProvider* provider = resources ? resources->GetProvider(TypeKey::Font) : nullptr;
+    AGBaseProvider* provider = AGProviderOf(TypeKey::Font);
     if (!provider)
         return nullptr;
     const TString<char> file = RenderingSystemWidget::GetFontFileName(name);

@@ -8,6 +8,7 @@
 #include "engine/core/AGVideoPlayer.h"
 #include "engine/graphics/AGEmitter.h"
 #include "engine/graphics/AGMaterial.h"
+#include "engine/graphics/AGResourceHolds.h"
 #include "engine/graphics/AGTextureSlot.h"
 #include "gameservices/bridge/systems/VideoProcessingSystem.h"
 #include "gameservices/entities/Set.h"
@@ -33,13 +34,8 @@ AGVideoPlayerImpl* VideoPlayer() {
     return player ? player->GetImpl() : nullptr;
 }
 
-AGBaseProvider* ProviderOf(u32 typeKey) {
-    AGResourceManager* resources = AGResourceManager::Get();
-    return resources ? resources->GetProvider(typeKey) : nullptr;
-}
-
 AGFont* LoadSpecialFont(const TString<char>& name) {
-    AGBaseProvider* provider = ProviderOf(TypeKey::Font);
+    AGBaseProvider* provider = AGProviderOf(TypeKey::Font);
     if (!provider)
         return nullptr;
     const TString<char> file = RenderingSystemWidget::GetFontFileName(name);
@@ -244,7 +240,7 @@ void RenderingSystemWidget::BuildEmitter3D(Widget& widget) {
     AGCompositeRenderable* composite = NewComposite(widget);
     if (owner.m_EmitterSource.Length() > 0) {
         const u32 id = Crc32Hash(owner.m_EmitterSource.c_str());
-        AGBaseProvider* provider = ProviderOf(TypeKey::Emitter3D);
+        AGBaseProvider* provider = AGProviderOf(TypeKey::Emitter3D);
         AGResource* made = provider && AGDirectory::FindHolder(id) ? CreateResourceInstance(provider, id, 0, false)
                                                                     : nullptr;
         // Without the graphics start-up the provider makes placeholders that are no emitters.

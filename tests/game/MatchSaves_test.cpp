@@ -8,9 +8,9 @@
 #include "engine/core/PCApplicationImpl.h"
 #include "game/QZ2011GameContext.h"
 #include "gameshow/CompositionManager.h"
-#include "tests/gameshow/ProfileTestSetup.h"
 #include "tests/support/MatchHarness.h"
 #include "tests/support/PopupPress.h"
+#include "tests/support/ProfileTestSetup.h"
 
 namespace {
 

@@ -25,10 +25,10 @@
 #include "platform/core/Clock.h"
 #include "platform/window/TestWindowBackend.h"
 #include "questions/QuestionManager.h"
-#include "tests/game/rules/MatchStage.h"
-#include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/support/GraphicsStartup.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MatchStage.h"
+#include "tests/support/PoolSetup.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/ScopedWorkingDir.h"
 #include "tests/support/TempDir.h"
@@ -156,19 +156,26 @@ TEST_F(ContextStart, SkipAllowedFollowsTheRule) {
     for (const char* name : {"skippable", "fixed"})
         sequences->LoadSequence(name, (std::string(name) + ".xml").c_str());
     // sequence: null for none running.
-    const struct { const char* what; i32 phase, family; const char* sequence; i32 popup; bool quitPrompt;
-                   u32 twoPlayers; u8 aiBusy, allowed; } cases[] = {
-        {"before the first match", QZ2011::PhaseNone, 3, "skippable", 2, false, 0, 0, 1},
-        {"computer's turn", QZ2011::PhaseRoundAnswers, 0, "skippable", 2, false, 0, 0, 1},
-        {"player one's turn", QZ2011::PhaseRoundAnswers, 1, "skippable", 2, false, 0, 0, 0},
-        {"sequence not skippable", QZ2011::PhaseRoundAnswers, 0, "fixed", 2, false, 0, 0, 0},
-        {"no sequence", QZ2011::PhaseRoundAnswers, 0, nullptr, 2, false, 0, 0, 0},
-        {"computer busy, one player", QZ2011::PhaseRoundAnswers, 1, nullptr, 2, false, 0, 1, 1},
-        {"computer busy, two players", QZ2011::PhaseRoundAnswers, 1, nullptr, 2, false, 1, 1, 0},
-        {"in-game menu shown", QZ2011::PhaseRoundAnswers, 0, "skippable", 0, false, 0, 1, 0},
-        {"quit prompt open", QZ2011::PhaseRoundAnswers, 0, "skippable", 2, true, 0, 1, 0},
-        {"face-off buzz", QZ2011::PhaseFaceOffBuzz, 0, "skippable", 2, false, 0, 1, 0},
-        {"face-off won", QZ2011::PhaseFaceOffWon, 0, "skippable", 2, false, 0, 0, 1},
+    const struct { const char* what; i32 phase, family = 0; const char* sequence; i32 popup; bool quitPrompt = false;
+                   u32 twoPlayers = 0; u8 aiBusy = 0, allowed = 0; } cases[] = {
+        {.what = "before the first match", .phase = QZ2011::PhaseNone, .family = 3, .sequence = "skippable",
+         .popup = 2, .allowed = 1},
+        {.what = "computer's turn", .phase = QZ2011::PhaseRoundAnswers, .sequence = "skippable", .popup = 2,
+         .allowed = 1},
+        {.what = "player one's turn", .phase = QZ2011::PhaseRoundAnswers, .family = 1, .sequence = "skippable",
+         .popup = 2},
+        {.what = "sequence not skippable", .phase = QZ2011::PhaseRoundAnswers, .sequence = "fixed", .popup = 2},
+        {.what = "no sequence", .phase = QZ2011::PhaseRoundAnswers, .sequence = nullptr, .popup = 2},
+        {.what = "computer busy, one player", .phase = QZ2011::PhaseRoundAnswers, .family = 1, .sequence = nullptr,
+         .popup = 2, .aiBusy = 1, .allowed = 1},
+        {.what = "computer busy, two players", .phase = QZ2011::PhaseRoundAnswers, .family = 1, .sequence = nullptr,
+         .popup = 2, .twoPlayers = 1, .aiBusy = 1},
+        {.what = "in-game menu shown", .phase = QZ2011::PhaseRoundAnswers, .sequence = "skippable", .popup = 0,
+         .aiBusy = 1},
+        {.what = "quit prompt open", .phase = QZ2011::PhaseRoundAnswers, .sequence = "skippable", .popup = 2,
+         .quitPrompt = true, .aiBusy = 1},
+        {.what = "face-off buzz", .phase = QZ2011::PhaseFaceOffBuzz, .sequence = "skippable", .popup = 2, .aiBusy = 1},
+        {.what = "face-off won", .phase = QZ2011::PhaseFaceOffWon, .sequence = "skippable", .popup = 2, .allowed = 1}
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -58,7 +58,7 @@
 #include "platform/window/WindowShot.h"
 #include "platform/settings/SettingsFile.h"
 #include "questions/QuestionManager.h"
-#include "tests/gameshow/ProfileTestSetup.h"
+#include "tests/support/ProfileTestSetup.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/GraphicsStartup.h"
 #include "tests/support/LogCapture.h"
@@ -464,11 +464,13 @@ protected:
     // Player one plays until the phase `end` (kEitherEnd: the game's end or its loss) with no
     // sequence running.
     Step MatchEnd(i32 end) {
-        return {"the end of the match", [this, end] {
+        return {.what = "the end of the match",
+                .ready = [this, end] {
                     const i32 phase = m_context.m_GamePhase;
                     return (end == kEitherEnd ? phase == PhaseGameOver || phase == PhaseGameEnd : phase == end) &&
                            !m_context.GetSequenceManager()->GetCurrentSequence();
-                }, nullptr, 40 * 60000, [this] { Act(); }};
+                },
+                .act = nullptr, .limitMs = 40 * 60000, .during = [this] { Act(); }};
     }
 
     // The engine camera of the stage's camera of that name; of "" the one the stage is drawn with.
@@ -769,9 +771,10 @@ protected:
             ClickOn("compositionMainMenu", "singlePlayerButton"),
             ClickOn("compositionDecadeSelector", "Button70s"),
             ClickOn("compositionDifficultySelector", "EasyButton"),
-            {"the second match's tutorial skipped", Elapsed(8000), nullptr, 60000, [this] { SkipTutorial(); }},
-            {"half a minute of a second match", Elapsed(30000),
-             [this] { Send({.kind = MessageKind::Deactivate}); }, 60000, [this] { Act(); }},
+            {.what = "the second match's tutorial skipped", .ready = Elapsed(8000), .act = nullptr,
+             .during = [this] { SkipTutorial(); }},
+            {.what = "half a minute of a second match", .ready = Elapsed(30000),
+             .act = [this] { Send({.kind = MessageKind::Deactivate}); }, .during = [this] { Act(); }},
             {"two seconds away", Elapsed(2000), [this] { Send({.kind = MessageKind::Activate}); }},
             {"a second back", Elapsed(1000), [this] { Send({.kind = MessageKind::CloseRequest}); }},
             OnPopup("VerifyQuit", "Cancel"),

@@ -12,9 +12,9 @@
 #include "gameshow/CompositionBase.h"
 #include "gameshow/MenuScreen.h"
 #include "gameshow/PlayerProfileManager.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WidgetTestGame.h"
 #include "tools/authoring/TrackWriter.h"
 
 using namespace GameShow;

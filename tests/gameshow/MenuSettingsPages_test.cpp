@@ -42,9 +42,9 @@
 #include "gameshow/OptionsComposition.h"
 #include "gameshow/PageButtons.h"
 #include "gameshow/ProfilesComposition.h"
-#include "tests/engine/core/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/gameshow/PageTestSetup.h"
-#include "tests/gameshow/ProfileTestSetup.h"
+#include "tests/support/ProfileTestSetup.h"
 #include "tests/gameshow/WardrobeTestSetup.h"
 #include "tests/support/ByteDamage.h"
 #include "tests/support/PopupPress.h"
@@ -1007,17 +1007,23 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     EXPECT_EQ(Open() + Take() + Locks(), "L-L-");
     compositions.m_PopupState = CompositionManager::kPopupNone;
     // A popup's button pressed (no popup: the menu key), then the state, the open popups, the events and the locks.
-    struct Step { const char *popup, *button; i32 state; const char *open, *events, *locks; };
+    struct Step { const char *popup = nullptr, *button = nullptr; i32 state; const char *open, *events, *locks; };
+    using C = CompositionManager;
     // The menu key opening and closing the menu; the menu's return button asking.
-    const Step open = {nullptr, nullptr, 0, "InGameMenu ", "shown ", "-LL-"};
-    const Step shut = {nullptr, nullptr, 2, "", "hidden ", "L-L-"};
-    const Step ask = {"InGameMenu", "ReturnMainMenu", 1, "InGameReturnPrompt ", "sound ", "-LL-"};
+    const Step open = {.state = C::kPopupMenu, .open = "InGameMenu ", .events = "shown ", .locks = "-LL-"};
+    const Step shut = {.state = C::kPopupNone, .open = "", .events = "hidden ", .locks = "L-L-"};
+    const Step ask = {.popup = "InGameMenu", .button = "ReturnMainMenu", .state = C::kPopupReturnPrompt,
+                      .open = "InGameReturnPrompt ", .events = "sound ", .locks = "-LL-"};
     const Step steps[] = {
         open, shut, open, ask,
         shut, open, ask,  // the toggle closes the prompt and gives the cursors back without confirming
-        {"InGameReturnPrompt", "Cancel", 0, "InGameMenu ", "sound ", "-LL-"},
-        {"InGameMenu", "ResumeGame", 2, "", "hidden sound ", "L-L-"}, open, ask,
-        {"InGameReturnPrompt", "Confirm", 2, "", "return sound ", "L-L-"}};
+        {.popup = "InGameReturnPrompt", .button = "Cancel", .state = C::kPopupMenu, .open = "InGameMenu ",
+         .events = "sound ", .locks = "-LL-"},
+        {.popup = "InGameMenu", .button = "ResumeGame", .state = C::kPopupNone, .open = "", .events = "hidden sound ",
+         .locks = "L-L-"},
+        open, ask,
+        {.popup = "InGameReturnPrompt", .button = "Confirm", .state = C::kPopupNone, .open = "",
+         .events = "return sound ", .locks = "L-L-"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(&step - steps);
         step.popup ? PressPopupButton(screens, step.popup, step.button) : compositions.ToggleInGameMenu();
@@ -1122,7 +1128,7 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
 TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
     // The unlocked items as "<list><category>:<name>" of the profile's unlocked lists; the award's picture as
     // "THUMBNAIL_<picture>.png" (null: none); the report (null: none); the current slot.
-    const struct { const char* what; std::string unlockables; const char *unlocked, *picture, *report = nullptr;
+    const struct { const char* what; std::string unlockables; const char *unlocked = "", *picture, *report = nullptr;
                    int current = 1; } cases[] = {
         {"top", Unlockable("ChM_Top_Disco_skin01_pnk.mdl", "Top", "AppearanceMale01") +
                     Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "Top"),
@@ -1131,10 +1137,11 @@ TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
         {"footwear", Unlockable("ChF_Shoes_Skate.mdl", "Footwear"), "outfit2:ChF_Shoes_Skate", "ChF_Shoes_Skate"},
         {"eyewear", Unlockable("ChF_Glasses_Star.mdl", "Eyewear"), "outfit3:ChF_Glasses_Star", "ChF_Glasses_Star"},
         {"hair", Unlockable("ChF_Hair_Spiky.mdl", "Hair"), "anatomy3:ChF_Hair_Spiky", "ChF_Hair_Spiky"},
-        {"lower-case type", Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"), "", "ChF_Top_Crop_skin01",
-         "Unknown unlockable type top"},
+        {.what = "lower-case type", .unlockables = Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"),
+         .picture = "ChF_Top_Crop_skin01", .report = "Unknown unlockable type top"},
         {"another look", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom", "AppearanceFemale01.xml"), "", nullptr},
-        {"no profile", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile", -1}};
+        {.what = "no profile", .unlockables = Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), .picture = nullptr,
+         .report = "no profile", .current = -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartAwards(AwardsText(Group("G", Award("Prize", c.unlockables) + Award("Next"))), c.current);

@@ -8,9 +8,9 @@
 #include "gameservices/entities/Team.h"
 #include "gameservices/game/TeamActionManager.h"
 #include "gameservices/game/TeamRegistry.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
-#include "tests/gameshow/ProfileTestSetup.h"
 #include "tests/support/ByteDamage.h"
+#include "tests/support/ProfileTestSetup.h"
+#include "tests/support/WidgetTestGame.h"
 
 using namespace GameShow;
 namespace KG = GameServices::KorvoGame;
@@ -205,15 +205,16 @@ TEST_F(Profiles, DeletingAndStoredValues) {
     created->SetAttribute<int>("FamilyHairRandNum2", 4);
     // {slot, loaded profiles, score and attributes after, writes}: only a loaded profile is cleared;
     // the delete writes twice.
-    const std::vector<std::vector<size_t>> cases = {{2, 2, 5, 1, 2}, {1, 1, 0, 0, 2}};
+    const struct { size_t slot, loaded, score, attributes, writes = 2; } cases[] = {
+        {.slot = 2, .loaded = 2, .score = 5, .attributes = 1}, {.slot = 1, .loaded = 1, .score = 0, .attributes = 0}};
     for (const auto& c : cases) {
         const u32 writes = manager->GetWriteCount();
-        const i32 slot = i32(c[0]);
+        const i32 slot = i32(c.slot);
         manager->DeleteProfile(slot);
         EXPECT_FALSE(manager->GetSlot(slot)->isUsed || Reread()->GetSavedGame(u32(slot))->isUsed);
         EXPECT_EQ((std::vector<size_t>{size_t(slot), manager->GetLoadedProfiles().size(), manager->GetSlot(slot)->Score,
                                        manager->GetSlot(slot)->IntAttributes.size(), manager->GetWriteCount() - writes}),
-                  c);
+                  (std::vector<size_t>{c.slot, c.loaded, c.score, c.attributes, c.writes}));
     }
     EXPECT_EQ(manager->GetLoadedProfiles(), std::vector<PlayerProfile*>{manager->GetSlot(0)});
 

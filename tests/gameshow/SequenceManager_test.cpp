@@ -16,12 +16,12 @@
 #include "gameservices/entities/TypeIds.h"
 #include "gameshow/GameShowCamera.h"
 #include "gameshow/Sequencers.h"
-#include "tests/gameservices/minigame/BehaviorTestSetup.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
 #include "tests/gameshow/PageTestSetup.h"
+#include "tests/support/BehaviorTestSetup.h"
 #include "tests/support/ByteDamage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WidgetTestGame.h"
 
 using namespace GameShow;
 

@@ -12,10 +12,10 @@
 #include "gameshow/CompositionManager.h"
 #include "gameshow/PageButtons.h"
 #include "gameshow/WardrobeComposition.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
 #include "tests/gameshow/PageTestSetup.h"
 #include "tests/gameshow/WardrobeTestSetup.h"
 #include "tests/support/ByteDamage.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tools/authoring/TrackWriter.h"
 
 using namespace wardrobetest;
@@ -79,11 +79,13 @@ TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) 
 
     LoadAll();
     log.Clear();
-    using Row = std::tuple<bool, const char*, u32, bool, Names>;  // male, assembly, type, anatomy, names
+    struct Row { bool male = true; const char* assembly; u32 type; bool anatomy = false; Names names = {}; };
     for (const auto& [male, assembly, type, anatomy, expected] : std::vector<Row>{
-             {true, "Male1", 0, false, {"ChM_Top_Disco", "x.y", "Plain", "Shared"}},
-             {true, "Male1", 3, true, {"ChM_Hair_Afro", "Shared_Hair"}}, {false, "Female1", 3, true, {"ChF_Hair_Bob"}},
-             {true, "Nobody", 0, false, {}}, {true, "Male1", 4, false, {}}, {true, "Male1", 4, true, {}}}) {
+             {.assembly = "Male1", .type = 0, .names = {"ChM_Top_Disco", "x.y", "Plain", "Shared"}},
+             {.assembly = "Male1", .type = 3, .anatomy = true, .names = {"ChM_Hair_Afro", "Shared_Hair"}},
+             {.male = false, .assembly = "Female1", .type = 3, .anatomy = true, .names = {"ChF_Hair_Bob"}},
+             {.assembly = "Nobody", .type = 0}, {.assembly = "Male1", .type = 4},
+             {.assembly = "Male1", .type = 4, .anatomy = true}}) {
         names = {"stale"};
         anatomy ? wardrobe->GetDefaultAnatomyPartNames(male, assembly, type, names)
                 : wardrobe->GetDefaultOutfitPartNames(male, assembly, type, names);

@@ -12,7 +12,7 @@
 #include "gameservices/game/PartPools.h"
 #include "gameshow/MenuCharacter.h"
 #include "gameshow/WardrobeManager.h"
-#include "tests/gameshow/ProfileTestSetup.h"
+#include "tests/support/ProfileTestSetup.h"
 
 namespace wardrobetest {
 

@@ -10,9 +10,9 @@
 #include "questions/GraphemeEquivalences.h"
 #include "questions/LineReader.h"
 #include "questions/Question.h"
-#include "tests/questions/QuestionBytes.h"
 #include "tests/support/ByteDamage.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QuestionBytes.h"
 #include "tests/support/Timing.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "questions/HashText.h"
-#include "tests/questions/QuestionBytes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QuestionBytes.h"
 #include "tests/support/Timing.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/core/PcDirectory.h"
 #include "questions/Autocompleter.h"
 #include "questions/GraphemeEquivalences.h"
-#include "tests/questions/QuestionBytes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QuestionBytes.h"
 #include "tests/support/TempDir.h"
 
 using namespace QZ2011;

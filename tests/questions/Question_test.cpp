@@ -8,8 +8,8 @@
 #include "engine/core/CrtRand.h"
 #include "questions/HashText.h"
 #include "questions/LineReader.h"
-#include "tests/questions/QuestionBytes.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/QuestionBytes.h"
 
 namespace {
 

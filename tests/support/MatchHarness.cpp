@@ -35,7 +35,7 @@
 #include "questions/QuestionManager.h"
 #include "tools/authoring/OggVorbisWriter.h"
 #include "tools/authoring/PackageWriter.h"
-#include "tests/gameshow/ProfileTestSetup.h"
+#include "tests/support/ProfileTestSetup.h"
 #include "tests/support/MatchShowData.h"
 #include "tools/qbank/BankCompiler.h"
 #include "engine/core/AGDeviceManager.h"

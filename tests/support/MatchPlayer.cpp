@@ -110,8 +110,8 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::IntoMatch(const char* decade, 
         ClickOn("compositionMainMenu", "singlePlayerButton"),
         ClickOn("compositionDecadeSelector", decade),
         ClickOn("compositionDifficultySelector", difficulty),
-        {"the match level", [this] { return m_context.GetMatchMode().GetSet() != nullptr; }, nullptr, 60000,
-         [this] { SkipTutorial(); }},
+        {.what = "the match level", .ready = [this] { return m_context.GetMatchMode().GetSet() != nullptr; },
+         .act = nullptr, .during = [this] { SkipTutorial(); }},
     };
 }
 

@@ -33,7 +33,7 @@ std::string ScreenGameLayout(QZ2011::ScreenGame& screen, const std::set<std::str
         const std::string name = entry.name.c_str();
         if (omit.count(name))
             continue;
-        WidgetPlace place{name, 10, 10, 40, 20};
+        WidgetPlace place{.name = name, .x = 10, .y = 10};
         for (const WidgetPlace& given : places)
             if (given.name == name)
                 place = given;
@@ -51,7 +51,9 @@ std::string ScreenGameLayout(QZ2011::ScreenGame& screen, const std::set<std::str
 
 const std::vector<WidgetPlace>& ClickablePlaces() {
     static const std::vector<WidgetPlace> places = {
-        {"PlayButton", 100, 480, 120, 60}, {"PassButton", 300, 480, 120, 60}, {"ConfirmButton", 500, 480, 120, 60}};
+        {.name = "PlayButton", .x = 100, .y = 480, .width = 120, .height = 60},
+        {.name = "PassButton", .x = 300, .y = 480, .width = 120, .height = 60},
+        {.name = "ConfirmButton", .x = 500, .y = 480, .width = 120, .height = 60}};
     return places;
 }
 

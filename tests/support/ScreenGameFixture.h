@@ -10,8 +10,8 @@
 #include "engine/core/PCApplicationImpl.h"
 #include "game/presentation/screens/ScreenGame.h"
 #include "gameservices/widget/Widget.h"
-#include "tests/game/rules/MatchStage.h"
 #include "tests/support/MatchShowData.h"
+#include "tests/support/MatchStage.h"
 
 namespace screen_game {
 

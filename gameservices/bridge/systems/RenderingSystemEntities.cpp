@@ -11,6 +11,7 @@
 #include "engine/graphics/AGLight.h"
 #include "engine/graphics/AGMaterial.h"
 #include "engine/graphics/AGModel.h"
+#include "engine/graphics/AGResourceHolds.h"
 #include "engine/graphics/AGScene3D.h"
 #include "engine/graphics/AGSprite.h"
 #include "engine/graphics/PCCam.h"
@@ -34,11 +35,6 @@ constexpr const char* kCleanupBeforeLoad = "call RenderingSystem::Cleanup(..) be
 // Degrees to radians for placed renderables (cameras use PCCam's own factor).
 constexpr f32 kRenderableDegrees = 0.017453289f;
 
-AGBaseProvider* ProviderOf(u32 typeKey) {
-    AGResourceManager* resources = AGResourceManager::Get();
-    return resources ? resources->GetProvider(typeKey) : nullptr;
-}
-
 // The text before the last '.', or the whole name.
 TString<char> Stem(const TString<char>& name) {
     for (u32 i = name.Length(); i > 0; --i)
@@ -50,7 +46,7 @@ TString<char> Stem(const TString<char>& name) {
 // A private copy of the named resource (an empty one when no package holds it).
 template <typename T>
 T* NewInstance(u32 typeKey, const TString<char>& name) {
-    AGBaseProvider* provider = ProviderOf(typeKey);
+    AGBaseProvider* provider = AGProviderOf(typeKey);
     if (!provider || name.IsEmpty())
         return nullptr;
     return RenderingSystem::KeepAs<T>(typeKey, CreateResourceInstance(provider, Crc32Hash(name.c_str()), 0, false));
@@ -60,7 +56,7 @@ T* NewInstance(u32 typeKey, const TString<char>& name) {
 // that giving it back deletes it.
 template <typename T>
 T* NewNamed(u32 typeKey, const TString<char>& name) {
-    AGBaseProvider* provider = ProviderOf(typeKey);
+    AGBaseProvider* provider = AGProviderOf(typeKey);
     if (!provider)
         return nullptr;
     const u32 id = Crc32Hash(name.c_str());
@@ -204,7 +200,7 @@ void RenderingSystem::InitializeLights(Entities::Set& set) {
         AGLight* engine = nullptr;
         if (data->m_ModelFileName.IsEmpty()) {
             engine = NewNamed<AGLight>(TypeKey::Light, light->Name);
-        } else if (AGBaseProvider* provider = ProviderOf(TypeKey::Light)) {
+        } else if (AGBaseProvider* provider = AGProviderOf(TypeKey::Light)) {
             const TString<char> file = TString<char>(data->m_ModelFileName).ToLower();
             engine = KeepAs<AGLight>(TypeKey::Light,
                                      GetOrLoadResource(provider, Crc32Hash(file.c_str()), 0, false, true));

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AGAudioSound.h"
 #include "engine/audio/VoiceCallback.h"
-#include "tests/engine/audio/AudioTestFixture.h"
+#include "tests/support/AudioTestFixture.h"
 
 TEST(PCAudioManagerImpl, PoolsAreMadeOnceAndTakeBackOnlyTheirOwnLentBuffersVolumesAreClamped) {
     PCAudioManagerImpl manager(platform::audio::Engine::Output::Pull, true);

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "engine/audio/AGAudioStream.h"
-#include "tests/engine/audio/AudioTestFixture.h"
+#include "tests/support/AudioTestFixture.h"
 
 namespace {
 

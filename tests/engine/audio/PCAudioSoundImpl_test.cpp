@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/audio/AGAudioStream.h"
-#include "tests/engine/audio/AudioTestFixture.h"
+#include "tests/support/AudioTestFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <future>
 
 #include "engine/audio/AGAudioStream.h"
-#include "tests/engine/audio/AudioTestFixture.h"
+#include "tests/support/AudioTestFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedWorkingDir.h"
 

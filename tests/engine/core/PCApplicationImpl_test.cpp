@@ -19,7 +19,7 @@
 #include "engine/core/AGVideoPlayer.h"
 #include "platform/core/AlertableSleep.h"
 #include "platform/core/Clock.h"
-#include "tests/engine/core/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/ScopedWorkingDir.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/NullVideoPlayer.h"

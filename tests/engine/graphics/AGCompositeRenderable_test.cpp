@@ -3,7 +3,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "tests/engine/graphics/DrawingTestSupport.h"
+#include "tests/support/DrawingTestSupport.h"
 
 using drawtest::TestRenderable;
 

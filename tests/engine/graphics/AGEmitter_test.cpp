@@ -5,8 +5,8 @@
 #include "engine/core/AGController.h"
 #include "engine/graphics/AGModelAnimation.h"
 #include "engine/graphics/PCEmitter.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/EmitterWriter.h"
 
 using authoring::EmitterData;
@@ -163,16 +163,17 @@ TEST(AGEmitter, SpreadsAndVariationsStayWithinTheirRanges) {
 }
 
 TEST(AGEmitter, SizeCurveFollowsGrowInAndFadeOut) {
-    struct Case { f32 life; u32 growIn, fadeOut, motion; std::vector<std::pair<f32, f32>> sizes; };  // sizes: x, size
+    struct Case { f32 life; u32 growIn = 0, fadeOut, motion = 0; std::vector<std::pair<f32, f32>> sizes; };  // x, size
     const Case cases[] = {
         // Flat at 7 x size until (life - fade-out) / life, then down to 0.1 x size at 1.
-        {10, 2, 4, 0, {{-1, 7}, {0, 7}, {0.1f, 7}, {0.5f, 7}, {0.8f, 3.55f}, {1, 0.1f}, {3, 0.1f}}},
+        {.life = 10, .growIn = 2, .fadeOut = 4,
+         .sizes = {{-1, 7}, {0, 7}, {0.1f, 7}, {0.5f, 7}, {0.8f, 3.55f}, {1, 0.1f}, {3, 0.1f}}},
         // Fade-out above the life becomes a tenth of it: 2 of 25 frames.
-        {25, 0, 30, 0, {{0.91f, 7}, {0.96f, 3.55f}}},
+        {.life = 25, .fadeOut = 30, .sizes = {{0.91f, 7}, {0.96f, 3.55f}}},
         // Fade-out equal to the life stays: the fall starts at 0.
-        {10, 0, 10, 0, {{0.5f, 3.55f}, {0.75f, 1.825f}}},
+        {.life = 10, .fadeOut = 10, .sizes = {{0.5f, 3.55f}, {0.75f, 1.825f}}},
         // Planar emitters are 25 times larger.
-        {10, 0, 0, 2, {{0.5f, 175}, {1, 2.5f}}}};
+        {.life = 10, .fadeOut = 0, .motion = 2, .sizes = {{0.5f, 175}, {1, 2.5f}}}};
     for (const Case& c : cases) {
         Loaded<PCEmitter> emitter(authoring::EmitterBytes({.life = c.life, .growIn = c.growIn, .fadeOut = c.fadeOut,
             .motionKind = c.motion, .burstFrames = {}, .burstCounts = {}, .materialIds = {}}));

@@ -2,8 +2,8 @@
 
 #include "engine/graphics/AGVertexBuffer.h"
 #include "engine/graphics/PCText.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/FontBaker.h"
 
 namespace {
@@ -13,7 +13,7 @@ std::string SmallFont(u32 count) {
     authoring::FontData f;
     f.textureWidth = f.textureHeight = 64;
     for (u32 i = 0; i < count; ++i)
-        f.glyphs.push_back({1000 + i, i, 0, 5, 8, 0, 0, 0});
+        f.glyphs.push_back({.code = 1000 + i, .x = i, .y = 0, .width = 5, .height = 8});
     return authoring::FontBytes(f);
 }
 
@@ -25,7 +25,7 @@ TEST(AGFont, LookupIsDirectUpTo255AndSearchedAboveWithAReplacementForMissingCode
     authoring::FontData f;
     f.name = "small", f.lineHeight = 9;
     for (u32 i = 0; i < 258; ++i)
-        f.glyphs.push_back({i == 65 ? 7u : i, i, 0, 5, 8, 0, 0, 0});
+        f.glyphs.push_back({.code = i == 65 ? 7u : i, .x = i, .y = 0, .width = 5, .height = 8});
     f.glyphs[256].code = 233, f.glyphs[257].code = 9786;
     f.textureWidth = 64;  // without a height (and a material) the texture size is unknown
     Loaded<AGFont> font(authoring::FontBytes(f));
@@ -54,7 +54,7 @@ TEST(AGFont, LookupIsDirectUpTo255AndSearchedAboveWithAReplacementForMissingCode
     EXPECT_EQ(font.GlyphCount(), 0u);
     // A cut file leaves the font empty, its header values included.
     f.header[0] = 12;
-    f.glyphs = {{65, 1, 2, 5, 8, 0, 0, 0}};
+    f.glyphs = {{.code = 65, .x = 1, .y = 2, .width = 5, .height = 8}};
     ExpectEveryCutEmpty<AGFont>(authoring::FontBytes(f), [](const AGFont& cut) {
         return cut.GlyphCount() == 0 && cut.GetHeaderValue(0) == 0 && cut.GetLineHeight() == 0;
     });

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/engine/graphics/DrawingTestSupport.h"
+#include "tests/support/DrawingTestSupport.h"
 
 using drawtest::Log;
 using drawtest::TestRenderable;

@@ -8,8 +8,8 @@
 #include "engine/graphics/AGModelAnimation.h"
 #include "engine/graphics/AGSkin.h"
 #include "engine/graphics/PCModel.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tests/support/LogCapture.h"
 
 using authoring::TexturedBox;

@@ -8,7 +8,7 @@
 #include "engine/graphics/PCCam.h"
 #include "engine/graphics/PCEmitter.h"
 #include "engine/graphics/PCModel.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ResourceEnvironment.h"
 #include "tools/authoring/EmitterWriter.h"

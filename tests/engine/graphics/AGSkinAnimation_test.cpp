@@ -2,7 +2,7 @@
 
 #include "engine/core/AGController.h"
 #include "engine/graphics/AGBone.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/GraphicsTestBytes.h"
 
 namespace {
 

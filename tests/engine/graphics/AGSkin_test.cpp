@@ -5,7 +5,7 @@
 #include "engine/graphics/AGSkinAnimation.h"
 #include "engine/graphics/AGVertexBuffer.h"
 #include "engine/graphics/AGVertexBufferDynamic.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/ModelWriter.h"
 
 using authoring::BoneData;

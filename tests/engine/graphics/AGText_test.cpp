@@ -3,7 +3,7 @@
 #include "engine/graphics/AGFont.h"
 #include "engine/graphics/AGVertexBuffer.h"
 #include "engine/graphics/PCText.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/FontBaker.h"
 
 namespace {
@@ -13,7 +13,7 @@ std::string GridFont(u32 textureSize = 256) {
     authoring::FontData f;
     f.lineHeight = 12, f.textureWidth = f.textureHeight = textureSize;
     for (u32 c = 0; c < 256; ++c)
-        f.glyphs.push_back({c, (c % 16) * 16, (c / 16) * 16, 10, 10, 0, 0, 0});
+        f.glyphs.push_back({.code = c, .x = (c % 16) * 16, .y = (c / 16) * 16, .width = 10, .height = 10});
     return authoring::FontBytes(f);
 }
 
@@ -34,14 +34,22 @@ protected:
 }  // namespace
 
 TEST_F(TextLayout, WrapsWordsThenCharactersAlignsLinesAndStopsAtTheBoxBottom) {
-    struct Case { const char* text; f32 width, height; u32 hAlign, vAlign; u32 glyph; f32 x, y; } cases[] = {
-        {"aaa bbb ccc", 100, 200, 0, 0, 6, 0, 12},   // "ccc" would reach 102: next line
-        {"abcdefghijkl", 100, 200, 0, 0, 9, 0, 12},  // one long word breaks at the box edge
-        {"ab", 100, 200, 1, 0, 0, 40, 0},            // centred: (100 - 20) / 2
-        {"ab", 100, 200, 2, 0, 1, 90, 0},            // right
-        {"ab\ncd", 100, 200, 2, 2, 2, 80, 188},      // right, bottom: 12 + (200 - 12 - 12)
-        {"ab", 6, 200, 1, 0, 1, -2, 12},             // wider than the box: moved left
-        {"ab", 100, 100, 0, 1, 0, 0, 44},            // middle: (100 - 12) / 2
+    struct Case { const char* text; f32 width, height; u32 hAlign = 0, vAlign = 0; u32 glyph;
+                  f32 x = 0, y; } cases[] = {
+        // "ccc" would reach 102: next line
+        {.text = "aaa bbb ccc", .width = 100, .height = 200, .glyph = 6, .y = 12},
+        // one long word breaks at the box edge
+        {.text = "abcdefghijkl", .width = 100, .height = 200, .glyph = 9, .y = 12},
+        // centred: (100 - 20) / 2
+        {.text = "ab", .width = 100, .height = 200, .hAlign = 1, .glyph = 0, .x = 40, .y = 0},
+        // right
+        {.text = "ab", .width = 100, .height = 200, .hAlign = 2, .glyph = 1, .x = 90, .y = 0},
+        // right, bottom: 12 + (200 - 12 - 12)
+        {.text = "ab\ncd", .width = 100, .height = 200, .hAlign = 2, .vAlign = 2, .glyph = 2, .x = 80, .y = 188},
+        // wider than the box: moved left
+        {.text = "ab", .width = 6, .height = 200, .hAlign = 1, .glyph = 1, .x = -2, .y = 12},
+        // middle: (100 - 12) / 2
+        {.text = "ab", .width = 100, .height = 100, .vAlign = 1, .glyph = 0, .y = 44}
     };
     for (const Case& k : cases) {
         AGText laid;

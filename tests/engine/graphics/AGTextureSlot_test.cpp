@@ -2,8 +2,8 @@
 
 #include "engine/graphics/AGMaterial.h"
 #include "engine/graphics/PCMaterial.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/GraphicsTestBytes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/graphics/AGAnimated.h"
 #include "engine/graphics/AGPrscAnimation.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/ByteWriter.h"
 
 namespace {
@@ -131,7 +131,9 @@ TEST(AGPrscAnimation, ColourValuesAreFourBytesBlendedPerChannelAndTruncated) {
     }
 
     // UV keys: lerp blends the five floats and keeps the current key's frame; step takes the key.
-    AGTrack<AGUVKey> uv = Keys<AGUVKey>({{0, AGUVKey{1, 1, 2, 0, 0.5f, 0}}, {10, AGUVKey{3, 3, 4, 1, 1.5f, 2}}});
+    AGTrack<AGUVKey> uv = Keys<AGUVKey>(
+        {{0, AGUVKey{.frame = 1, .scaleU = 1, .scaleV = 2, .offsetU = 0, .offsetV = 0.5f, .rotation = 0}},
+         {10, AGUVKey{.frame = 3, .scaleU = 3, .scaleV = 4, .offsetU = 1, .offsetV = 1.5f, .rotation = 2}}});
     AGUVKey k;
     ASSERT_TRUE(uv.EvaluateLerp(5.0f, k));
     EXPECT_EQ((std::vector<f32>{k.scaleU, k.scaleV, k.offsetU, k.offsetV, k.rotation}),

@@ -1,7 +1,7 @@
 #include "engine/graphics/AGVertexBuffer.h"
 
 #include "engine/graphics/AGMesh.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/ModelWriter.h"
 #include "tools/authoring/VertexBufferWriter.h"
 

@@ -13,8 +13,8 @@
 #include "engine/graphics/PCMaterial.h"
 #include "engine/graphics/PCModel.h"
 #include "engine/graphics/PCText.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tools/authoring/EmitterWriter.h"
 #include "tools/authoring/FontBaker.h"
 #include "tools/authoring/SceneWriter.h"
@@ -135,7 +135,8 @@ TEST(GraphicsDamage, MaterialsSlotsSpritesAndFonts) {
     authoring::FontData font;
     font.name = "damaged", font.lineHeight = 12, font.textureWidth = font.textureHeight = 128;
     for (u32 c = 0; c < 260; ++c)
-        font.glyphs.push_back({c < 256 ? c : 0x2000 + c, c % 128, c / 2, 8, 10, 0, -2, 0});
+        font.glyphs.push_back({.code = c < 256 ? c : 0x2000 + c, .x = c % 128, .y = c / 2, .width = 8, .height = 10,
+                               .yOffset = -2});
     Damage<AGFont>(authoring::FontBytes(font), 15, [](AGFont& f) {
         AGText text;
         text.SetFont(&f);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/GraphicsTestBytes.h"
 
 TEST(PCCam, ProjectAndScreenToRayRoundTripAndDegenerateFrustumValuesAreIgnored) {
     // A perspective camera on a 640 x 480 viewport (no graphic device: the screen defaults).

@@ -8,7 +8,7 @@
 
 #include "engine/graphics/PCRenderTarget.h"
 #include "platform/core/Clock.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/core/PCApplicationImpl.h"
 #include "engine/graphics/PCModel.h"
 #include "engine/graphics/PCTexture.h"
-#include "tests/engine/core/AppTestSupport.h"
+#include "tests/support/AppTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/graphics/PCDeviceLock.h"
 #include "engine/graphics/PCMesh.h"
 
-#include "tests/engine/graphics/DrawingTestSupport.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

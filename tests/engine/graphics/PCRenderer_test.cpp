@@ -4,8 +4,8 @@
 
 #include "engine/graphics/PCLight.h"
 #include "engine/graphics/PCMaterial.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/GraphicsTestBytes.h"
 
 using namespace platform::gfx;
 

@@ -4,9 +4,9 @@
 
 #include "engine/graphics/AGVertexBuffer.h"
 #include "engine/graphics/PCTexture.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tests/support/FragmentQuery.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tests/support/LogCapture.h"
 
 namespace {

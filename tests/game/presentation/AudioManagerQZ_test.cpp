@@ -18,10 +18,10 @@
 #include "gameservices/entities/Set.h"
 #include "gameservices/game/RenderableModelData.h"
 #include "gameshow/SequenceManager.h"
-#include "tests/engine/audio/AudioTestFixture.h"
-#include "tests/game/rules/MatchStage.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/AudioTestFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/MatchStage.h"
+#include "tests/support/PoolSetup.h"
 #include "tools/authoring/PackageWriter.h"
 
 using Audio = GameServices::Bridge::AudioProcessingSystem;
@@ -38,7 +38,7 @@ const char* const kCrowdSounds[] = {"CrowdNoise", "CrowdLose", "CrowdMedium", "C
 // S streamed, L looped, C stops its category first, H holds the sequence.
 struct CueCase {
     std::string sound;
-    u32 variants;
+    u32 variants = 0;
     int category;
     std::string flags;
     const char* event = nullptr;
@@ -55,11 +55,12 @@ const CueCase kCues[] = {
     {"sfx_strike.snd", 0, Sx, "--C-"},          {"revealothers", 5, Vo, "--CH"},
     {"roundsuddendeath", 3, Vo, "S-CH"},        {"music_endround.snd", 0, Mu, "--C-"},
     {"Music_Countdown.loop.snd", 0, Mu, "SL--"},
-    {"revealothersA.snd", 0, Vo, "--C-", "fmrevealothers"},
-    {"SFX_FM_Reveal.snd", 0, Sx, "--C-", "sfx_fmreveal"},
-    {"SFX_FM_DupeAnswer.snd", 0, Sx, "--C-", nullptr, &M::PlayFastMoneyDupeAnswer},
-    {"SFX_FM_Result0.snd", 0, Sx, "--C-", nullptr, &M::PlayFastMoneyResultZero},
-    {"FaceOffBetterAnswer", 5, Vo, "--CH", nullptr, &M::PlayFaceOffBetterAnswer},  // a last answer, no winner
+    {.sound = "revealothersA.snd", .category = Vo, .flags = "--C-", .event = "fmrevealothers"},
+    {.sound = "SFX_FM_Reveal.snd", .category = Sx, .flags = "--C-", .event = "sfx_fmreveal"},
+    {.sound = "SFX_FM_DupeAnswer.snd", .category = Sx, .flags = "--C-", .op = &M::PlayFastMoneyDupeAnswer},
+    {.sound = "SFX_FM_Result0.snd", .category = Sx, .flags = "--C-", .op = &M::PlayFastMoneyResultZero},
+    // a last answer, no winner
+    {.sound = "FaceOffBetterAnswer", .variants = 5, .category = Vo, .flags = "--CH", .op = &M::PlayFaceOffBetterAnswer},
 };
 
 // With the numbered lines.

@@ -19,6 +19,7 @@
 namespace {
 
 using QZ2011::ScreenGame;
+using enum QZ2011::Phase;
 using Pair = std::pair<i64, i64>;
 using Lines = std::vector<u32>;
 using Names = std::vector<std::string>;
@@ -42,7 +43,7 @@ protected:
     }
     // The 70s question of that many answers, current for the screen and the bank; nothing
     // playing; the decade, round and phase as given.
-    QZ2011::Question* Ask(int answers, u32 decade = 0, i32 round = 1, i32 phase = 8, const char* first = nullptr) {
+    QZ2011::Question* Ask(int answers, u32 decade = 0, i32 round = 1, i32 phase = PhaseFaceOffFirstAnswer, const char* first = nullptr) {
         TestQuestion asked = match_stage::WordQuestion(answers);
         if (first)
             asked.answers.at(0).text = first;
@@ -172,11 +173,18 @@ TEST_F(ScreenGameAnswers, ShorterQuestionHidesRows) {
 }
 
 TEST_F(ScreenGameAnswers, CountdownDigits) {
-    // A 30 s limit in the main game, 25 s ("fastMoneySecondTime") in phase 24, 20 s in phase 25.
-    const struct { i32 phase; u32 elapsedMs; int units, tens; bool low, high; } countdowns[] = {  // -1: timed out
-        {8, 15999, 5, 1, false, true},   {8, 16000, 4, 1, false, false}, {12, 24000, 6, 0, false, false},
-        {12, 25000, 5, 0, true, false}, {8, 31000, -1, -1, true, false}, {24, 0, 5, 2, false, true},
-        {25, 0, 0, 2, false, true},       {24, 26000, -1, -1, true, false}};
+    // A 30 s limit in the main game, 25 s ("fastMoneySecondTime") for the first
+    // fast-money player, 20 s for the second.
+    const struct { i32 phase; u32 elapsedMs; int units, tens; bool low = false, high = false; } countdowns[] = {
+        // -1: timed out
+        {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 15999, .units = 5, .tens = 1, .high = true},
+        {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 16000, .units = 4, .tens = 1},
+        {.phase = PhaseRoundAnswers, .elapsedMs = 24000, .units = 6, .tens = 0},
+        {.phase = PhaseRoundAnswers, .elapsedMs = 25000, .units = 5, .tens = 0, .low = true},
+        {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 31000, .units = -1, .tens = -1, .low = true},
+        {.phase = PhaseFastMoneyFirstPlayer, .elapsedMs = 0, .units = 5, .tens = 2, .high = true},
+        {.phase = PhaseFastMoneySecondPlayer, .elapsedMs = 0, .units = 0, .tens = 2, .high = true},
+        {.phase = PhaseFastMoneyFirstPlayer, .elapsedMs = 26000, .units = -1, .tens = -1, .low = true}};
     for (const auto& c : countdowns) {
         Ask(3, 0, 1, c.phase);
         Turn(1, "");
@@ -196,7 +204,8 @@ TEST_F(ScreenGameAnswers, EmptiedEntryOffersAPass) {
     // From fast money on, an emptied entry offers a pass on the confirm button; a hidden keyboard's
     // text changes nothing.
     for (const auto& [phase, typed, shown, label] : std::vector<std::tuple<i32, std::string, bool, std::string>>{
-             {24, "", true, "PASS"}, {24, "ab", true, "OK"}, {12, "", true, "OK"}, {24, "", false, "OK"}}) {
+             {PhaseFastMoneyFirstPlayer, "", true, "PASS"}, {PhaseFastMoneyFirstPlayer, "ab", true, "OK"},
+             {PhaseRoundAnswers, "", true, "OK"}, {PhaseFastMoneyFirstPlayer, "", false, "OK"}}) {
         context.m_GamePhase = phase;
         Screen().m_ConfirmButton->m_TextStyle.m_Text = "OK";
         Screen().m_SoftKeyboard->SetText(typed.c_str());
@@ -212,9 +221,16 @@ TEST_F(ScreenGameAnswers, TimeUpJudgesOnce) {
     // What is typed at the time-up is judged once (the computer's pick is not, and its box goes);
     // nothing after it, or after a taken answer, is judged.
     const struct { i32 phase, family, round; const char* typed; const char* sequence; Pair timeUpAndIndex; } times[] = {
-        {8, 1, 1, "", "time_is_up", {0, -1}},         {20, 1, 1, "word1", "right_answer_faceoff", {0, 1}},
-        {12, 1, 1, "word1", "blank", {1, 1}},         {8, 0, 1, "word0", "time_is_up", {0, -1}},
-        {20, 1, 5, "word1", "time_is_up", {0, -1}}};
+        {.phase = PhaseFaceOffFirstAnswer, .family = 1, .round = 1, .typed = "", .sequence = "time_is_up",
+         .timeUpAndIndex = {0, -1}},
+        {.phase = PhaseSuddenDeathFirstAnswer, .family = 1, .round = 1, .typed = "word1",
+         .sequence = "right_answer_faceoff", .timeUpAndIndex = {0, 1}},
+        {.phase = PhaseRoundAnswers, .family = 1, .round = 1, .typed = "word1", .sequence = "blank",
+         .timeUpAndIndex = {1, 1}},
+        {.phase = PhaseFaceOffFirstAnswer, .family = 0, .round = 1, .typed = "word0", .sequence = "time_is_up",
+         .timeUpAndIndex = {0, -1}},
+        {.phase = PhaseSuddenDeathFirstAnswer, .family = 1, .round = 5, .typed = "word1", .sequence = "time_is_up",
+         .timeUpAndIndex = {0, -1}}};
     for (const auto& c : times) {
         Ask(3, 0, c.round, c.phase);
         Turn(c.family, "");
@@ -292,9 +308,14 @@ TEST_F(ScreenGameAnswers, OnePlayerAwardChecks) {
     // The one-player award checks, each reported by the profile lookup when no profile is
     // assigned: a right answer in the last 5 s in the 90s, player one's top answer with 15 s or
     // more left in the 00s.
-    const struct { u32 decade; i32 family, index; bool low, high; u32 twoPlayers; size_t checks; } awards[] = {
-        {2, 0, 1, true, false, 0, 1}, {2, 1, 1, true, false, 1, 0}, {2, 1, 1, false, false, 0, 0},
-        {3, 1, 0, false, true, 0, 1}, {3, 1, 1, false, true, 0, 0}, {1, 1, 0, true, true, 0, 0}};
+    const struct { u32 decade; i32 family, index; bool low, high = false; u32 twoPlayers = 0;
+                   size_t checks = 0; } awards[] = {
+        {.decade = 2, .family = 0, .index = 1, .low = true, .checks = 1},
+        {.decade = 2, .family = 1, .index = 1, .low = true, .twoPlayers = 1},
+        {.decade = 2, .family = 1, .index = 1, .low = false},
+        {.decade = 3, .family = 1, .index = 0, .low = false, .high = true, .checks = 1},
+        {.decade = 3, .family = 1, .index = 1, .low = false, .high = true},
+        {.decade = 1, .family = 1, .index = 0, .low = true, .high = true}};
     for (const auto& c : awards) {
         Ask(3, c.decade);
         Turn(c.family, "");
@@ -317,11 +338,15 @@ TEST_F(ScreenGameAnswers, FastMoneyKeepsEntryOpen) {
 
 TEST_F(ScreenGameAnswers, FaceOffAndPlayOrPass) {
     // Family -1: the face-off won by the right (play 1) or the left (play 0) side.
-    const struct { i32 family; u8 play; u32 twoPlayers; const char* sequence; u8 aiMayAct; } chosen[] = {
-        {-1, 1, 0, "playOrPassRight", 1},      {-1, 0, 0, "playOrPassLeft", 0},
-        {1, 1, 0, "transitionLeftFamily", 0},  {1, 0, 0, "play_or_pass_AI_left", 0},
-        {1, 0, 1, "transitionLeftFamily", 0},  {2, 0, 1, "transitionRightFamily", 0},
-        {0, 1, 0, "play_or_pass_AI_right", 0}, {0, 0, 0, "transitionRightFamily", 0}};
+    const struct { i32 family; u8 play = 0; u32 twoPlayers = 0; const char* sequence; u8 aiMayAct = 0; } chosen[] = {
+        {.family = -1, .play = 1, .sequence = "playOrPassRight", .aiMayAct = 1},
+        {.family = -1, .sequence = "playOrPassLeft"},
+        {.family = 1, .play = 1, .sequence = "transitionLeftFamily"},
+        {.family = 1, .sequence = "play_or_pass_AI_left"},
+        {.family = 1, .twoPlayers = 1, .sequence = "transitionLeftFamily"},
+        {.family = 2, .twoPlayers = 1, .sequence = "transitionRightFamily"},
+        {.family = 0, .play = 1, .sequence = "play_or_pass_AI_right"},
+        {.family = 0, .sequence = "transitionRightFamily"}};
     for (const auto& c : chosen) {
         Ask(3);
         context.m_AIMayAct = 0;
@@ -351,10 +376,10 @@ TEST_F(ScreenGameAnswers, NoQuestionBuzz) {
 }
 
 TEST_F(ScreenGameAnswers, TurnsAndSteals) {
-    const struct { i32 family; u32 twoPlayers; const char* turn; const char* steal; u8 aiMayAct; } turns[] = {
-        {0, 0, "otherTeamAnswerRight", "transitionRightFamily03", 1},
-        {2, 1, "otherTeamAnswerRight_Party", "transitionRightFamily03", 0},
-        {1, 0, "otherTeamAnswerLeft", "transitionLeftFamily03", 0}};
+    const struct { i32 family; u32 twoPlayers = 0; const char* turn; const char* steal; u8 aiMayAct = 0; } turns[] = {
+        {.family = 0, .turn = "otherTeamAnswerRight", .steal = "transitionRightFamily03", .aiMayAct = 1},
+        {.family = 2, .twoPlayers = 1, .turn = "otherTeamAnswerRight_Party", .steal = "transitionRightFamily03"},
+        {.family = 1, .turn = "otherTeamAnswerLeft", .steal = "transitionLeftFamily03"}};
     for (const auto& c : turns) {
         Ask(3);
         context.m_CurrentFamily = c.family;
@@ -477,12 +502,17 @@ TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
 TEST_F(ScreenGameAnswers, FastMoneyPrizes) {
     // The prizes and the first player's five top answers count toward the awards of the decade, in a
     // one-player game only; without a profile a prize is reported.
-    const struct { u32 decade, twoPlayers, reveal, tops; i32 total; const char* counter; int added; } prizes[] = {
-        {1, 0, 9, 0, 150, "100kEarnDollarsFM80", 750}, {3, 0, 9, 0, 150, "2500EarnPointsFM00", 150},
-        {1, 0, 7, 0, 200, "10Win20K80", 1},           {1, 0, 9, 0, 150, "10Win20K80", 0},
-        {3, 0, 7, 0, 200, "2500EarnPointsFM00", 200}, {2, 0, 4, 5, 100, "1GiveAllTopsFM90", 1},
-        {2, 1, 4, 5, 100, "1GiveAllTopsFM90", 0},     {3, 1, 9, 0, 150, "2500EarnPointsFM00", 0},
-        {1, 0, 9, 0, 0, "100kEarnDollarsFM80", 0},
+    const struct { u32 decade, twoPlayers = 0, reveal, tops = 0; i32 total; const char* counter;
+                   int added = 0; } prizes[] = {
+        {.decade = 1, .reveal = 9, .total = 150, .counter = "100kEarnDollarsFM80", .added = 750},
+        {.decade = 3, .reveal = 9, .total = 150, .counter = "2500EarnPointsFM00", .added = 150},
+        {.decade = 1, .reveal = 7, .total = 200, .counter = "10Win20K80", .added = 1},
+        {.decade = 1, .reveal = 9, .total = 150, .counter = "10Win20K80"},
+        {.decade = 3, .reveal = 7, .total = 200, .counter = "2500EarnPointsFM00", .added = 200},
+        {.decade = 2, .reveal = 4, .tops = 5, .total = 100, .counter = "1GiveAllTopsFM90", .added = 1},
+        {.decade = 2, .twoPlayers = 1, .reveal = 4, .tops = 5, .total = 100, .counter = "1GiveAllTopsFM90"},
+        {.decade = 3, .twoPlayers = 1, .reveal = 9, .total = 150, .counter = "2500EarnPointsFM00"},
+        {.decade = 1, .reveal = 9, .total = 0, .counter = "100kEarnDollarsFM80"}
     };
     int reveals = 0;
     GameShow::PlayerProfile* profile = AssignProfile();

@@ -20,17 +20,18 @@
 #include "gameservices/widget/WidgetClasses.h"
 #include "gameshow/CompositionManager.h"
 #include "gameshow/PlayerProfileManager.h"
-#include "tests/gameservices/widget/WidgetRenderTest.h"
 #include "tests/support/ByteDamage.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/PopupPress.h"
 #include "tests/support/ScreenGameFixture.h"
+#include "tests/support/WidgetRenderTest.h"
 
 namespace {
 
 namespace W = GameServices::Widget;
 using GameServices::KorvoGame::TimerManager, GameShow::CompositionManager;
 using Names = std::vector<std::string>;
+using enum QZ2011::Phase;
 
 class ScreenGameTest : public screen_game::ScreenGameFixture {
 protected:
@@ -66,32 +67,60 @@ protected:
 
 // Each component with its state: the widgets it shows, and those it hides or leaves hidden.
 TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
-    const struct { const char* component; bool show; i32 round, phase; Names shown, hidden = {}; } cases[] = {
-        {"Rounds", true, 3, 6, {"Round", "Round3"}, {"Round1", "Round2", "Round4", "SuddenDeath"}},
-        {"SpecialRounds", true, 3, 6, {"RoundDouble", "Round3"}, {"RoundTriple"}},
-        {"SpecialRounds", false, 3, 6, {"Round3"}, {"RoundDouble", "RoundTriple"}},
-        {"Rounds", true, 5, 6, {"SuddenDeath"}, {"Round", "Round3", "Round4"}},
-        {"Rounds", true, 6, 6, {"Round"}, {"Round4", "SuddenDeath", "RoundDouble", "RoundTriple"}},
-        {"GameWon", true, 4, 28, {"YouWinBase", "YouWinRadial2", "YouWinParticles3", "YouWinText2"}, {"YouWin20k"}},
-        {"FadeGameWon20k", true, 4, 29, {"YouWin20k", "YouWin20kGlow", "YouWinBase"}},
-        {"GameWon", false, 4, 28, {}, {"YouWinBase", "YouWin20k", "YouWinText2"}},
-        {"GameLost", true, 4, 28, {"YouLoseBase", "YouLoseText"}},
-        {"GameLost", false, 4, 28, {}, {"YouLoseBase", "YouLoseText"}},
-        {"SoftKeyboard", true, 1, 23,
-         {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "TextEntryBox_BG", "BlackBackground"}},
-        {"SoftKeyboard", false, 1, 24, {}, {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "BlackBackground"}},
-        {"PlayOrPass", true, 1, 11, {"PlayButton", "PlayButtonText", "PassButton", "PassButtonText", "PoPPanel"}},
-        {"Retry", true, 4, 28, {"RetryBox", "RetryNo_MainMenu", "RetryYes"}},
-        {"BlinkingSquare", true, 4, 26, {"BlinkingSquareFM10"}, {"BlinkingSquareFM9"}},
-        {"BlinkingSquare", false, 4, 26, {"PlayButton", "PoPPanel"}, {"BlinkingSquareFM10"}},
-        {"AIBox", true, 1, 12, {"AIBox"}}, {"AIBox", false, 1, 12, {}, {"AIBox"}},
-        {"AIDecide", true, 1, 11, {"AIDecidePanel"}}, {"AIDecide", false, 1, 11, {}, {"AIDecidePanel"}},
-        {"FMBoard", true, 4, 24, {"AnswersBoxFM"}}, {"FMBoard", false, 4, 24, {}, {"AnswersBoxFM"}},
-        {"AnswersBox", true, 1, 12, {"AnswersBox"}}, {"AnswersBox", false, 1, 12, {}, {"AnswersBox"}},
-        {"FamilyName", false, 1, 6, {}, {"FamilyName"}}, {"FamilyNameLeft", true, 1, 6, {"FamilyName"}},
-        {"left3DViewport", true, 1, 6, {"left3DViewportBG"}, {"right3DViewportBG"}},
-        {"CenterAnswersBox", true, 1, 12, {"CenterAnswersBox"}}, {"right3DViewport", true, 1, 6, {"right3DViewportBG"}},
-        {"right3DViewport", false, 1, 6, {}, {"right3DViewportBG"}},
+    const struct { const char* component; bool show; i32 round, phase; Names shown = {}, hidden = {}; } cases[] = {
+        {.component = "Rounds", .show = true, .round = 3, .phase = PhaseFaceOffQuestion, .shown = {"Round", "Round3"},
+         .hidden = {"Round1", "Round2", "Round4", "SuddenDeath"}},
+        {.component = "SpecialRounds", .show = true, .round = 3, .phase = PhaseFaceOffQuestion,
+         .shown = {"RoundDouble", "Round3"}, .hidden = {"RoundTriple"}},
+        {.component = "SpecialRounds", .show = false, .round = 3, .phase = PhaseFaceOffQuestion, .shown = {"Round3"},
+         .hidden = {"RoundDouble", "RoundTriple"}},
+        {.component = "Rounds", .show = true, .round = 5, .phase = PhaseFaceOffQuestion, .shown = {"SuddenDeath"},
+         .hidden = {"Round", "Round3", "Round4"}},
+        {.component = "Rounds", .show = true, .round = 6, .phase = PhaseFaceOffQuestion, .shown = {"Round"},
+         .hidden = {"Round4", "SuddenDeath", "RoundDouble", "RoundTriple"}},
+        {.component = "GameWon", .show = true, .round = 4, .phase = PhaseGameEnd,
+         .shown = {"YouWinBase", "YouWinRadial2", "YouWinParticles3", "YouWinText2"}, .hidden = {"YouWin20k"}},
+        {.component = "FadeGameWon20k", .show = true, .round = 4, .phase = PhaseFastMoneyWon,
+         .shown = {"YouWin20k", "YouWin20kGlow", "YouWinBase"}},
+        {.component = "GameWon", .show = false, .round = 4, .phase = PhaseGameEnd,
+         .hidden = {"YouWinBase", "YouWin20k", "YouWinText2"}},
+        {.component = "GameLost", .show = true, .round = 4, .phase = PhaseGameEnd,
+         .shown = {"YouLoseBase", "YouLoseText"}},
+        {.component = "GameLost", .show = false, .round = 4, .phase = PhaseGameEnd,
+         .hidden = {"YouLoseBase", "YouLoseText"}},
+        {.component = "SoftKeyboard", .show = true, .round = 1, .phase = PhaseFastMoneyIntro,
+         .shown = {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "TextEntryBox_BG", "BlackBackground"}},
+        {.component = "SoftKeyboard", .show = false, .round = 1, .phase = PhaseFastMoneyFirstPlayer,
+         .hidden = {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "BlackBackground"}},
+        {.component = "PlayOrPass", .show = true, .round = 1, .phase = PhasePlayOrPass,
+         .shown = {"PlayButton", "PlayButtonText", "PassButton", "PassButtonText", "PoPPanel"}},
+        {.component = "Retry", .show = true, .round = 4, .phase = PhaseGameEnd,
+         .shown = {"RetryBox", "RetryNo_MainMenu", "RetryYes"}},
+        {.component = "BlinkingSquare", .show = true, .round = 4, .phase = PhaseFastMoneyReveal,
+         .shown = {"BlinkingSquareFM10"}, .hidden = {"BlinkingSquareFM9"}},
+        {.component = "BlinkingSquare", .show = false, .round = 4, .phase = PhaseFastMoneyReveal,
+         .shown = {"PlayButton", "PoPPanel"}, .hidden = {"BlinkingSquareFM10"}},
+        {.component = "AIBox", .show = true, .round = 1, .phase = PhaseRoundAnswers, .shown = {"AIBox"}},
+        {.component = "AIBox", .show = false, .round = 1, .phase = PhaseRoundAnswers, .hidden = {"AIBox"}},
+        {.component = "AIDecide", .show = true, .round = 1, .phase = PhasePlayOrPass, .shown = {"AIDecidePanel"}},
+        {.component = "AIDecide", .show = false, .round = 1, .phase = PhasePlayOrPass, .hidden = {"AIDecidePanel"}},
+        {.component = "FMBoard", .show = true, .round = 4, .phase = PhaseFastMoneyFirstPlayer,
+         .shown = {"AnswersBoxFM"}},
+        {.component = "FMBoard", .show = false, .round = 4, .phase = PhaseFastMoneyFirstPlayer,
+         .hidden = {"AnswersBoxFM"}},
+        {.component = "AnswersBox", .show = true, .round = 1, .phase = PhaseRoundAnswers, .shown = {"AnswersBox"}},
+        {.component = "AnswersBox", .show = false, .round = 1, .phase = PhaseRoundAnswers, .hidden = {"AnswersBox"}},
+        {.component = "FamilyName", .show = false, .round = 1, .phase = PhaseFaceOffQuestion, .hidden = {"FamilyName"}},
+        {.component = "FamilyNameLeft", .show = true, .round = 1, .phase = PhaseFaceOffQuestion,
+         .shown = {"FamilyName"}},
+        {.component = "left3DViewport", .show = true, .round = 1, .phase = PhaseFaceOffQuestion,
+         .shown = {"left3DViewportBG"}, .hidden = {"right3DViewportBG"}},
+        {.component = "CenterAnswersBox", .show = true, .round = 1, .phase = PhaseRoundAnswers,
+         .shown = {"CenterAnswersBox"}},
+        {.component = "right3DViewport", .show = true, .round = 1, .phase = PhaseFaceOffQuestion,
+         .shown = {"right3DViewportBG"}},
+        {.component = "right3DViewport", .show = false, .round = 1, .phase = PhaseFaceOffQuestion,
+         .hidden = {"right3DViewportBG"}}
     };
     for (int n = 1; n <= 10; ++n)
         Bound("FreqLabelFM" + std::to_string(n))->SetVisible(false);
@@ -159,19 +188,21 @@ TEST_F(ScreenGameLoaded, KeyboardOpensAnswerEntry) {
     profiles->ClearPlayers();
     EXPECT_EQ(Text("FamilyName"), "PLAYER 2'S    FAMILY");
     Screen().m_ConfirmButton->m_TextStyle.m_FontName = "Sans.TTF";
-    for (i32 phase : {12, 23}) {
+    for (i32 phase : {PhaseRoundAnswers, PhaseFastMoneyIntro}) {
         Screen().m_ConfirmButton->m_TextStyle.m_Text = "OK";
         Screen().m_SoftKeyboard->SetText("old");
         context.m_GamePhase = phase;
         Screen().ShowComponent("SoftKeyboard");
-        EXPECT_TRUE(context.m_AnswerEntryOpen == (phase == 12) && Screen().m_SoftKeyboard->GetEnteredText().IsEmpty() &&
-                    !members[0]->m_Highlight && members[1]->m_Highlight);
-        EXPECT_EQ(Screen().m_SoftKeyboard->m_InputLocked + Screen().m_ConfirmButton->m_InputLocked, phase == 23 ? 2 : 0);
+        EXPECT_TRUE(context.m_AnswerEntryOpen == (phase == PhaseRoundAnswers) &&
+                    Screen().m_SoftKeyboard->GetEnteredText().IsEmpty() && !members[0]->m_Highlight &&
+                    members[1]->m_Highlight);
+        EXPECT_EQ(Screen().m_SoftKeyboard->m_InputLocked + Screen().m_ConfirmButton->m_InputLocked,
+                  phase == PhaseFastMoneyIntro ? 2 : 0);
         Screen().m_SoftKeyboard->SetText("old");
         Screen().HideComponent("SoftKeyboard");
         EXPECT_TRUE(Screen().m_SoftKeyboard->GetEnteredText().IsEmpty() && context.m_AnswerEntryOpen == 0 &&
                     members[0]->m_Highlight && !Screen().m_SoftKeyboard->m_InputLocked);
-        EXPECT_EQ(Screen().m_ConfirmButton->m_TextStyle.m_Text, phase == 23 ? "PASS" : "OK");
+        EXPECT_EQ(Screen().m_ConfirmButton->m_TextStyle.m_Text, phase == PhaseFastMoneyIntro ? "PASS" : "OK");
     }
     EXPECT_STREQ(widget_test::TextAt(*Screen().m_ConfirmButton, 0)->GetString().c_str(), "PASS");
 }
@@ -196,7 +227,7 @@ TEST_F(ScreenGameLoaded, OneMarkPerStrike) {
     // One mark per strike of the family with the turn; the achievement notice with the award's title.
     const Names marks = {"Strike1", "Strike2_1", "Strike2_2", "Strike3_1", "Strike3_2", "Strike3_3"};
     const char* const expected[] = {"000000", "100000", "011000", "000111"};
-    context.m_GamePhase = 12;
+    context.m_GamePhase = PhaseRoundAnswers;
     for (i32 strikes : {0, 1, 2, 3}) {  // 0: no family at the turn, whose strikes none show
         context.m_CurrentFamily = strikes ? QZ2011GameContext::kPlayerOneFamily : QZ2011GameContext::kNoFamily;
         context.m_PlayerOneFamily->m_Strikes = strikes;
@@ -296,7 +327,8 @@ TEST_F(ScreenGameLoaded, SetUpMatchStartsAfresh) {
         family->m_Score = 120;
         family->m_Strikes = family->m_Side = 2;
     }
-    context.m_RoundBank = context.m_GamePhase = context.m_RoundCounter = 3;
+    context.m_RoundBank = context.m_RoundCounter = 3;
+    context.m_GamePhase = PhaseLeftFamilyIntro;
     QZ2011::ScreenGame& screen = Screen();
     screen.m_FastMoneyRevealIndex = screen.m_FastMoneyRangeBegin = screen.m_FastMoneyFirstEntry = 3;
     screen.m_FastMoneyRangeEnd = screen.m_FastMoneyRevealCount = screen.m_QuestionTypingMs = 3;
@@ -327,7 +359,7 @@ TEST_F(ScreenGameLoaded, SetUpMatchStartsAfresh) {
                                   screen.m_QuestionTypingMs, screen.m_AnswerTypingMs, screen.m_AchievementMs,
                                   screen.m_BlockTurnMs, screen.m_TypingIntervalMs, screen.m_AchievementShowMs,
                                   screen.m_LastTypedLength, screen.m_FastMoneyLastRevealed),
-              match_stage::Values(0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 50, 2000, -1, -1));
+              match_stage::Values(0, 0, 0, 0, 0, 1, 0, PhaseShowStart, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 50, 2000, -1, -1));
     EXPECT_TRUE(screen.m_FastMoneyEntering && screen.m_LeftAvatarDressPending && screen.m_RightAvatarDressPending);
     EXPECT_FALSE(screen.m_QuestionTypingActive || screen.m_AnswerTypingActive || screen.m_AchievementShowing ||
                  screen.m_FastMoneyFirstRevealDone || screen.m_BlockTurning || screen.m_TrackLeftViewport ||

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/game/rules/MatchStage.h"
+#include "tests/support/MatchStage.h"
 
 using namespace QZ2011;
 using namespace match_stage;
@@ -63,13 +63,30 @@ TEST_F(PhaseStepTest, FlagsFirstThenThePhasesStep) {
     // 17 answer result, 18 buzz open, 19 others revealed.
     struct PhaseCase { i32 phase; Step step; i32 family = kNone; };
     const PhaseCase phases[] = {
-        {-1, {-1}}, {0, {1, {}, "left_pose"}}, {1, {3, {}, "left_intro"}}, {2, {4, {}, "right_intro"}},
-        {3, {2, {}, "right_pose70Easy"}}, {4, {5, {15, 6}, "faceoff_round1"}}, {5, {5, {4}}}, {6, {7, {18}}},
-        {7, {10}, 1}, {8, {8, {5}}, 1}, {9, {9}}, {10, {11}}, {11, {12, {13}}}, {12, {12}}, {13, {13, {16}}},
-        {14, {15, {}, "reveal_others"}}, {15, {15, {19}, "", {"Reveal"}}}, {16, {16, {}, "", {"Reveal"}}},
-        {17, {17}, 1}, {18, {18, {}, "", {"RoundWon"}}}, {19, {19, {}, "", {"NextRound"}}}, {20, {20, {5}}, 1},
-        {21, {21, {5}}, 0}, {22, {22}}, {23, {24, {9}}}, {24, {24}}, {25, {25, {10}}}, {26, {26, {11}}}, {27, {27}},
-        {28, {30, {}, "end_game_see_you_nexttime_right"}}, {29, {29, {11}}}, {30, {30}}};
+        {PhaseNone, {PhaseNone}}, {PhaseShowStart, {PhaseLeftFamilyPose, {}, "left_pose"}},
+        {PhaseLeftFamilyPose, {PhaseLeftFamilyIntro, {}, "left_intro"}},
+        {PhaseRightFamilyPose, {PhaseRightFamilyIntro, {}, "right_intro"}},
+        {PhaseLeftFamilyIntro, {PhaseRightFamilyPose, {}, "right_pose70Easy"}},
+        {PhaseRightFamilyIntro, {PhaseRoundIntro, {15, 6}, "faceoff_round1"}},
+        {PhaseRoundIntro, {PhaseRoundIntro, {4}}}, {PhaseFaceOffQuestion, {PhaseFaceOffBuzz, {18}}},
+        {PhaseFaceOffBuzz, {PhaseFaceOffWon}, 1}, {PhaseFaceOffFirstAnswer, {PhaseFaceOffFirstAnswer, {5}}, 1},
+        {PhaseFaceOffSecondAnswer, {PhaseFaceOffSecondAnswer}}, {PhaseFaceOffWon, {PhasePlayOrPass}},
+        {PhasePlayOrPass, {PhaseRoundAnswers, {13}}}, {PhaseRoundAnswers, {PhaseRoundAnswers}},
+        {PhaseSteal, {PhaseSteal, {16}}}, {PhaseStealResult, {PhaseRevealOthers, {}, "reveal_others"}},
+        {PhaseRevealOthers, {PhaseRevealOthers, {19}, "", {"Reveal"}}},
+        {PhaseRevealRemaining, {PhaseRevealRemaining, {}, "", {"Reveal"}}},
+        {PhaseSuddenDeathBuzz, {PhaseSuddenDeathBuzz}, 1},
+        {PhaseRoundComplete, {PhaseRoundComplete, {}, "", {"RoundWon"}}},
+        {PhaseRoundWon, {PhaseRoundWon, {}, "", {"NextRound"}}},
+        {PhaseSuddenDeathFirstAnswer, {PhaseSuddenDeathFirstAnswer, {5}}, 1},
+        {PhaseSuddenDeathSecondAnswer, {PhaseSuddenDeathSecondAnswer, {5}}, 0},
+        {PhaseSuddenDeathSecondAnswer + 1, {PhaseSuddenDeathSecondAnswer + 1}},
+        {PhaseFastMoneyIntro, {PhaseFastMoneyFirstPlayer, {9}}},
+        {PhaseFastMoneyFirstPlayer, {PhaseFastMoneyFirstPlayer}},
+        {PhaseFastMoneySecondPlayer, {PhaseFastMoneySecondPlayer, {10}}},
+        {PhaseFastMoneyReveal, {PhaseFastMoneyReveal, {11}}}, {PhaseFastMoneyReveal + 1, {PhaseFastMoneyReveal + 1}},
+        {PhaseGameEnd, {PhaseGameOver, {}, "end_game_see_you_nexttime_right"}},
+        {PhaseFastMoneyWon, {PhaseFastMoneyWon, {11}}}, {PhaseGameOver, {PhaseGameOver}}};
     for (const PhaseCase& p : phases)
         for (int flags = 0; flags < 8; ++flags) {
             const u8 resume = flags & 1, result = (flags >> 1) & 1, again = (flags >> 2) & 1;
@@ -81,7 +98,7 @@ TEST_F(PhaseStepTest, FlagsFirstThenThePhasesStep) {
             const Step step = Run();
             if (resume) {
                 // In the steal the resume only clears its flag.
-                ExpectStep(step, {p.phase, p.phase == 13 ? std::vector<int>{} : std::vector<int>{7}, "", {}});
+                ExpectStep(step, {p.phase, p.phase == PhaseSteal ? std::vector<int>{} : std::vector<int>{7}, "", {}});
                 EXPECT_EQ(Values(context.m_AnswerTurnPending, context.m_AnswerPending, context.m_AnswerAgain),
                           Values(0, result, again));
             } else if (result) {
@@ -93,7 +110,8 @@ TEST_F(PhaseStepTest, FlagsFirstThenThePhasesStep) {
                 EXPECT_EQ(Values(context.m_AnswerAgain, context.m_AnswerTurnPending), Values(0, 1));
             } else {
                 ExpectStep(step, p.step);
-                EXPECT_EQ(Values(context.m_CurrentFamily, context.m_StealStarted), Values(p.family, p.phase == 13));
+                EXPECT_EQ(Values(context.m_CurrentFamily, context.m_StealStarted),
+                          Values(p.family, p.phase == PhaseSteal));
                 for (int event : step.events)  // fired with player one's member
                     EXPECT_EQ(events.recorders[event].last, context.m_PlayerOneFamily->m_Members[0]) << event;
             }
@@ -104,25 +122,41 @@ TEST_F(PhaseStepTest, FlagsFirstThenThePhasesStep) {
 TEST_F(PhaseStepTest, MatchDependentSteps) {
     // The steps that depend on the match: the buzz owner, the face-off winner, the round and the
     // player count.
-    struct Case { const char* what; i32 phase, round, owner, winner; u32 two;
-                  i32 phaseAfter, familyAfter, ownerAfter; const char* sequence; };
+    struct Case { const char* what; i32 phase, round, owner, winner = 0; u32 two = 0;
+                  i32 phaseAfter, familyAfter, ownerAfter = -1; const char* sequence = ""; };
     const Case cases[] = {
-        {"sudden death opens its own buzz", 6, 5, 0, 0, 0, 17, kNone, -1, ""},
-        {"face-off buzz, two players", 7, 1, 0, 0, 1, 10, 2, 0, ""},
-        {"computer buzzed", 8, 1, 1, 0, 0, 8, 0, 1, ""},
-        {"face-off buzz, computer won", 7, 1, 1, 1, 0, 10, 0, 1, ""},
-        {"player 2 buzzed", 8, 1, 1, 0, 1, 8, 2, 1, ""},
-        {"face-off buzz, nobody won", 7, 1, -1, -1, 0, 10, 2, -1, ""},
-        {"nobody buzzed", 8, 1, -1, 0, 0, 8, 1, -1, ""},
-        {"sudden death, player 2 buzzed", 20, 5, 1, 0, 1, 20, 2, 1, ""},
-        {"second answer after the computer", 21, 5, 1, 0, 0, 21, 1, 1, ""},
-        {"second answer, nobody buzzed", 21, 5, -1, 0, 0, 21, kNone, -1, ""},
-        {"sudden-death buzz, computer won", 17, 5, 0, 1, 0, 17, 0, -1, ""},
-        {"sudden-death buzz, nobody won", 17, 5, 1, -1, 0, 17, kNone, -1, ""},
-        {"sudden-death buzz, two players", 17, 5, 1, 0, 1, 17, kNone, -1, ""},
-        {"round opening keeps a later round", 4, 3, 0, 0, 0, 5, kNone, 0, "faceoff_round3"},
-        {"round opening of sudden death", 4, 5, 0, 0, 0, 5, kNone, 0, "SuddenDeath"},
-        {"right pose of another decade", 3, 1, 0, 0, 0, 2, kNone, 0, "right_pose90Hard"},
+        {.what = "sudden death opens its own buzz", .phase = PhaseFaceOffQuestion, .round = 5, .owner = 0,
+         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
+        {.what = "face-off buzz, two players", .phase = PhaseFaceOffBuzz, .round = 1, .owner = 0, .two = 1,
+         .phaseAfter = PhaseFaceOffWon, .familyAfter = 2, .ownerAfter = 0},
+        {.what = "computer buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = 1,
+         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 0, .ownerAfter = 1},
+        {.what = "face-off buzz, computer won", .phase = PhaseFaceOffBuzz, .round = 1, .owner = 1, .winner = 1,
+         .phaseAfter = PhaseFaceOffWon, .familyAfter = 0, .ownerAfter = 1},
+        {.what = "player 2 buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = 1, .two = 1,
+         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 2, .ownerAfter = 1},
+        {.what = "face-off buzz, nobody won", .phase = PhaseFaceOffBuzz, .round = 1, .owner = -1, .winner = -1,
+         .phaseAfter = PhaseFaceOffWon, .familyAfter = 2},
+        {.what = "nobody buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = -1,
+         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 1},
+        {.what = "sudden death, player 2 buzzed", .phase = PhaseSuddenDeathFirstAnswer, .round = 5, .owner = 1,
+         .two = 1, .phaseAfter = PhaseSuddenDeathFirstAnswer, .familyAfter = 2, .ownerAfter = 1},
+        {.what = "second answer after the computer", .phase = PhaseSuddenDeathSecondAnswer, .round = 5, .owner = 1,
+         .phaseAfter = PhaseSuddenDeathSecondAnswer, .familyAfter = 1, .ownerAfter = 1},
+        {.what = "second answer, nobody buzzed", .phase = PhaseSuddenDeathSecondAnswer, .round = 5, .owner = -1,
+         .phaseAfter = PhaseSuddenDeathSecondAnswer, .familyAfter = kNone},
+        {.what = "sudden-death buzz, computer won", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 0, .winner = 1,
+         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = 0},
+        {.what = "sudden-death buzz, nobody won", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 1, .winner = -1,
+         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
+        {.what = "sudden-death buzz, two players", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 1, .two = 1,
+         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
+        {.what = "round opening keeps a later round", .phase = PhaseRightFamilyIntro, .round = 3, .owner = 0,
+         .phaseAfter = PhaseRoundIntro, .familyAfter = kNone, .ownerAfter = 0, .sequence = "faceoff_round3"},
+        {.what = "round opening of sudden death", .phase = PhaseRightFamilyIntro, .round = 5, .owner = 0,
+         .phaseAfter = PhaseRoundIntro, .familyAfter = kNone, .ownerAfter = 0, .sequence = "SuddenDeath"},
+        {.what = "right pose of another decade", .phase = PhaseLeftFamilyIntro, .round = 1, .owner = 0,
+         .phaseAfter = PhaseRightFamilyPose, .familyAfter = kNone, .ownerAfter = 0, .sequence = "right_pose90Hard"}
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,24 +165,24 @@ TEST_F(PhaseStepTest, MatchDependentSteps) {
         context.m_BuzzOwner = c.owner;
         context.m_FaceOffWinner = c.winner;
         context.m_TwoPlayers = c.two;
-        context.m_Decade = context.m_Difficulty = c.phase == 3 ? 2 : 0;
+        context.m_Decade = context.m_Difficulty = c.phase == PhaseLeftFamilyIntro ? 2 : 0;
         const Step step = Run();
         EXPECT_EQ(std::vector<i32>({step.phase, context.m_CurrentFamily, context.m_BuzzOwner, context.m_RoundCounter}),
                   std::vector<i32>({c.phaseAfter, c.familyAfter, c.ownerAfter, c.round}));
         EXPECT_EQ(step.sequence, c.sequence);
         // The round opening clears the face-off replay of the answer record.
-        EXPECT_EQ(context.m_AnswerRecord->m_FaceOffReplay, c.phase != 4);
+        EXPECT_EQ(context.m_AnswerRecord->m_FaceOffReplay, c.phase != PhaseRightFamilyIntro);
     }
 }
 
 TEST_F(PhaseStepTest, StealAnnouncedOnce) {
     // The steal is announced once a round, and lets the computer family act.
-    Reset(13);
-    ExpectStep(Run(), {13, {16}, "", {}});
+    Reset(PhaseSteal);
+    ExpectStep(Run(), {PhaseSteal, {16}, "", {}});
     EXPECT_EQ(Values(context.m_StealStarted, context.m_AIMayAct), Values(1, 1));
     events.Attach(match());
     context.m_AIMayAct = 0;
-    ExpectStep(Run(), {13, {}, "", {}});
+    ExpectStep(Run(), {PhaseSteal, {}, "", {}});
     EXPECT_EQ(context.m_AIMayAct, 0);
 }
 
@@ -165,18 +199,22 @@ TEST_F(PhaseStepTest, CompleteBoardWinsAfterTheSteal) {
         bank->Reload(c.found);
         context.m_RoundCounter = c.round;
         context.m_StruckOutAnswers = c.struckOut;
-        ExpectStep(Run(), c.complete ? Step{14, {}, "", {"RoundWon"}} : Step{15, {}, "reveal_others", {}});
+        ExpectStep(Run(), c.complete ? Step{PhaseStealResult, {}, "", {"RoundWon"}}
+                                     : Step{PhaseRevealOthers, {}, "reveal_others", {}});
     }
 }
 
 TEST_F(PhaseStepTest, ClosingSequenceOfTheMatch) {
     // The end of the match: the closing sequence of the active family's side, unless the
     // computer family won a single-player match (300 points or more).
-    struct End { u32 two; i32 score, family; i32 phase; const char* sequence; };
-    const End ends[] = {{0, 300, 1, 28, ""}, {0, 301, 0, 28, ""}, {0, 299, 1, 30, "end_game_see_you_nexttime_left"},
-                        {0, 299, 0, 30, "end_game_see_you_nexttime_right"},
-                        {1, 300, 1, 30, "end_game_see_you_nexttime_left"},
-                        {1, 0, 2, 30, "end_game_see_you_nexttime_right"}};
+    struct End { u32 two = 0; i32 score, family; i32 phase; const char* sequence; };
+    const End ends[] = {
+        {.score = 300, .family = 1, .phase = PhaseGameEnd, .sequence = ""},
+        {.score = 301, .family = 0, .phase = PhaseGameEnd, .sequence = ""},
+        {.score = 299, .family = 1, .phase = PhaseGameOver, .sequence = "end_game_see_you_nexttime_left"},
+        {.score = 299, .family = 0, .phase = PhaseGameOver, .sequence = "end_game_see_you_nexttime_right"},
+        {.two = 1, .score = 300, .family = 1, .phase = PhaseGameOver, .sequence = "end_game_see_you_nexttime_left"},
+        {.two = 1, .score = 0, .family = 2, .phase = PhaseGameOver, .sequence = "end_game_see_you_nexttime_right"}};
     for (const End& c : ends) {
         SCOPED_TRACE(std::to_string(c.two) + " " + std::to_string(c.score) + " " + std::to_string(c.family));
         Reset(PhaseGameEnd);
@@ -206,7 +244,8 @@ TEST_F(PhaseStepTest, NoRoundRulesWaitsReportedOnce) {
     // Without round rules the phases that need them wait, reported once.
     match().SetRoundRules(nullptr);
     log.Clear();
-    for (i32 phase : {15, 16, 18, 19, 18}) {
+    for (i32 phase :
+         {PhaseRevealOthers, PhaseRevealRemaining, PhaseRoundComplete, PhaseRoundWon, PhaseRoundComplete}) {
         Reset(phase);
         Run();
         EXPECT_EQ(context.m_GamePhase, phase);

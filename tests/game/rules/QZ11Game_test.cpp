@@ -9,7 +9,7 @@
 #include "gameservices/game/CollisionCursor.h"
 #include "gameservices/game/TeamActionManager.h"
 #include "gameservices/game/TeamRegistry.h"
-#include "tests/game/rules/MatchStage.h"
+#include "tests/support/MatchStage.h"
 
 using namespace QZ2011;
 using namespace match_stage;
@@ -121,8 +121,11 @@ TEST_F(MatchModeTest, ActionsTakenInTheirPhases) {
     // Every action in every phase, with and without a second player and an open answer entry:
     // each is taken only in its phases and flags, and a taken one fires its one event.
     Enter(StageLevel());
-    const std::set<i32> answerPhases = {8, 9, 12, 13, 20, 21, 24, 25};
-    for (i32 phase = -1; phase <= 30; ++phase)
+    const std::set<i32> answerPhases = {PhaseFaceOffFirstAnswer,     PhaseFaceOffSecondAnswer,
+                                        PhaseRoundAnswers,           PhaseSteal,
+                                        PhaseSuddenDeathFirstAnswer, PhaseSuddenDeathSecondAnswer,
+                                        PhaseFastMoneyFirstPlayer,   PhaseFastMoneySecondPlayer};
+    for (i32 phase = PhaseNone; phase <= PhaseGameOver; ++phase)
         for (u32 two : {0u, 1u})
             for (u8 open : {0, 1}) {
                 SCOPED_TRACE(std::to_string(phase) + " two " + std::to_string(two) + " open " + std::to_string(open));
@@ -130,7 +133,8 @@ TEST_F(MatchModeTest, ActionsTakenInTheirPhases) {
                 context.m_TwoPlayers = two;
                 context.m_AnswerEntryOpen = open;
                 struct Case { const char* action; int event; bool taken; };
-                const Case cases[] = {{"BuzzSinglePlayer", 0, two == 0 && (phase == 7 || phase == 17)},
+                const bool buzzPhase = phase == PhaseFaceOffBuzz || phase == PhaseSuddenDeathBuzz;
+                const Case cases[] = {{"BuzzSinglePlayer", 0, two == 0 && buzzPhase},
                                       {"EnterAnswer", 3, open && answerPhases.count(phase)},
                                       {"EnterAIAnswer", 3, answerPhases.count(phase) > 0}};
                 for (const Case& c : cases) {
@@ -150,7 +154,7 @@ TEST_F(MatchModeTest, ActionsTakenInTheirPhases) {
 TEST_F(MatchModeTest, AnswerWithoutDataIsNotTaken) {
     Enter(StageLevel());
     // An answer that comes without its data is not taken.
-    context.m_GamePhase = 8;
+    context.m_GamePhase = PhaseFaceOffFirstAnswer;
     events.Attach(match());
     match().OnEnterAIAnswer(nullptr);
     EXPECT_TRUE(events.fired.empty());
@@ -163,9 +167,13 @@ TEST_F(MatchModeTest, SkipEndsSkippableSequences) {
     GameShow::SequenceManager* sequences = context.GetSequenceManager();
     for (const char* name : {"long", "fixed"})
         sequences->LoadSequence(name, home.Write(name, SequenceFile(9000, name[0] == 'l')).c_str());
-    struct Case { const char* sequence; u8 allowed, busy; u32 two; bool ends; u8 notice; };
-    const Case cases[] = {{"long", 1, 1, 0, true, 1},  {"long", 0, 1, 0, false, 0}, {"fixed", 1, 1, 0, false, 1},
-                          {"long", 1, 0, 0, true, 0},  {"long", 1, 1, 1, true, 0}};
+    struct Case { const char* sequence; u8 allowed, busy; u32 two = 0; bool ends; u8 notice = 0; };
+    const Case cases[] = {
+        {.sequence = "long", .allowed = 1, .busy = 1, .ends = true, .notice = 1},
+        {.sequence = "long", .allowed = 0, .busy = 1, .ends = false},
+        {.sequence = "fixed", .allowed = 1, .busy = 1, .ends = false, .notice = 1},
+        {.sequence = "long", .allowed = 1, .busy = 0, .ends = true},
+        {.sequence = "long", .allowed = 1, .busy = 1, .two = 1, .ends = true}};
     for (const Case& c : cases) {
         sequences->PlaySequence(c.sequence);
         context.m_SkipAllowed = c.allowed;
@@ -182,11 +190,15 @@ TEST_F(MatchModeTest, BuzzMarksItsMember) {
     Enter(StageLevel());
     // Who a buzz marks: the left member at player 1's index for device 0, the right member at the
     // right index otherwise; an index outside 0..3 marks nobody on either side.
-    struct Buzz { bool computer; i32 device, left, right; const char* marked; u8 mayActAfter; };
-    const Buzz buzzes[] = {{false, 0, 2, 1, "contestant_left_3", 0},  {false, 1, 2, 1, "contestant_right_2", 1},
-                           {true, 1, 0, 3, "contestant_right_4", 1},  {false, 1, 0, 4, nullptr, 1},
-                           {false, 0, 4, 0, nullptr, 0},               {true, 1, 0, -1, nullptr, 1},
-                           {false, 0, 0, 1, "contestant_left_1", 0}};
+    struct Buzz { bool computer = false; i32 device, left = 0, right; const char* marked = nullptr; u8 mayActAfter; };
+    const Buzz buzzes[] = {
+        {.device = 0, .left = 2, .right = 1, .marked = "contestant_left_3", .mayActAfter = 0},
+        {.device = 1, .left = 2, .right = 1, .marked = "contestant_right_2", .mayActAfter = 1},
+        {.computer = true, .device = 1, .right = 3, .marked = "contestant_right_4", .mayActAfter = 1},
+        {.device = 1, .right = 4, .mayActAfter = 1},
+        {.device = 0, .left = 4, .right = 0, .mayActAfter = 0},
+        {.computer = true, .device = 1, .right = -1, .mayActAfter = 1},
+        {.device = 0, .right = 1, .marked = "contestant_left_1", .mayActAfter = 0}};
     for (const Buzz& c : buzzes) {
         SCOPED_TRACE(c.marked ? c.marked : "nobody");
         for (int i = 0; i < 8; ++i)

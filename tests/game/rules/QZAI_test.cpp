@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/rules/MatchStage.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/MatchStage.h"
 
 using namespace QZ2011;
 using namespace match_stage;
@@ -91,22 +91,34 @@ protected:
 // The chances of a right answer follow the tuning.
 TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
     const i32 length = i32(std::strlen(question().Text()));
-    struct Case { i32 phase, family, round, winner, speed, base, step; u32 n; const char* action; };
-    const Case cases[] = {{7, 3, 1, -1, 9, 50 * length, 500, 4, "BuzzSinglePlayer"},
-                          {17, 3, 5, -1, 5, 50 * (length + 80), 500, 4, "BuzzSinglePlayer"},
-                          {8, 0, 1, -1, 9, 5013, 200, 7, "EnterAIAnswer"}, {10, 0, 1, 1, 9, 3500, 100, 8, "PlayOrPass"},
-                          {21, 0, 5, -1, 9, 4013, 200, 7, "EnterAIAnswer"},
-                          {13, 0, 3, 0, 9, 8013, 0, 0, "EnterAIAnswer"},
-                          {12, 0, 4, 1, 9, 6013, 100, 11, "EnterAIAnswer"},
-                          // Not its turn, not sudden death, the face-off decided, no turn phase.
-                          {9, 1, 1, -1, 9, -1, 0, 0, nullptr}, {20, 0, 4, -1, 9, -1, 0, 0, nullptr},
-                          {7, 0, 1, 0, 9, -1, 0, 0, nullptr}, {8, 0, 1, 1, 9, -1, 0, 0, nullptr},
-                          {11, 0, 1, 1, 9, -1, 0, 0, nullptr}};
+    struct Case { i32 phase, family = 0, round, winner = -1, speed, base = -1, step = 0; u32 n = 0;
+                  const char* action = nullptr; };
+    const Case cases[] = {
+        {.phase = PhaseFaceOffBuzz, .family = 3, .round = 1, .speed = 9, .base = 50 * length, .step = 500, .n = 4,
+         .action = "BuzzSinglePlayer"},
+        {.phase = PhaseSuddenDeathBuzz, .family = 3, .round = 5, .speed = 5, .base = 50 * (length + 80), .step = 500,
+         .n = 4, .action = "BuzzSinglePlayer"},
+        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .speed = 9, .base = 5013, .step = 200, .n = 7,
+         .action = "EnterAIAnswer"},
+        {.phase = PhaseFaceOffWon, .round = 1, .winner = 1, .speed = 9, .base = 3500, .step = 100, .n = 8,
+         .action = "PlayOrPass"},
+        {.phase = PhaseSuddenDeathSecondAnswer, .round = 5, .speed = 9, .base = 4013, .step = 200, .n = 7,
+         .action = "EnterAIAnswer"},
+        {.phase = PhaseSteal, .round = 3, .winner = 0, .speed = 9, .base = 8013, .action = "EnterAIAnswer"},
+        {.phase = PhaseRoundAnswers, .round = 4, .winner = 1, .speed = 9, .base = 6013, .step = 100, .n = 11,
+         .action = "EnterAIAnswer"},
+        // Not its turn, not sudden death, the face-off decided, no turn phase.
+        {.phase = PhaseFaceOffSecondAnswer, .family = 1, .round = 1, .speed = 9},
+        {.phase = PhaseSuddenDeathFirstAnswer, .round = 4, .speed = 9},
+        {.phase = PhaseFaceOffBuzz, .round = 1, .winner = 0, .speed = 9},
+        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .winner = 1, .speed = 9},
+        {.phase = PhasePlayOrPass, .round = 1, .winner = 1, .speed = 9}};
     for (const Case& c : cases)
         for (u32 seed : {1u, 99u}) {
             SCOPED_TRACE("phase " + std::to_string(c.phase) + " seed " + std::to_string(seed));
             Seed(seed);
             const i32 expected = c.base + c.step * (c.n ? i32(RandomRange(0, c.n)) : 0);
+            const bool buzz = c.phase == PhaseFaceOffBuzz || c.phase == PhaseSuddenDeathBuzz;
             Seed(seed);
             ai.m_BuzzerSpeed = c.speed;
             Situation(c.phase, c.family, c.round, c.winner);
@@ -116,22 +128,36 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
                 ms = names.empty() ? -1 : t;
             }
             EXPECT_EQ(ms, expected);
-            if (c.phase % 10 == 7)  // the buzz moves the match on
+            if (buzz)  // the buzz moves the match on
                 context.m_GamePhase = c.phase + 1;
             for (int t = 0; t < 100; ++t)
                 ai.Update(100);
             EXPECT_EQ(names, c.action ? std::vector<std::string>{c.action} : std::vector<std::string>{});
-            EXPECT_EQ(context.m_BuzzOwner, c.phase % 10 == 7 && c.action ? 1 : -1);
+            EXPECT_EQ(context.m_BuzzOwner, buzz && c.action ? 1 : -1);
         }
 
     // Right with chance tuning / 9 (the steal's counting the answers left, bounded; sudden death
     // 2 / 9 whatever the tuning), judged by the published pick over seeded runs.
-    struct Row { i32 phase, round, accuracy, strength, steal, unfound, trials; double share, tolerance; };
-    const Row rows[] = {{8, 1, 0, 9, 9, 0xF, 900, 0.0, 0.0}, {9, 1, 9, 0, 0, 0xF, 900, 1.0, 0.0},
-                        {9, 1, 6, 0, 0, 0xF, 9000, 6 / 9.0, 0.02}, {12, 1, 9, 0, 9, 0xF, 900, 0.0, 0.0},
-                        {12, 1, 9, 5, 9, 0xF, 9000, 5 / 9.0, 0.02}, {13, 1, 9, 9, 4, 0x8, 9000, 1 / 9.0, 0.02},
-                        {13, 1, 9, 9, 2, 0x8, 900, 0.0, 0.0}, {20, 5, 9, 9, 9, 0xF, 9000, 2 / 9.0, 0.02},
-                        {13, 1, 0, 0, INT32_MAX, 0x8, 90, 1.0, 0.0}};
+    struct Row { i32 phase, round, accuracy, strength, steal, unfound, trials; double share, tolerance = 0.0; };
+    const Row rows[] = {
+        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .accuracy = 0, .strength = 9, .steal = 9, .unfound = 0xF,
+         .trials = 900, .share = 0.0},
+        {.phase = PhaseFaceOffSecondAnswer, .round = 1, .accuracy = 9, .strength = 0, .steal = 0, .unfound = 0xF,
+         .trials = 900, .share = 1.0},
+        {.phase = PhaseFaceOffSecondAnswer, .round = 1, .accuracy = 6, .strength = 0, .steal = 0, .unfound = 0xF,
+         .trials = 9000, .share = 6 / 9.0, .tolerance = 0.02},
+        {.phase = PhaseRoundAnswers, .round = 1, .accuracy = 9, .strength = 0, .steal = 9, .unfound = 0xF,
+         .trials = 900, .share = 0.0},
+        {.phase = PhaseRoundAnswers, .round = 1, .accuracy = 9, .strength = 5, .steal = 9, .unfound = 0xF,
+         .trials = 9000, .share = 5 / 9.0, .tolerance = 0.02},
+        {.phase = PhaseSteal, .round = 1, .accuracy = 9, .strength = 9, .steal = 4, .unfound = 0x8, .trials = 9000,
+         .share = 1 / 9.0, .tolerance = 0.02},
+        {.phase = PhaseSteal, .round = 1, .accuracy = 9, .strength = 9, .steal = 2, .unfound = 0x8, .trials = 900,
+         .share = 0.0},
+        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .accuracy = 9, .strength = 9, .steal = 9, .unfound = 0xF,
+         .trials = 9000, .share = 2 / 9.0, .tolerance = 0.02},
+        {.phase = PhaseSteal, .round = 1, .accuracy = 0, .strength = 0, .steal = INT32_MAX, .unfound = 0x8,
+         .trials = 90, .share = 1.0}};
     for (const Row& c : rows) {
         SCOPED_TRACE("phase " + std::to_string(c.phase) + " share " + std::to_string(c.share));
         Seed(5);
@@ -178,7 +204,7 @@ TEST_F(QZAITest, SuddenDeathTypesTheTopAnswerAsStored) {
     for (u32 n : {0u, 1u, 2u}) {  // four answers, one, none
         context.GetQuestionManager()->LoadQuestion(n);
         Seed(seed);
-        EXPECT_EQ(Answer(20, 5), n < 2 ? 0 : -1);
+        EXPECT_EQ(Answer(PhaseSuddenDeathFirstAnswer, 5), n < 2 ? 0 : -1);
         const std::string typed = context.m_TypedAnswer.c_str();
         EXPECT_TRUE(n < 2 ? typed == "Towel/Towels" : kWrong.count(typed) == 1) << typed;
         EXPECT_EQ(question().RemainingRightAnswers(), question().AnswerCount());
@@ -190,7 +216,7 @@ TEST_F(QZAITest, WrongAnswersComeOnceBeforeRepeats) {
     ai.m_AnswerAccuracy = 0;
     std::set<std::string> given;
     for (size_t i = 1; i <= 4; ++i) {
-        EXPECT_EQ(Answer(8), -1);
+        EXPECT_EQ(Answer(PhaseFaceOffFirstAnswer), -1);
         given.insert(context.m_TypedAnswer.c_str());
         EXPECT_EQ(given.size(), std::min<size_t>(i, 3));
     }
@@ -223,18 +249,22 @@ TEST_F(QZAITest, PlayOrPassFollowsTheDecisionDraw) {
 TEST_F(QZAITest, WaitsEndOnTimeOnSkipOrTimeUp) {
     ai.m_AnswerAccuracy = 0, ai.m_BasicRoundStrength = 9;
     enum Event { None, Skip, TimeUp, PlayerOneBuzz, BuzzPhaseOver };
-    struct Wait { i32 phase, round, winner; Event event; bool actsNext, acts; };
-    std::vector<Wait> waits = {{7, 1, -1, PlayerOneBuzz, false, false}, {7, 1, -1, BuzzPhaseOver, false, true}};
-    for (i32 phase : {8, 10, 12, 13, 21})
+    struct Wait { i32 phase, round, winner = -1; Event event; bool actsNext = false, acts; };
+    std::vector<Wait> waits = {
+        {.phase = PhaseFaceOffBuzz, .round = 1, .event = PlayerOneBuzz, .acts = false},
+        {.phase = PhaseFaceOffBuzz, .round = 1, .event = BuzzPhaseOver, .acts = true}};
+    for (i32 phase : {PhaseFaceOffFirstAnswer, PhaseFaceOffWon, PhaseRoundAnswers, PhaseSteal,
+                      PhaseSuddenDeathSecondAnswer})
         for (Event event : {None, Skip, TimeUp})
-            waits.push_back({phase, phase == 21 ? 5 : 1, phase < 10 || phase > 20 ? -1 : 1, event, event == Skip,
-                             event != TimeUp});
+            waits.push_back({.phase = phase, .round = phase == PhaseSuddenDeathSecondAnswer ? 5 : 1,
+                             .winner = phase < PhaseFaceOffWon || phase > PhaseSuddenDeathFirstAnswer ? -1 : 1,
+                             .event = event, .actsNext = event == Skip, .acts = event != TimeUp});
     for (const Wait& c : waits) {
         SCOPED_TRACE("phase " + std::to_string(c.phase) + " event " + std::to_string(c.event));
-        Situation(c.phase, c.phase == 7 ? 3 : 0, c.round, c.winner);
+        Situation(c.phase, c.phase == PhaseFaceOffBuzz ? 3 : 0, c.round, c.winner);
         ai.Update(1);
         ai.Update(10);
-        EXPECT_EQ(context.m_AIBusy, c.phase != 7);
+        EXPECT_EQ(context.m_AIBusy, c.phase != PhaseFaceOffBuzz);
         context.m_AIAnswerStarted = c.event == Skip || c.event == TimeUp;  // the time may run out after a skip
         context.m_AIMayAct = c.event != TimeUp, context.m_BuzzOwner = c.event == PlayerOneBuzz ? 0 : -1;
         context.m_GamePhase = c.event == BuzzPhaseOver ? 8 : c.phase;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/rules/MatchStage.h"
+#include "tests/support/MatchStage.h"
 
 using namespace QZ2011;
 using namespace match_stage;
@@ -30,7 +30,7 @@ protected:
     }
     // A one- or two-player match in a phase, round and decade, the buzz owner and the family at the turn, the
     // bank; scores 0; the question afresh with its first `found` answers found.
-    struct Match { bool two = false; i32 phase = 0, round = 1, buzz = 0, family = P1;
+    struct Match { bool two = false; i32 phase = PhaseShowStart, round = 1, buzz = 0, family = P1;
                    u32 decade = 0, bank = 0; int found = 0; };
     Question* Set(const Match& m) {
         StopShow();
@@ -93,17 +93,40 @@ protected:
 // replay) wins at once; else the other family answers and the better rank wins, ties to the second
 // family; both missing replays once, then opens the round. Player one's win in the 00s is an award check.
 TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
-    const struct Row { bool two; i32 phase, decade, replay, buzz, family, first, index;
-                 i32 nextPhase, winner, nextFamily, nextReplay; const char* sequence; size_t awards; } rows[] = {
-        {false, 8, 0, 0, 0, P1, -1, 0, 10, 0, P1, 0, "", 1}, {false, 8, 0, 0, 0, P1, -1, 3, 9, -1, C, 0, "", 0},
-        {false, 8, 1, 0, 0, P1, -1, 1, 9, -1, C, 0, "", 1}, {false, 8, 0, 1, 1, C, -1, 4, 10, 1, C, 1, "", 0},
-        {false, 8, 0, 0, 1, C, -1, -1, 9, -1, P1, 0, "", 0}, {false, 8, 1, 0, -1, P1, -1, 2, 9, -1, C, 0, "", 0},
-        {false, 9, 3, 0, 0, C, 1, 0, 10, 1, C, 0, "", 0}, {false, 9, 3, 0, 0, C, 1, 3, 10, 0, P1, 0, "", 1},
-        {false, 9, 1, 0, 1, P1, -1, 2, 10, 0, P1, 0, "", 1}, {false, 9, 0, 0, 1, P1, 2, 0, 10, 0, P1, 0, "", 1},
-        {false, 9, 0, 0, 1, P1, 2, -1, 10, 1, C, 0, "", 0}, {false, 9, 0, 0, 0, C, -1, -1, 8, -1, P1, 1, "", 0},
-        {false, 9, 0, 1, 0, C, -1, -1, 5, -1, C, 0, "faceoff_round1", 0},
-        {false, 9, 0, 1, 0, C, -1, 5, 10, 1, C, 1, "", 0}, {true, 8, 0, 0, 1, P2, -1, 0, 10, 1, P2, 0, "", 0},
-        {true, 9, 0, 0, 1, P1, 2, 2, 10, 0, P1, 0, "", 0}, {true, 9, 0, 0, 0, P2, -1, -1, 8, -1, P1, 1, "", 0}};
+    const struct Row { bool two = false; i32 phase, decade = 0, replay = 0, buzz = 0, family = P1, first = -1, index;
+                       i32 nextPhase, winner = -1, nextFamily = P1, nextReplay = 0; const char* sequence = "";
+                       size_t awards = 0; } rows[] = {
+        {.phase = PhaseFaceOffFirstAnswer, .index = 0, .nextPhase = PhaseFaceOffWon, .winner = 0, .awards = 1},
+        {.phase = PhaseFaceOffFirstAnswer, .index = 3, .nextPhase = PhaseFaceOffSecondAnswer, .nextFamily = C},
+        {.phase = PhaseFaceOffFirstAnswer, .decade = 1, .index = 1, .nextPhase = PhaseFaceOffSecondAnswer,
+         .nextFamily = C, .awards = 1},
+        {.phase = PhaseFaceOffFirstAnswer, .replay = 1, .buzz = 1, .family = C, .index = 4,
+         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = C, .nextReplay = 1},
+        {.phase = PhaseFaceOffFirstAnswer, .buzz = 1, .family = C, .index = -1, .nextPhase = PhaseFaceOffSecondAnswer},
+        {.phase = PhaseFaceOffFirstAnswer, .decade = 1, .buzz = -1, .index = 2, .nextPhase = PhaseFaceOffSecondAnswer,
+         .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer, .decade = 3, .family = C, .first = 1, .index = 0,
+         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer, .decade = 3, .family = C, .first = 1, .index = 3,
+         .nextPhase = PhaseFaceOffWon, .winner = 0, .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer, .decade = 1, .buzz = 1, .index = 2, .nextPhase = PhaseFaceOffWon,
+         .winner = 0, .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = 0, .nextPhase = PhaseFaceOffWon,
+         .winner = 0, .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = -1, .nextPhase = PhaseFaceOffWon,
+         .winner = 1, .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer, .family = C, .index = -1, .nextPhase = PhaseFaceOffFirstAnswer,
+         .nextReplay = 1},
+        {.phase = PhaseFaceOffSecondAnswer, .replay = 1, .family = C, .index = -1, .nextPhase = PhaseRoundIntro,
+         .nextFamily = C, .sequence = "faceoff_round1"},
+        {.phase = PhaseFaceOffSecondAnswer, .replay = 1, .family = C, .index = 5, .nextPhase = PhaseFaceOffWon,
+         .winner = 1, .nextFamily = C, .nextReplay = 1},
+        {.two = true, .phase = PhaseFaceOffFirstAnswer, .buzz = 1, .family = P2, .index = 0,
+         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = P2},
+        {.two = true, .phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = 2,
+         .nextPhase = PhaseFaceOffWon, .winner = 0},
+        {.two = true, .phase = PhaseFaceOffSecondAnswer, .family = P2, .index = -1,
+         .nextPhase = PhaseFaceOffFirstAnswer, .nextReplay = 1}};
     FOR_EACH_ROW(r, rows) {
         Set({.two = r.two, .phase = r.phase, .buzz = r.buzz, .family = r.family, .decade = u32(r.decade)});
         record().m_FaceOffReplay = u8(r.replay);
@@ -113,10 +136,11 @@ TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
         // The face-off-won event follows every decision; the first answer opens the next entry afresh.
         EXPECT_EQ(Values(context.m_GamePhase, context.m_FaceOffWinner, context.m_CurrentFamily,
                          record().m_FaceOffReplay, Awards(), events.recorders[8].count, record().m_StruckOut),
-                  Values(r.nextPhase, r.winner, r.nextFamily, r.nextReplay, r.awards, r.nextPhase == 10,
-                         r.phase == 8 ? 0 : 2));
+                  Values(r.nextPhase, r.winner, r.nextFamily, r.nextReplay, r.awards,
+                         r.nextPhase == PhaseFaceOffWon, r.phase == PhaseFaceOffFirstAnswer ? 0 : 2));
         EXPECT_EQ(Playing(), r.sequence);
-        EXPECT_TRUE(r.phase != 8 || r.nextPhase != 9 || record().m_FirstFaceOffAnswer == r.index);
+        EXPECT_TRUE(r.phase != PhaseFaceOffFirstAnswer || r.nextPhase != PhaseFaceOffSecondAnswer ||
+                    record().m_FirstFaceOffAnswer == r.index);
     }
 }
 
@@ -124,11 +148,21 @@ TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
     // answer once its time ran out, whatever it picked before); in the main game's rounds 3 and 4
     // the seventh and eighth answers are struck out, in fast money they count.
 TEST_F(RoundRulesTest, EnteredAnswerChecked) {
-    const struct Entered { i32 phase, round, family, chosen; u8 timeUp; const char* typed; i32 index, struckOut; } entered[] = {
-        {12, 2, P1, -1, 0, "word7", 7, 2}, {12, 3, P1, -1, 0, "word6", -1, 3}, {12, 4, P1, -1, 0, "word5", 5, 2},
-        {24, 3, P1, -1, 0, "word6", 6, 2}, {24, 4, P1, -1, 0, "word7", 7, 2}, {25, 1, P1, -1, 0, "word0", -1, 2},
-        {12, 1, C, 2, 1, "word2", -1, 2}, {12, 1, C, 2, 0, "", 2, 2}, {12, 4, C, 6, 0, "", -1, 3},
-        {12, 1, C, 8, 0, "word1", -1, 2}, {20, 5, C, 0, 0, "", 0, 2}};
+    const struct Entered { i32 phase, round, family = P1, chosen = -1; u8 timeUp = 0; const char* typed;
+                           i32 index = -1, struckOut; } entered[] = {
+        {.phase = PhaseRoundAnswers, .round = 2, .typed = "word7", .index = 7, .struckOut = 2},
+        {.phase = PhaseRoundAnswers, .round = 3, .typed = "word6", .struckOut = 3},
+        {.phase = PhaseRoundAnswers, .round = 4, .typed = "word5", .index = 5, .struckOut = 2},
+        {.phase = PhaseFastMoneyFirstPlayer, .round = 3, .typed = "word6", .index = 6, .struckOut = 2},
+        {.phase = PhaseFastMoneyFirstPlayer, .round = 4, .typed = "word7", .index = 7, .struckOut = 2},
+        {.phase = PhaseFastMoneySecondPlayer, .round = 1, .typed = "word0", .struckOut = 2},
+        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 2, .timeUp = 1, .typed = "word2",
+         .struckOut = 2},
+        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 2, .typed = "", .index = 2, .struckOut = 2},
+        {.phase = PhaseRoundAnswers, .round = 4, .family = C, .chosen = 6, .typed = "", .struckOut = 3},
+        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 8, .typed = "word1", .struckOut = 2},
+        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .family = C, .chosen = 0, .typed = "", .index = 0,
+         .struckOut = 2}};
     FOR_EACH_ROW(r, entered) {
         Set({.phase = r.phase, .round = r.round, .family = r.family});
         context.m_ChosenAnswerIndex = r.chosen;
@@ -159,11 +193,17 @@ TEST_F(RoundRulesTest, TimeUpOnAnEarlierComputerPickIsOneStrike) {
     // An answer shown goes to the bank times the round's multiplier, except in the steal; one
     // already on the board, or anything but the top answer in sudden death, is wrong.
 TEST_F(RoundRulesTest, ShownAnswerBankedTimesTheMultiplier) {
-    const struct Shown { i32 phase, round, index; bool revealed; i32 shown; u32 bank; } showns[] = {
-        {8, 1, 2, false, 2, 78},    {12, 2, 0, false, 0, 80},   {12, 3, 1, false, 1, 158},
-        {12, 4, 7, false, 7, 219},  {20, 5, 0, false, 0, 240},  {21, 5, 1, false, -1, 0},
-        {13, 2, 3, false, 3, 0},    {12, 1, 2, true, -1, 0},    {12, 1, 8, false, -1, 0},
-        {12, 1, -1, false, -1, 0}};
+    const struct Shown { i32 phase, round, index; bool revealed = false; i32 shown = -1; u32 bank = 0; } showns[] = {
+        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .index = 2, .shown = 2, .bank = 78},
+        {.phase = PhaseRoundAnswers, .round = 2, .index = 0, .shown = 0, .bank = 80},
+        {.phase = PhaseRoundAnswers, .round = 3, .index = 1, .shown = 1, .bank = 158},
+        {.phase = PhaseRoundAnswers, .round = 4, .index = 7, .shown = 7, .bank = 219},
+        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .index = 0, .shown = 0, .bank = 240},
+        {.phase = PhaseSuddenDeathSecondAnswer, .round = 5, .index = 1},
+        {.phase = PhaseSteal, .round = 2, .index = 3, .shown = 3},
+        {.phase = PhaseRoundAnswers, .round = 1, .index = 2, .revealed = true},
+        {.phase = PhaseRoundAnswers, .round = 1, .index = 8},
+        {.phase = PhaseRoundAnswers, .round = 1, .index = -1}};
     FOR_EACH_ROW(r, showns) {
         Question* question = Set({.phase = r.phase, .round = r.round, .bank = 5});
         if (r.revealed)
@@ -182,23 +222,35 @@ TEST_F(RoundRulesTest, ShownAnswerBankedTimesTheMultiplier) {
     // no strike; a right answer keeps the turn; the board completes when every answer, or in rounds
     // 3 and 4 six valid ones, are found.
 TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
-    const struct Strike { i32 round, strikes, index; u8 timeUp; int found, struckOut; const char* sequence;
-                    i32 phase, strikesAfter, family; u8 again, timeUpAfter; size_t awards; bool passed; } strikes[] = {
-        {1, 0, -1, 0, 1, 0, "strike1", 12, 1, P1, 1, 0, 0, false},
-        {1, 1, -1, 1, 1, 0, "strike2_TimeUp", 12, 2, P1, 1, 0, 0, false},
-        {1, 2, -1, 0, 1, 0, "strike3", 13, 0, C, 0, 0, 0, false},
-        {1, 2, -1, 1, 1, 0, "strike3_TimeUp", 13, 0, C, 0, 0, 0, false},
-        {1, 3, -1, 0, 1, 0, "", 12, 4, P1, 1, 0, 0, false},
-        {1, -1, -1, 0, 1, 0, "", 12, -1, QZ2011GameContext::kNoFamily, 1, 0, 0, false},
-        {1, 0, 3, 1, 2, 0, "right_answer_round", 12, 0, P1, 1, 0, 0, false},
-        {4, 0, -1, 0, 7, 1, "strike1", 18, 1, P1, 0, 0, 0, false},
-        {1, 1, 7, 0, 8, 0, "right_answer_round", 18, 1, P1, 0, 0, 0, false},
-        {1, 0, -1, 0, 7, 1, "strike1", 12, 1, P1, 1, 0, 0, false},
-        {1, 0, 7, 0, 8, 0, "right_answer_round", 18, 0, P1, 0, 0, 1, false},
-        {3, 0, 5, 0, 6, 0, "right_answer_round", 18, 0, P1, 0, 0, 1, false},
-        {2, 0, 5, 0, 6, 0, "right_answer_round", 12, 0, P1, 1, 0, 0, false},
+    const struct Strike { i32 round, strikes = 0, index = -1; u8 timeUp = 0; int found, struckOut = 0;
+                          const char* sequence; i32 phase, strikesAfter = 0, family = P1; u8 again, timeUpAfter = 0;
+                          size_t awards = 0; bool passed = false; } strikes[] = {
+        {.round = 1, .found = 1, .sequence = "strike1", .phase = PhaseRoundAnswers, .strikesAfter = 1, .again = 1},
+        {.round = 1, .strikes = 1, .timeUp = 1, .found = 1, .sequence = "strike2_TimeUp", .phase = PhaseRoundAnswers,
+         .strikesAfter = 2, .again = 1},
+        {.round = 1, .strikes = 2, .found = 1, .sequence = "strike3", .phase = PhaseSteal, .family = C, .again = 0},
+        {.round = 1, .strikes = 2, .timeUp = 1, .found = 1, .sequence = "strike3_TimeUp", .phase = PhaseSteal,
+         .family = C, .again = 0},
+        {.round = 1, .strikes = 3, .found = 1, .sequence = "", .phase = PhaseRoundAnswers, .strikesAfter = 4,
+         .again = 1},
+        {.round = 1, .strikes = -1, .found = 1, .sequence = "", .phase = PhaseRoundAnswers, .strikesAfter = -1,
+         .family = QZ2011GameContext::kNoFamily, .again = 1},
+        {.round = 1, .index = 3, .timeUp = 1, .found = 2, .sequence = "right_answer_round", .phase = PhaseRoundAnswers,
+         .again = 1},
+        {.round = 4, .found = 7, .struckOut = 1, .sequence = "strike1", .phase = PhaseRoundComplete, .strikesAfter = 1,
+         .again = 0},
+        {.round = 1, .strikes = 1, .index = 7, .found = 8, .sequence = "right_answer_round",
+         .phase = PhaseRoundComplete, .strikesAfter = 1, .again = 0},
+        {.round = 1, .found = 7, .struckOut = 1, .sequence = "strike1", .phase = PhaseRoundAnswers, .strikesAfter = 1,
+         .again = 1},
+        {.round = 1, .index = 7, .found = 8, .sequence = "right_answer_round", .phase = PhaseRoundComplete, .again = 0,
+         .awards = 1},
+        {.round = 3, .index = 5, .found = 6, .sequence = "right_answer_round", .phase = PhaseRoundComplete, .again = 0,
+         .awards = 1},
+        {.round = 2, .index = 5, .found = 6, .sequence = "right_answer_round", .phase = PhaseRoundAnswers, .again = 1},
         // Player one won the face-off and passed: the computer family's full board earns no award.
-        {1, 0, 7, 0, 8, 0, "right_answer_round", 18, 0, C, 0, 0, 0, true}};
+        {.round = 1, .index = 7, .found = 8, .sequence = "right_answer_round", .phase = PhaseRoundComplete,
+         .family = C, .again = 0, .passed = true}};
     FOR_EACH_ROW(r, strikes) {
         // After a pass the computer family has the turn.
         const i32 family = r.passed ? C : r.strikes < 0 ? QZ2011GameContext::kNoFamily : P1;
@@ -211,18 +263,21 @@ TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
         EXPECT_EQ(Playing() + (log.Contains("Invalid sequence name !!!") ? "?" : ""), r.sequence);
         EXPECT_EQ(Values(context.m_GamePhase, context.m_PlayerOneFamily->m_Strikes, context.m_CurrentFamily,
                          context.m_AnswerAgain, context.m_TimeUp, context.m_AIMayAct, Awards()),
-                  Values(r.phase, r.strikesAfter, r.family, r.again, r.timeUpAfter, r.phase != 13, r.awards));
+                  Values(r.phase, r.strikesAfter, r.family, r.again, r.timeUpAfter, r.phase != PhaseSteal, r.awards));
     }
 }
 
     // The steal: a right answer takes the bank for the stealing family, a wrong one gives it to the
     // family that played; the sequence and the gestures belong to the stealing family's side.
 TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
-    const struct Steal { bool two; i32 stealer, index; const char* sequence; i32 family, stealerScore, otherScore;
-                   bool leftGestures; size_t awards; } steals[] = {
-        {false, C, 2, "steal_ok", C, 150, 0, false, 0}, {false, C, -1, "steal_fail_right", P1, 0, 150, false, 0},
-        {false, P1, 4, "steal_ok", P1, 150, 0, false, 1}, {false, P1, -1, "steal_fail_left", C, 0, 150, true, 0},
-        {true, P2, -1, "steal_fail_right", P1, 0, 150, false, 0}};
+    const struct Steal { bool two = false; i32 stealer, index = -1; const char* sequence;
+                         i32 family = P1, stealerScore = 0, otherScore; bool leftGestures = false;
+                         size_t awards = 0; } steals[] = {
+        {.stealer = C, .index = 2, .sequence = "steal_ok", .family = C, .stealerScore = 150, .otherScore = 0},
+        {.stealer = C, .sequence = "steal_fail_right", .otherScore = 150},
+        {.stealer = P1, .index = 4, .sequence = "steal_ok", .stealerScore = 150, .otherScore = 0, .awards = 1},
+        {.stealer = P1, .sequence = "steal_fail_left", .family = C, .otherScore = 150, .leftGestures = true},
+        {.two = true, .stealer = P2, .sequence = "steal_fail_right", .otherScore = 150}};
     FOR_EACH_ROW(r, steals) {
         Set({.two = r.two, .phase = PhaseSteal, .family = r.stealer, .bank = 150});
         const i32 other = r.stealer == P1 ? (r.two ? P2 : C) : P1;
@@ -245,12 +300,17 @@ TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
     // the score reaches 300 (exactly 300 included).
     // The rival is the other family of the match.
 TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
-    const struct Won { bool two; i32 family, round, score, rival; u32 decade; const char* sequence; size_t awards; } wons[] = {
-        {false, P1, 1, 100, 0, 0, "round_won_left", 0}, {false, P1, 1, 250, 0, 0, "blank", 0},
-        {false, C, 1, 249, 0, 0, "round_won_right", 0}, {true, P2, 1, 100, 0, 0, "round_won_right", 0},
-        {false, P1, 3, 100, 0, 0, "round_won_left", 1}, {false, P1, 3, 100, 150, 0, "round_won_left", 0},
-        {false, P1, 1, 100, 149, 3, "round_won_left", 1}, {false, C, 1, 100, 0, 3, "round_won_right", 0},
-        {true, P1, 3, 100, 0, 0, "round_won_left", 0}};
+    const struct Won { bool two = false; i32 family = P1, round, score, rival = 0; u32 decade = 0; const char* sequence;
+                       size_t awards = 0; } wons[] = {
+        {.round = 1, .score = 100, .sequence = "round_won_left"},
+        {.round = 1, .score = 250, .sequence = "blank"},
+        {.family = C, .round = 1, .score = 249, .sequence = "round_won_right"},
+        {.two = true, .family = P2, .round = 1, .score = 100, .sequence = "round_won_right"},
+        {.round = 3, .score = 100, .sequence = "round_won_left", .awards = 1},
+        {.round = 3, .score = 100, .rival = 150, .sequence = "round_won_left"},
+        {.round = 1, .score = 100, .rival = 149, .decade = 3, .sequence = "round_won_left", .awards = 1},
+        {.family = C, .round = 1, .score = 100, .decade = 3, .sequence = "round_won_right"},
+        {.two = true, .round = 3, .score = 100, .sequence = "round_won_left"}};
     FOR_EACH_ROW(r, wons) {
         Set({.two = r.two, .phase = PhaseRoundComplete, .round = r.round, .family = r.family, .decade = r.decade,
              .bank = 50});
@@ -275,10 +335,15 @@ TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
     // rounds 3 and 4, eight at most for a longer question (even one of ten answers); then "blank" and
     // the banking.
 TEST_F(RoundRulesTest, RevealShowsHiddenAnswersInRankOrder) {
-    const struct Hidden { u32 decade; i32 round; int revealed; int skipped; const char* sequence; } hidden[] = {
-        {0, 3, 6, -1, "reveal_answer7"}, {2, 3, 6, -1, "blank"}, {3, 4, 6, -1, "blank"},
-        {2, 2, 6, -1, "reveal_answer7"}, {1, 4, 7, -1, "reveal_answer8"}, {0, 1, 3, 1, "reveal_answer2"},
-        {0, 1, 8, -1, "blank"}};
+    const struct Hidden { u32 decade = 0; i32 round; int revealed; int skipped = -1;
+                          const char* sequence; } hidden[] = {
+        {.round = 3, .revealed = 6, .sequence = "reveal_answer7"},
+        {.decade = 2, .round = 3, .revealed = 6, .sequence = "blank"},
+        {.decade = 3, .round = 4, .revealed = 6, .sequence = "blank"},
+        {.decade = 2, .round = 2, .revealed = 6, .sequence = "reveal_answer7"},
+        {.decade = 1, .round = 4, .revealed = 7, .sequence = "reveal_answer8"},
+        {.round = 1, .revealed = 3, .skipped = 1, .sequence = "reveal_answer2"},
+        {.round = 1, .revealed = 8, .sequence = "blank"}};
     FOR_EACH_ROW(r, hidden) {
         Question* question = Set({.phase = PhaseRevealOthers, .round = r.round, .decade = r.decade, .bank = 30});
         for (int i = 0; i < r.revealed; ++i)
@@ -313,18 +378,30 @@ TEST_F(RoundRulesTest, TenAnswerQuestionRevealsNoNinth) {
     // end of the main game once a family of the match has 300 points: fast money, or the loss
     // when the computer family reached them.
 TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
-    const struct Next { bool two; i32 round, left, right, family; u32 decade; u8 sudden; i32 nextRound, phase;
-                  const char* sequence; const char* line; size_t lines, awards; } nexts[] = {
-        {false, 0, 0, 0, P1, 0, 0, 1, 5, "faceoff_round1", "--+++ START SINGLE ROUND 1 +++--", 2, 0},
-        {false, 3, 299, 299, P1, 0, 0, 4, 5, "faceoff_round4", "--+++ START TRIPLE ROUND +++--", 2, 0},
-        {false, 4, 0, 0, P1, 0, 0, 5, 5, "SuddenDeath", "--+++ START SUDDEN DEATH +++--", 2, 0},
-        {false, 5, 0, 0, P1, 0, 0, 5, 5, "SuddenDeath", "--+++ START SUDDEN DEATH +++--", 1, 0},
-        {false, 2, 300, 0, P1, 0, 0, 3, 23, "fast_money_round_left", "--+++ START DOUBLE ROUND +++--", 1, 1},
-        {false, 2, 299, 300, C, 0, 0, 3, 28, "end_game_loose", "--+++ START DOUBLE ROUND +++--", 1, 0},
-        {false, 4, 310, 320, P1, 2, 0, 5, 23, "fast_money_round_left", "--+++ START SUDDEN DEATH +++--", 1, 3},
-        {false, 5, 300, 0, P1, 1, 1, 5, 23, "fast_money_round_left", "--+++ START SUDDEN DEATH +++--", 0, 2},
-        {false, 5, 300, 0, P1, 1, 0, 5, 23, "fast_money_round_left", "--+++ START SUDDEN DEATH +++--", 0, 1},
-        {true, 3, 100, 300, P2, 0, 0, 4, 23, "fast_money_round_right", "--+++ START TRIPLE ROUND +++--", 1, 0}};
+    const struct Next { bool two = false; i32 round, left, right = 0, family = P1; u32 decade = 0; u8 sudden = 0;
+                        i32 nextRound, phase; const char* sequence; const char* line;
+                        size_t lines, awards = 0; } nexts[] = {
+        {.round = 0, .left = 0, .nextRound = 1, .phase = PhaseRoundIntro, .sequence = "faceoff_round1",
+         .line = "--+++ START SINGLE ROUND 1 +++--", .lines = 2},
+        {.round = 3, .left = 299, .right = 299, .nextRound = 4, .phase = PhaseRoundIntro, .sequence = "faceoff_round4",
+         .line = "--+++ START TRIPLE ROUND +++--", .lines = 2},
+        {.round = 4, .left = 0, .nextRound = 5, .phase = PhaseRoundIntro, .sequence = "SuddenDeath",
+         .line = "--+++ START SUDDEN DEATH +++--", .lines = 2},
+        {.round = 5, .left = 0, .nextRound = 5, .phase = PhaseRoundIntro, .sequence = "SuddenDeath",
+         .line = "--+++ START SUDDEN DEATH +++--", .lines = 1},
+        {.round = 2, .left = 300, .nextRound = 3, .phase = PhaseFastMoneyIntro, .sequence = "fast_money_round_left",
+         .line = "--+++ START DOUBLE ROUND +++--", .lines = 1, .awards = 1},
+        {.round = 2, .left = 299, .right = 300, .family = C, .nextRound = 3, .phase = PhaseGameEnd,
+         .sequence = "end_game_loose", .line = "--+++ START DOUBLE ROUND +++--", .lines = 1},
+        {.round = 4, .left = 310, .right = 320, .decade = 2, .nextRound = 5, .phase = PhaseFastMoneyIntro,
+         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 1, .awards = 3},
+        {.round = 5, .left = 300, .decade = 1, .sudden = 1, .nextRound = 5, .phase = PhaseFastMoneyIntro,
+         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 0, .awards = 2},
+        {.round = 5, .left = 300, .decade = 1, .nextRound = 5, .phase = PhaseFastMoneyIntro,
+         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 0, .awards = 1},
+        {.two = true, .round = 3, .left = 100, .right = 300, .family = P2, .nextRound = 4,
+         .phase = PhaseFastMoneyIntro, .sequence = "fast_money_round_right", .line = "--+++ START TRIPLE ROUND +++--",
+         .lines = 1}};
     FOR_EACH_ROW(r, nexts) {
         Set({.two = r.two, .phase = PhaseRoundWon, .round = r.round, .family = r.family, .decade = r.decade});
         context.m_WentToSuddenDeath = r.sudden;
@@ -337,7 +414,7 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
         context.GetQuestionManager()->SetCurrentIndex(-5);
         match().OnSequenceEnd();
         EXPECT_EQ(Playing(), r.sequence);
-        const bool playing = r.phase == PhaseRoundIntro, leftWon = r.phase == 23 && r.family == P1;
+        const bool playing = r.phase == PhaseRoundIntro, leftWon = r.phase == PhaseFastMoneyIntro && r.family == P1;
         EXPECT_EQ(Values(context.m_RoundCounter, context.m_GamePhase, LogCount(r.line), Awards(),
                          record().m_FaceOffReplay, context.m_WentToSuddenDeath, context.m_BuzzOwner,
                          context.GetQuestionManager()->CurrentIndex() == -5),
@@ -345,8 +422,9 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
                          playing ? r.nextRound == 5 : r.sudden, playing && r.nextRound == 5 ? -1 : 0, playing));
         // The winner's gestures: player 1's family on the left, the other on the right.
         EXPECT_EQ(Values(Gestures(&B::WinMedFamilyRequest), Gestures(&B::WinMedRequest), Gestures()),
-                  Values(leftWon ? 40 : 0, r.phase == 28 || (r.phase == 23 && !leftWon) ? 4 : 0,
-                         leftWon ? 40 : r.phase == 23 || r.phase == 28 ? 4 : 0));
+                  Values(leftWon ? 40 : 0,
+                         r.phase == PhaseGameEnd || (r.phase == PhaseFastMoneyIntro && !leftWon) ? 4 : 0,
+                         leftWon ? 40 : r.phase == PhaseFastMoneyIntro || r.phase == PhaseGameEnd ? 4 : 0));
     }
 }
 
@@ -354,10 +432,18 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
     // answers, its top answer banked; either way the next round or the end follows, and when both
     // miss another sudden-death round starts with no points moved.
 TEST_F(RoundRulesTest, SuddenDeathAnswers) {
-    const struct Sudden { i32 phase, family, index; u32 bank; i32 phase2, leftScore, rightScore; const char* sequence; } sudden[] = {
-        {20, P1, 0, 240, 23, 340, 100, "fast_money_round_left"}, {20, P1, 0, 150, 5, 250, 100, "SuddenDeath"},
-        {20, P1, -1, 0, 21, 100, 100, ""}, {21, C, 0, 240, 28, 100, 340, "end_game_loose"},
-        {21, C, -1, 0, 5, 100, 100, "SuddenDeath"}};
+    const struct Sudden { i32 phase, family = P1, index = 0; u32 bank; i32 phase2, leftScore, rightScore;
+                          const char* sequence; } sudden[] = {
+        {.phase = PhaseSuddenDeathFirstAnswer, .bank = 240, .phase2 = PhaseFastMoneyIntro, .leftScore = 340,
+         .rightScore = 100, .sequence = "fast_money_round_left"},
+        {.phase = PhaseSuddenDeathFirstAnswer, .bank = 150, .phase2 = PhaseRoundIntro, .leftScore = 250,
+         .rightScore = 100, .sequence = "SuddenDeath"},
+        {.phase = PhaseSuddenDeathFirstAnswer, .index = -1, .bank = 0, .phase2 = PhaseSuddenDeathSecondAnswer,
+         .leftScore = 100, .rightScore = 100, .sequence = ""},
+        {.phase = PhaseSuddenDeathSecondAnswer, .family = C, .bank = 240, .phase2 = PhaseGameEnd, .leftScore = 100,
+         .rightScore = 340, .sequence = "end_game_loose"},
+        {.phase = PhaseSuddenDeathSecondAnswer, .family = C, .index = -1, .bank = 0, .phase2 = PhaseRoundIntro,
+         .leftScore = 100, .rightScore = 100, .sequence = "SuddenDeath"}};
     FOR_EACH_ROW(r, sudden) {
         Set({.phase = r.phase, .round = 5, .family = r.family, .bank = r.bank});
         context.m_PlayerOneFamily->m_Score = context.m_ComputerFamily->m_Score = 100;
@@ -366,7 +452,7 @@ TEST_F(RoundRulesTest, SuddenDeathAnswers) {
                          context.m_RoundCounter, context.m_FaceOffWinner),
                   Values(r.phase2, r.leftScore, r.rightScore, 5, -1));
         EXPECT_EQ(Playing(), r.sequence);
-        EXPECT_TRUE(r.phase2 != 21 || context.m_CurrentFamily == C);
+        EXPECT_TRUE(r.phase2 != PhaseSuddenDeathSecondAnswer || context.m_CurrentFamily == C);
     }
 }
 

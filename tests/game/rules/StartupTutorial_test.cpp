@@ -22,9 +22,9 @@
 #include "gameservices/game/TimerManager.h"
 #include "gameservices/widget/ScreenManager.h"
 #include "gameservices/widget/Widget.h"
-#include "tests/game/rules/MatchStage.h"
 #include "tests/support/GraphicsStartup.h"
 #include "tests/support/MatchHarness.h"
+#include "tests/support/MatchStage.h"
 #include "tools/authoring/PackageWriter.h"
 #include "tools/authoring/VideoClipWriter.h"
 

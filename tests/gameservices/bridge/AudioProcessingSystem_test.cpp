@@ -9,10 +9,10 @@
 #include "gameservices/bridge/systems/VideoProcessingSystem.h"
 #include "gameservices/entities/Set.h"
 #include "gameservices/game/RenderableModelData.h"
-#include "tests/engine/audio/AudioTestFixture.h"
-#include "tests/gameservices/bridge/FakeVideoPlayer.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/AudioTestFixture.h"
+#include "tests/support/FakeVideoPlayer.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PoolSetup.h"
 
 using namespace GameServices::Entities;
 using Audio = GameServices::Bridge::AudioProcessingSystem;

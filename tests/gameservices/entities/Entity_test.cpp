@@ -19,7 +19,7 @@
 #include "gameservices/entities/Team.h"
 #include "gameservices/entities/TypeIds.h"
 #include "gameservices/entities/VideoAsset.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/PoolSetup.h"
 
 using namespace GameServices::Entities;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gameservices/entities/Prop.h"
-#include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PoolSetup.h"
 #include "tests/support/ScopedWorkingDir.h"
 #include "tests/support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include "gameservices/entities/Prop.h"
 #include "gameservices/entities/SetElement.h"
 #include "gameservices/entities/VideoAsset.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/PoolSetup.h"
 
 using namespace GameServices::Entities;
 

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "tests/gameservices/game/RecordingDeviceSystem.h"
-#include "tests/gameservices/game/ActionTestSetup.h"
+#include "tests/support/ActionTestSetup.h"
 #include "tests/support/LogCapture.h"
 
 using namespace GameServices::KorvoGame;

@@ -10,7 +10,7 @@
 #include "gameservices/game/CharacterAssemblyManager.h"
 #include "gameservices/game/ContainerFactory.h"
 #include "gameservices/game/PartPools.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
+#include "tests/support/LevelTestSetup.h"
 #include "tests/support/ScopedWorkingDir.h"
 
 using namespace GameServices::KorvoGame;

@@ -7,8 +7,8 @@
 #include "gameservices/entities/Camera.h"
 #include "gameservices/entities/Set.h"
 #include "gameservices/entities/Team.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WidgetTestGame.h"
 
 using namespace GameServices::KorvoGame;
 using GameServices::Bridge::ICollidable;

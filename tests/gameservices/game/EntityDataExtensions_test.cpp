@@ -11,10 +11,10 @@
 #include "gameservices/game/GameFlowManager.h"
 #include "gameservices/game/sEntityScrollableViewportZoneData.h"
 #include "gameservices/game/sEntitySpawnerData.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
-#include "tests/gameservices/game/RecordingBridgeSystems.h"
 #include "tests/support/ByteDamage.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/LevelTestSetup.h"
+#include "tests/support/RecordingBridgeSystems.h"
 
 using namespace GameServices::KorvoGame;
 using namespace GameServices::Entities;

@@ -11,7 +11,7 @@
 #include "gameservices/entities/SetElement.h"
 #include "gameservices/game/LevelTransition.h"
 #include "gameservices/game/LevelTransitionController.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
+#include "tests/support/LevelTestSetup.h"
 
 using namespace GameServices::KorvoGame;
 using namespace GameServices::Entities;

@@ -13,8 +13,8 @@
 #include "gameservices/game/EntityDataExtensionFactory.h"
 #include "gameservices/game/GameFlowManager.h"
 #include "gameservices/game/RenderableModelData.h"
-#include "tests/gameservices/game/RecordingBridgeSystems.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
+#include "tests/support/RecordingBridgeSystems.h"
+#include "tests/support/LevelTestSetup.h"
 #include "tests/gameservices/game/TestApplicationData.h"
 #include "tests/gameservices/game/TestExtension.h"
 
@@ -77,6 +77,16 @@ protected:
     Outfits outfits;
     GameFlowManager flow;
     Set set;
+};
+
+// A prop's look as its renderable data holds it.
+struct Look {
+    u32 kind; i32 type; u32 mode; f32 speed; std::string animation = "", material = "";
+    bool operator==(const Look&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Look& l) {
+        return out << l.kind << ' ' << l.type << ' ' << l.mode << ' ' << l.speed << ' ' << l.animation << ' '
+                   << l.material;
+    }
 };
 
 }  // namespace
@@ -232,18 +242,20 @@ TEST_F(LevelBuilderTest, RenderableRecordAndApplicationDataComeFromTheRecordNotF
                "</Animation></item></Props>");
     // (kind, type, mode, speed, animation file, material); kinds: 0 sprite, 1 model, 2 other
     // (a name without a dot, even "mdl"); types: -1 none, 0 skin, 1 model, 2 texture, 3 UV.
-    using Look = std::tuple<u32, i32, u32, f32, std::string, std::string>;
     const std::vector<Look> expected = {
-        {0, 2, 5, 2.0f, "", "glow"}, {1, 3, 6, 0.0f, "", "scroll"}, {2, 0, 4, 3.0f, "dance.anm", ""},
-        {2, -1, 1, 1.0f, "", ""},    {1, 1, 3, 0.5f, "open.anm", ""}};
+        {.kind = 0, .type = 2, .mode = 5, .speed = 2.0f, .material = "glow"},
+        {.kind = 1, .type = 3, .mode = 6, .speed = 0.0f, .material = "scroll"},
+        {.kind = 2, .type = 0, .mode = 4, .speed = 3.0f, .animation = "dance.anm"},
+        {.kind = 2, .type = -1, .mode = 1, .speed = 1.0f},
+        {.kind = 1, .type = 1, .mode = 3, .speed = 0.5f, .animation = "open.anm"}};
     for (int load = 0; load < 2; ++load) {
         flow.LoadLevel("looks", set);
         std::vector<Look> looks;
         for (const Prop* prop : set.m_Props) {
             const RenderableModelData* data = prop->VolatileDatas.GetRenderableModelData();
             ASSERT_NE(data, nullptr);
-            looks.emplace_back(data->m_RenderableKind, data->m_AnimationType, data->m_PlayMode, data->m_Speed,
-                               data->m_AnimationFileName.c_str(), data->m_MaterialName.c_str());
+            looks.push_back({data->m_RenderableKind, data->m_AnimationType, data->m_PlayMode, data->m_Speed,
+                             data->m_AnimationFileName.c_str(), data->m_MaterialName.c_str()});
         }
         ASSERT_EQ(looks, expected) << load;
         const RenderableModelData* doll = set.m_Props[2]->VolatileDatas.GetRenderableModelData();

@@ -11,9 +11,9 @@
 #include "gameservices/game/GameFlowManager.h"
 #include "gameservices/game/LevelTransition.h"
 #include "gameservices/game/LevelTransitionController.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
-#include "tests/gameservices/game/RecordingBridgeSystems.h"
 #include "tests/support/ByteDamage.h"
+#include "tests/support/LevelTestSetup.h"
+#include "tests/support/RecordingBridgeSystems.h"
 
 using namespace GameServices::KorvoGame;
 using namespace GameServices::Entities;

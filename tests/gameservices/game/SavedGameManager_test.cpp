@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/core/SerializableVector.h"
-#include "tests/gameservices/game/SavedGameTestSetup.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/SavedGameTestSetup.h"
 
 using namespace GameServices::KorvoGame;
 
@@ -108,11 +108,14 @@ TEST_F(SavedGameManagerTest, ACorruptSaveIsPutToThePlayerAndKeptUntilAnsweredAnd
     std::fill(noText.begin() + 4, noText.begin() + 12, '\0');
     std::fill(noText.begin() + 24, noText.end(), '\0');
     // (what, bytes, slots, version, reason)
-    const std::tuple<const char*, std::string, u32, u32, const char*> cases[] = {
-        {"one text byte changed", flipped, 2, 1, "a wrong checksum"}, {"other slot count", good, 3, 1, ""},
-        {"bad magic", magic, 2, 1, "no saved-game header"}, {"length beyond the file", tooLong, 2, 1, "beyond the end"},
-        {"length one past the end", shortFile, 2, 1, "beyond the end"},
-        {"other version", good, 2, 2, "another version"}, {"no text", noText, 2, 1, "not a saved-game document"}};
+    const struct { const char* what; std::string bytes; u32 slots = 2, version = 1; const char* reason; } cases[] = {
+        {.what = "one text byte changed", .bytes = flipped, .reason = "a wrong checksum"},
+        {.what = "other slot count", .bytes = good, .slots = 3, .reason = ""},
+        {.what = "bad magic", .bytes = magic, .reason = "no saved-game header"},
+        {.what = "length beyond the file", .bytes = tooLong, .reason = "beyond the end"},
+        {.what = "length one past the end", .bytes = shortFile, .reason = "beyond the end"},
+        {.what = "other version", .bytes = good, .version = 2, .reason = "another version"},
+        {.what = "no text", .bytes = noText, .reason = "not a saved-game document"}};
     for (const auto& [what, bytes, slots, version, reason] : cases) {
         SCOPED_TRACE(what);
         Store(bytes);

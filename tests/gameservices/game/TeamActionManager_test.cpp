@@ -7,8 +7,8 @@
 
 #include "gameservices/entities/Team.h"
 #include "gameservices/game/IPopupService.h"
-#include "tests/gameservices/game/ActionTestSetup.h"
 #include "tests/gameservices/game/RecordingDeviceSystem.h"
+#include "tests/support/ActionTestSetup.h"
 #include "tests/support/LogCapture.h"
 
 using namespace GameServices::KorvoGame;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gameservices/entities/Team.h"
-#include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PoolSetup.h"
 
 using namespace GameServices::KorvoGame;
 using GameServices::Entities::BaseTeamMember;

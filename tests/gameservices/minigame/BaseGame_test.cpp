@@ -27,8 +27,8 @@
 #include "gameservices/widget/Popup.h"
 #include "gameservices/widget/ScreenManager.h"
 #include "platform/core/Clock.h"
-#include "tests/gameservices/bridge/FakeVideoPlayer.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
+#include "tests/support/FakeVideoPlayer.h"
+#include "tests/support/LevelTestSetup.h"
 
 using namespace GameServices;
 using Bridge::DeviceSystem;

@@ -9,8 +9,8 @@
 #include "gameservices/minigame/MiniGameManager.h"
 #include "gameservices/widget/ScreenManager.h"
 #include "platform/window/Replay.h"
-#include "tests/gameservices/minigame/BehaviorTestSetup.h"
 #include "tests/gameservices/minigame/GameModeTestSetup.h"
+#include "tests/support/BehaviorTestSetup.h"
 
 using MiniGame::BaseMiniGame;
 using Phase = KorvoGame::LevelTransitionController::Phase;

@@ -4,7 +4,7 @@
 
 #include <tuple>
 
-#include "tests/gameservices/minigame/BehaviorTestSetup.h"
+#include "tests/support/BehaviorTestSetup.h"
 #include "tests/support/ByteDamage.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"

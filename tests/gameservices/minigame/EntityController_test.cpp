@@ -10,7 +10,7 @@
 #include "gameservices/minigame/EntityAnimationPools.h"
 #include "gameservices/widget/Screen.h"
 #include "gameservices/widget/WidgetClasses.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/PoolSetup.h"
 
 using namespace GameServices::MiniGame;
 using GameServices::Widget::Image;

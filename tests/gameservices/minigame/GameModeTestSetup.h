@@ -13,8 +13,8 @@
 #include "gameservices/minigame/AIFactory.h"
 #include "gameservices/minigame/BaseGame.h"
 #include "gameservices/minigame/BaseMiniGame.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
-#include "tests/gameservices/game/RecordingBridgeSystems.h"
+#include "tests/support/LevelTestSetup.h"
+#include "tests/support/RecordingBridgeSystems.h"
 
 using namespace GameServices;
 

@@ -6,9 +6,9 @@
 
 #include "gameservices/game/LevelTransition.h"
 #include "gameservices/game/LevelTransitionController.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/LevelTestSetup.h"
+#include "tests/support/WidgetTestGame.h"
 
 namespace widget_test {
 

@@ -12,11 +12,11 @@
 #include "gameservices/entities/Prop.h"
 #include "gameservices/entities/Set.h"
 #include "gameservices/widget/WidgetManager.h"
-#include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/gameservices/widget/LayoutTestSetup.h"
-#include "tests/gameservices/widget/WidgetRenderTest.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PoolSetup.h"
+#include "tests/support/WidgetRenderTest.h"
+#include "tests/support/WidgetTestGame.h"
 
 using namespace widget_test;
 using GameServices::Bridge::RenderableModelData;

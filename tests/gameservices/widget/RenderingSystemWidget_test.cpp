@@ -4,8 +4,8 @@
 
 #include "gameservices/entities/Set.h"
 #include "gameservices/widget/Popup.h"
-#include "tests/gameservices/widget/WidgetRenderTest.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WidgetRenderTest.h"
 
 using namespace widget_test;
 

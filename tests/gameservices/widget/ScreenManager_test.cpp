@@ -13,8 +13,8 @@
 #include "gameservices/widget/SoftKeyboard.h"
 #include "gameservices/widget/WidgetClasses.h"
 #include "gameservices/widget/WidgetReplayScreen.h"
-#include "tests/gameservices/bridge/FakeVideoPlayer.h"
 #include "tests/gameservices/widget/LayoutTestSetup.h"
+#include "tests/support/FakeVideoPlayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PopupPress.h"
 

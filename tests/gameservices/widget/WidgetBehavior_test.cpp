@@ -9,8 +9,8 @@
 
 #include "gameservices/widget/SoftKeyboard.h"
 #include "gameservices/widget/WidgetClasses.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/WidgetTestGame.h"
 
 using namespace GameServices::Widget;
 using GameServices::Entities::BaseTeamMember;
@@ -212,8 +212,10 @@ TEST_F(BehaviorTest, SliderButtonStepsStayWithinTheBounds) {
     slider.m_Left = ImageBox{AGVec2{20, 20}, AGVec2{0, 0}};
     slider.m_Right = ImageBox{AGVec2{20, 20}, AGVec2{30, 0}};
     slider.m_Value = 0.05f;
-    const struct { f32 x; u32 part, hover, pressed; f32 value; } cases[] = {
-        {310, 0, 2, 4, 0.0f}, {310, 0, 2, 4, 0.0f}, {340, 1, 3, 5, 0.1f}};
+    const struct { f32 x; u32 part = 0, hover, pressed; f32 value = 0.0f; } cases[] = {
+        {.x = 310, .hover = 2, .pressed = 4},
+        {.x = 310, .hover = 2, .pressed = 4},
+        {.x = 340, .part = 1, .hover = 3, .pressed = 5, .value = 0.1f}};
     for (const auto& c : cases) {
         game.Move(a, c.x, 105);
         EXPECT_EQ(slider.m_SliderBehavior.m_Part * 10 + slider.m_SliderBehavior.m_VisualState, c.part * 10 + c.hover);

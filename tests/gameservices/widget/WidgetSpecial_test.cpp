@@ -11,10 +11,10 @@
 #include "gameservices/widget/PRSCAnimation.h"
 #include "gameservices/widget/RenderingSystemWidget.h"
 #include "gameservices/widget/WidgetClasses.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/gameservices/bridge/FakeVideoPlayer.h"
-#include "tests/gameservices/widget/WidgetRenderTest.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/FakeVideoPlayer.h"
+#include "tests/support/WidgetRenderTest.h"
+#include "tests/support/WidgetTestGame.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ResourceEnvironment.h"
 #include "tools/authoring/EmitterWriter.h"
@@ -67,10 +67,16 @@ TEST_F(SpecialWidgets, ScrollLinesRiseAndStartAgain) {
     // again, it starts again from the first entry.
     struct Step {
         const char *first, *second;
-        f32 y0, y1;
-        int ended;
-    } const steps[] = {{"a", "-", 40, 0, 0}, {"a", "c", 0, 40, 0}, {"d", "c", 40, 0, 0}, {"d", "B", 0, 40, 0},
-                       {"-", "B", 74, 0, 0}, {"-", "-", 74, 34, 1}, {"-", "-", 74, 34, 1}};
+        f32 y0, y1 = 0;
+        int ended = 0;
+    } const steps[] = {
+        {.first = "a", .second = "-", .y0 = 40},
+        {.first = "a", .second = "c", .y0 = 0, .y1 = 40},
+        {.first = "d", .second = "c", .y0 = 40},
+        {.first = "d", .second = "B", .y0 = 0, .y1 = 40},
+        {.first = "-", .second = "B", .y0 = 74},
+        {.first = "-", .second = "-", .y0 = 74, .y1 = 34, .ended = 1},
+        {.first = "-", .second = "-", .y0 = 74, .y1 = 34, .ended = 1}};
     for (int round = 0; round < 2; ++round) {
         HideScreen(screen);
         ShowScreen(screen);

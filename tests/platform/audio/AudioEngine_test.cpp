@@ -221,9 +221,12 @@ TEST_F(PullFixture, ResamplingKeepsAToneItsFrequencyAndLevelAndInterpolatesIntoT
 
 TEST_F(PullFixture, RefusesWhatItCannotPlayAndTakesDefaultAndExplicitOutputMatrices) {
     // An odd block alignment, 16-bit floats, an unknown tag, channels, rates and sample sizes out of range.
-    for (const WaveFormat& f : {WaveFormat{kFormatPcm, 2, 44100, 0, 3, 16}, {kFormatFloat, 1, 44100, 0, 2, 16},
-                                {2, 1, 44100, 0, 2, 16}, Pcm16(0, 44100), Pcm16(9, 44100), Pcm16(1, 500),
-                                Pcm16(1, 192001), Pcm16(1, 44100, 24)})
+    for (const WaveFormat& f :
+         {WaveFormat{.formatTag = kFormatPcm, .channels = 2, .samplesPerSec = 44100, .blockAlign = 3,
+                     .bitsPerSample = 16},
+          {.formatTag = kFormatFloat, .channels = 1, .samplesPerSec = 44100, .blockAlign = 2, .bitsPerSample = 16},
+          {.formatTag = 2, .channels = 1, .samplesPerSec = 44100, .blockAlign = 2, .bitsPerSample = 16},
+          Pcm16(0, 44100), Pcm16(9, 44100), Pcm16(1, 500), Pcm16(1, 192001), Pcm16(1, 44100, 24)})
         EXPECT_EQ(engine.CreateSourceVoice(f, nullptr), nullptr);
     EXPECT_TRUE(engine.CreateSourceVoice(Pcm16(8, 192000), nullptr) &&
                 engine.CreateSourceVoice(Pcm16(1, 1000), nullptr));

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "platform/gfx/Device.h"
-#include "tests/platform/gfx/GfxTestSupport.h"
+#include "tests/support/GfxTestSupport.h"
 
 using namespace gfxtest;
 using ::testing::FieldsAre;

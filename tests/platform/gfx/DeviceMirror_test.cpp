@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "tests/platform/gfx/GfxTestSupport.h"
+#include "tests/support/GfxTestSupport.h"
 
 // The names of the GL state calls made while a recording runs, each followed by a space.
 static std::string* g_recorded = nullptr;
@@ -293,11 +293,13 @@ TEST_F(DeviceMirrorTest, LightsAndMaterialsReachGl) {
                                         1, 0.25f, 0, 0, 1, 0, 0, 0, 1, 128, 1, 0, 0.2f, 128 / 255.0f};
     // The light's type, phi and fall-off, whether it is on, and what GL holds: on, position,
     // direction, cutoff, exponent, attenuations.
-    const std::tuple<LightType, float, float, bool, std::vector<float>> cases[] = {
-        {LightType::Spot, 1, 200, true, {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 28.64789f, 128, 2, 0.5f, 0.25f}},
-        {LightType::Spot, 4, -1, true, {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 90, 0, 2, 0.5f, 0.25f}},
-        {LightType::Point, 1, 1, false, {0, 3, 4, 5, 1, 0, 0.6f, 0.8f, 180, 0, 2, 0.5f, 0.25f}},
-        {LightType::Directional, 1, 1, true, {1, 0, -0.6f, -0.8f, 0, 0, 0.6f, 0.8f, 180, 0, 1, 0, 0}}};
+    const struct { LightType type; float phi = 1, falloff = 1; bool on = true; std::vector<float> held; } cases[] = {
+        {.type = LightType::Spot, .falloff = 200,
+         .held = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 28.64789f, 128, 2, 0.5f, 0.25f}},
+        {.type = LightType::Spot, .phi = 4, .falloff = -1,
+         .held = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 90, 0, 2, 0.5f, 0.25f}},
+        {.type = LightType::Point, .on = false, .held = {0, 3, 4, 5, 1, 0, 0.6f, 0.8f, 180, 0, 2, 0.5f, 0.25f}},
+        {.type = LightType::Directional, .held = {1, 0, -0.6f, -0.8f, 0, 0, 0.6f, 0.8f, 180, 0, 1, 0, 0}}};
     for (auto [type, phi, falloff, on, held] : cases) {
         SCOPED_TRACE(int(type));
         Dev().SetLight(0, {.type = type, .diffuse = {1, 0.5f, 0.25f, 1}, .specular = {0.1f, 0.2f, 0.3f, 0.4f},

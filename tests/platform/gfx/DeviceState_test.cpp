@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "platform/gfx/Resources.h"
-#include "tests/platform/gfx/GfxTestSupport.h"
+#include "tests/support/GfxTestSupport.h"
 
 using namespace gfxtest;
 

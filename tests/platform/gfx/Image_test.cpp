@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string_view>
 
-#include "tests/platform/gfx/GfxTestSupport.h"
+#include "tests/support/GfxTestSupport.h"
 
 using namespace platform::gfx;
 

@@ -7,8 +7,8 @@
 #include "engine/graphics/AGSkinAnimation.h"
 #include "engine/graphics/AGVertexBuffer.h"
 #include "engine/graphics/AGVertexBufferDynamic.h"
-#include "tests/engine/graphics/GraphicsTestBytes.h"
 #include "tests/support/FileContents.h"
+#include "tests/support/GraphicsTestBytes.h"
 #include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
 

@@ -7,9 +7,9 @@
 #include "engine/audio/PCAudioManagerImpl.h"
 #include "engine/video/PCVideoPlayer.h"
 #include "platform/core/Clock.h"
-#include "tests/gameservices/widget/WidgetTestGame.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WidgetTestGame.h"
 #include "tools/content/Generators.h"
 
 TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipLinesAreReportedAndSkipped) {

@@ -16,9 +16,9 @@
 #include "gameservices/entities/Character.h"
 #include "gameservices/entities/Set.h"
 #include "gameservices/game/CharacterManager.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PoolSetup.h"
 #include "tools/authoring/ModelWriter.h"
 
 using namespace GameServices;

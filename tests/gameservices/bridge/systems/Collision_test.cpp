@@ -14,8 +14,8 @@
 #include "gameservices/entities/Prop.h"
 #include "gameservices/entities/Set.h"
 #include "gameservices/entities/SetElement.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/LevelTestSetup.h"
 
 using namespace GameServices;
 using namespace GameServices::Bridge;
@@ -124,15 +124,18 @@ protected:
 }  // namespace
 
 TEST_F(Collisions, BoundaryPairsByCode) {
-    const struct { i32 a, b; AGVec3 bAt; bool hit, reported; } rows[] = {
-        {kShapeSphere, kShapeSphere, {2, 0, 0}, true, false},  // just touching
-        {kShapeCircle, kShapeSphere, {0, 0, 50}, true, false},  // 1002 ignores height
-        {kShapeSphere, kShapeCircle, {0, 0, 0}, false, true},  // 2001
-        {kShapeRectangle, kShapeBox, {1.9f, -1.9f, 100}, true, false},  // z ignored
-        {kShapeSphere, kShapeSphere, {0, 1.5f, 1.5f}, false, false}, {kShapeBox, kShapeBox, {2, 2, 2}, true, false},
-        {kShapeCircle, kShapeCircle, {0, 2.1f, 0}, false, false}, {kShapeBox, kShapeBox, {0, 0, 2.1f}, false, false},
-        {kShapeSphere, kShapeBox, {0, 0, 0}, false, false}, {kShapeBox, kShapeSphere, {0, 0, 0}, false, false},
-        {kShapeBox, kShapeRectangle, {0, 2.1f, 0}, false, false}};
+    const struct { i32 a, b; AGVec3 bAt; bool hit = false, reported = false; } rows[] = {
+        {.a = kShapeSphere, .b = kShapeSphere, .bAt = {2, 0, 0}, .hit = true},  // just touching
+        {.a = kShapeCircle, .b = kShapeSphere, .bAt = {0, 0, 50}, .hit = true},  // 1002 ignores height
+        {.a = kShapeSphere, .b = kShapeCircle, .bAt = {0, 0, 0}, .reported = true},  // 2001
+        {.a = kShapeRectangle, .b = kShapeBox, .bAt = {1.9f, -1.9f, 100}, .hit = true},  // z ignored
+        {.a = kShapeSphere, .b = kShapeSphere, .bAt = {0, 1.5f, 1.5f}},
+        {.a = kShapeBox, .b = kShapeBox, .bAt = {2, 2, 2}, .hit = true},
+        {.a = kShapeCircle, .b = kShapeCircle, .bAt = {0, 2.1f, 0}},
+        {.a = kShapeBox, .b = kShapeBox, .bAt = {0, 0, 2.1f}},
+        {.a = kShapeSphere, .b = kShapeBox, .bAt = {0, 0, 0}},
+        {.a = kShapeBox, .b = kShapeSphere, .bAt = {0, 0, 0}},
+        {.a = kShapeBox, .b = kShapeRectangle, .bAt = {0, 2.1f, 0}}};
     for (const auto& r : rows) {
         log.Clear();
         EXPECT_EQ(TestBoundaryShapes(*Ball(r.a, {}), *Ball(r.b, r.bAt)), r.hit) << r.a << r.b;
@@ -266,10 +269,12 @@ TEST_F(Collisions, BuildsHoldTheScaleOnce) {
 TEST_F(Collisions, TurnsAtBuildTimeStay) {
     // Turned at build time, about x (x, y, z) -> (x, -z, y), then y -> (z, y, -x), then z ->
     // (-y, x, z); later updates move the shape and keep the turn. A rectangle stays in z = 0.
-    const struct { bool box; f32 x, y, z; V centre, half; } turns[] = {
-        {true, 90, 0, 0, {11, 0, 5}, {10, 5, 5}},  {true, 0, 90, 0, {1, 5, -10}, {5, 5, 10}},
-        {true, 0, 0, 90, {-4, 10, 0}, {5, 10, 5}}, {true, 90, 90, 0, {6, 0, -10}, {5, 5, 10}},
-        {false, 90, 0, 0, {11, 0, 0}, {10, 5, 0}}};
+    const struct { bool box; f32 x, y = 0, z = 0; V centre, half; } turns[] = {
+        {.box = true, .x = 90, .centre = {11, 0, 5}, .half = {10, 5, 5}},
+        {.box = true, .x = 0, .y = 90, .centre = {1, 5, -10}, .half = {5, 5, 10}},
+        {.box = true, .x = 0, .z = 90, .centre = {-4, 10, 0}, .half = {5, 10, 5}},
+        {.box = true, .x = 90, .y = 90, .centre = {6, 0, -10}, .half = {5, 5, 10}},
+        {.box = false, .x = 90, .centre = {11, 0, 0}, .half = {10, 5, 0}}};
     for (const auto& t : turns) {
         std::unique_ptr<CollisionShapeBounds> turned(
             t.box ? static_cast<CollisionShapeBounds*>(new CollisionShapeBox) : new CollisionShapeRectangle);

@@ -9,7 +9,7 @@
 #include "gameservices/game/DeviceManager.h"
 #include "gameservices/game/TeamActionManager.h"
 #include "tests/gameservices/bridge/systems/InputHarness.h"
-#include "tests/gameservices/game/ActionTestSetup.h"
+#include "tests/support/ActionTestSetup.h"
 #include "tests/support/LogCapture.h"
 
 using namespace GameServices::Bridge;

@@ -22,8 +22,8 @@
 #include "gameservices/entities/Set.h"
 #include "gameservices/game/RenderableModelData.h"
 #include "gameservices/game/sAnimation.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/PoolSetup.h"
 #include "tests/support/LogCapture.h"
 #include "tools/authoring/ModelWriter.h"
 #include "tools/authoring/TrackWriter.h"
@@ -172,12 +172,17 @@ TEST_F(EntityAnimationsTest, StartsPlaceTheControllerAtTheirFrame) {
 
 // A controller at frame 20 of 0..60, speed 2; then one step of 300 ms.
 TEST_F(EntityAnimationsTest, PlayModesPlaceAndTimeTheController) {
-    const struct { i32 mode; f32 speed; i32 start, end; u32 controllerMode; f32 frame, after; } rows[] = {
-        {3, -1.0f, 10, -1, 3, 10, 28},   // start placed, speed kept
-        {3, 0.5f, -1, -1, 3, 20, 24.5f},  // place kept
-        {4, 0.0f, 5, 7, 4, 5, 5},         // speed 0 holds
-        {5, 1.0f, 10, -1, 5, 20, 11},     // backward: the start frame is not used
-        {6, 1.0f, -1, 7, 6, 60, 51},      // backward from the controller's own end
+    const struct { i32 mode; f32 speed; i32 start, end = -1; u32 controllerMode; f32 frame, after; } rows[] = {
+        // start placed, speed kept
+        {.mode = 3, .speed = -1.0f, .start = 10, .controllerMode = 3, .frame = 10, .after = 28},
+        // place kept
+        {.mode = 3, .speed = 0.5f, .start = -1, .controllerMode = 3, .frame = 20, .after = 24.5f},
+        // speed 0 holds
+        {.mode = 4, .speed = 0.0f, .start = 5, .end = 7, .controllerMode = 4, .frame = 5, .after = 5},
+        // backward: the start frame is not used
+        {.mode = 5, .speed = 1.0f, .start = 10, .controllerMode = 5, .frame = 20, .after = 11},
+        // backward from the controller's own end
+        {.mode = 6, .speed = 1.0f, .start = -1, .end = 7, .controllerMode = 6, .frame = 60, .after = 51}
     };
     for (const auto& r : rows) {
         AGController controller;

@@ -11,9 +11,9 @@
 #include "engine/core/PCInputRecord.h"
 #include "engine/graphics/PCGraphicDevice.h"
 #include "gameservices/bridge/systems/DeviceSystem.h"
-#include "tests/engine/core/AppTestSupport.h"
-#include "tests/gameservices/entities/PoolSetup.h"
+#include "tests/support/AppTestSupport.h"
 #include "tests/support/GraphicsStartup.h"
+#include "tests/support/PoolSetup.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 

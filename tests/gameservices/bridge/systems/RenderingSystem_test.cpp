@@ -26,8 +26,8 @@
 #include "gameservices/entities/Set.h"
 #include "gameservices/entities/SetElement.h"
 #include "gameservices/game/GameFlowManager.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
-#include "tests/gameservices/game/LevelTestSetup.h"
+#include "tests/support/DrawingTestSupport.h"
+#include "tests/support/LevelTestSetup.h"
 #include "tools/authoring/EmitterWriter.h"
 #include "tools/authoring/SceneWriter.h"
 

@@ -10,7 +10,7 @@
 #include "gameservices/widget/Screen.h"
 #include "gameservices/widget/SoftKeyboard.h"
 #include "gameservices/widget/WidgetRenderData.h"
-#include "tests/engine/graphics/DrawingTestSupport.h"
+#include "tests/support/DrawingTestSupport.h"
 #include "tools/authoring/FontBaker.h"
 
 namespace widget_test {

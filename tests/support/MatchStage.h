@@ -15,7 +15,6 @@
 #include "engine/core/Crc32Hash.h"
 #include "engine/core/PcDirectory.h"
 #include "game/QZ2011GameContext.h"
-#include "tests/support/LooseFilesContext.h"
 #include "game/presentation/Board.h"
 #include "game/presentation/QZCharacter.h"
 #include "game/presentation/QZStageProps.h"
@@ -33,9 +32,10 @@
 #include "platform/core/Clock.h"
 #include "questions/Question.h"
 #include "questions/QuestionManager.h"
-#include "tests/questions/QuestionBytes.h"
-#include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/LooseFilesContext.h"
+#include "tests/support/PoolSetup.h"
+#include "tests/support/QuestionBytes.h"
 #include "tests/support/TempDir.h"
 
 namespace match_stage {

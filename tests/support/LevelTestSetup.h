@@ -5,8 +5,8 @@
 #include <string>
 
 #include "gameservices/bridge/FileSystem.h"
-#include "tests/gameservices/entities/PoolSetup.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/PoolSetup.h"
 #include "tests/support/TempDir.h"
 
 // A level of every record kind: a package (the records after it are elements again), two

@@ -22,7 +22,7 @@
 #include "engine/graphics/PCGraphicDevice.h"
 #include "engine/graphics/PCRenderer.h"
 #include "engine/graphics/PCSprite.h"
-#include "tests/platform/gfx/GfxTestSupport.h"
+#include "tests/support/GfxTestSupport.h"
 #include "tests/support/GraphicsStartup.h"
 #include "tests/support/ResourceEnvironment.h"
 #include "tests/support/TempDir.h"

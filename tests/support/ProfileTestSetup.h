@@ -15,7 +15,7 @@
 #include "gameservices/game/CharacterAssemblyManager.h"
 #include "gameservices/game/SavedGameManager.h"
 #include "gameshow/PlayerProfileManager.h"
-#include "tests/gameservices/game/SavedGameTestSetup.h"
+#include "tests/support/SavedGameTestSetup.h"
 
 namespace profiletest {
 
