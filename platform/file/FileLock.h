@@ -21,7 +21,6 @@ public:
     // be opened (errno tells why).
     Result Take(const std::string& path);
     void Release();
-    bool Held() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;
