@@ -167,8 +167,15 @@ void QZ2011GameContext::Initialize() {
     m_Autocompleter = new QZ2011::Autocompleter();
     SetMatcherDictionary(m_Autocompleter);
     m_QuestionManager->Initialize();
-    for (int decade = 0; decade < 4; ++decade)
+    bool anyQuestion = false;
+    for (int decade = 0; decade < 4; ++decade) {
         m_QuestionCounts[decade] = u32(m_QuestionManager->LastIndex(decade));
+        anyQuestion = anyQuestion || m_QuestionManager->LastIndex(decade) >= 0;
+    }
+    // A bank whose list is missing or empty would leave every face-off without a question (told
+    // once: a missing bank package is told already).
+    if (!anyQuestion && !AGFatalErrorRaised())
+        AGReportFatal("The question bank's list is missing or empty: the game cannot run without it");
     m_Autocompleter->Load();
     if (m_CheckScreenLayouts)
         GameServices::Widget::ScreenManager::Instance().CheckScreenLayouts();

@@ -62,7 +62,8 @@ TEST(DamagedData, ANeededFileIsNamedAndFailsTheProgramAnOptionalOneIsLogged) {
         {"gsSystem/runtimeparameters.xml", 0, 1, "parameters file"}, {"GlobalXml/levels.xml", 100, 1, "level list"},
         {"MenuXmls/menuscreen.xaml", 2000, 1, "screen layout MenuScreen.xaml"},
         {"MenuXmls/menuscreen.xaml", kFifo, 1, "screen layout MenuScreen.xaml"},
-        {"gamequestions", kRemove, 1, "package GameQuestions.dir"}, {"ingamexml", kRemove, 1, "package ingamexml.dir"},
+        {"gamequestions", kRemove, 1, "package GameQuestions.dir"}, {"gamequestions/list.txt", 0, 1, "question bank's list"},
+        {"ingamexml", kRemove, 1, "package ingamexml.dir"},
         {"GlobalXml/camerasbehaviors.xml", kRemove, kRunsOn, "camerasbehaviors"},
     };
     for (const auto& [entry, size, status, named] : cases) {
