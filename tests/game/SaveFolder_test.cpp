@@ -29,20 +29,21 @@ using namespace std::chrono_literals;
 constexpr int kRunning = -1000;
 
 // A first start up to the main menu (the splash clicked, the first look, the name "Ann"), at four
-// times the speed, each step once its page takes input; `then`: the lines after it.
+// times the speed, each step once its page takes input (waited for up to 100 s, for a slow or
+// busy machine); `then`: the lines after the splash.
 std::string FirstStart(const std::string& then) {
     return "speed 4\n"
-           "at 0 when ScreenStartup/Splash shown\n"
+           "at 0 when ScreenStartup/Splash shown within 400000\n"
            "after 1000 mouse 400 590 left down\nafter 1100 mouse 400 590 left up\n" + then +
-           "after 1200 when MenuScreen/compositionBasicLook/effect0 shown\n"
+           "after 1200 when MenuScreen/compositionBasicLook/effect0 shown within 400000\n"
            "after 300 mouse 140 180 left down\nafter 400 mouse 140 180 left up\n"
-           "after 500 when MenuScreen/compositionBasicLook/DoneButton shown\n"
+           "after 500 when MenuScreen/compositionBasicLook/DoneButton shown within 400000\n"
            "after 300 mouse 660 545 left down\nafter 400 mouse 660 545 left up\n"
-           "after 500 when MenuScreen/compositionKeyboard/BackButton shown\n"
+           "after 500 when MenuScreen/compositionKeyboard/BackButton shown within 400000\n"
            "after 300 text Ann\n"
-           "after 1000 when MenuScreen/compositionKeyboard/DoneButton shown\n"
+           "after 1000 when MenuScreen/compositionKeyboard/DoneButton shown within 400000\n"
            "after 300 mouse 660 545 left down\nafter 400 mouse 660 545 left up\n"
-           "after 500 when MenuScreen/compositionMainMenu/singlePlayerButton shown\n";
+           "after 500 when MenuScreen/compositionMainMenu/singlePlayerButton shown within 400000\n";
 }
 
 // The program running in the built data with the environment of the moment (the headless drivers,
@@ -110,8 +111,9 @@ bool HoldsALock(pid_t pid) {
 }  // namespace
 
 // A second game on the save folder of a running one says so and ends at once, touching neither the
-// save nor the settings; the first, ended by SIGHUP (its terminal closed), saves and exits cleanly;
-// one killed while it holds the folder does not keep the next from starting.
+// save nor the settings; the first, ended by SIGHUP (its terminal closed), exits cleanly, its save
+// whole (what SIGHUP saves mid-match: MatchSaves); one killed while it holds the folder does not
+// keep the next from starting.
 TEST(SaveFolder, OneGameAtATimeASighupEndsItCleanlyAKilledOneBlocksNothing) {
     TempDir dir;
     const std::string folder = dir.File("data/Korvo Inc/Tallyvox"), save = folder + "/savegame.bin";
@@ -157,7 +159,7 @@ TEST(SaveFolder, AHomeWithoutASaveFolderSavesNothingAndTellsThePlayer) {
         env.Set("HOME", home);
         // The popup over the look page, "Play without saving" pressed; then the first start goes on.
         Program program(dir.File("errors"), dir.Write("replay.txt", quick ? "at 0 quit\n" : FirstStart(
-            "after 1200 when Popup/PopupSaveNotice/Button01 shown\n"
+            "after 1200 when Popup/PopupSaveNotice/Button01 shown within 400000\n"
             "after 300 mouse 400 370 left down\nafter 400 mouse 400 370 left up\n") + "after 300 quit\n"));
         EXPECT_EQ(program.Wait(120s), 0) << FileContents(dir.File("errors"));
         const std::string line = "\nThe save folder " + home + "/.local/share/Korvo Inc/Tallyvox cannot be made: the game "
