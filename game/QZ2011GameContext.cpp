@@ -167,8 +167,15 @@ void QZ2011GameContext::Initialize() {
     m_Autocompleter = new QZ2011::Autocompleter();
     SetMatcherDictionary(m_Autocompleter);
     m_QuestionManager->Initialize();
-    for (int decade = 0; decade < 4; ++decade)
+    bool anyQuestion = false;
+    for (int decade = 0; decade < 4; ++decade) {
         m_QuestionCounts[decade] = u32(m_QuestionManager->LastIndex(decade));
+        anyQuestion = anyQuestion || m_QuestionManager->LastIndex(decade) >= 0;
+    }
+    // A bank whose list is missing or empty would leave every face-off without a question (told
+    // once: a missing bank package is told already).
+    if (!anyQuestion && !AGFatalErrorRaised())
+        AGReportFatal("The question bank's list is missing or empty: the game cannot run without it");
     m_Autocompleter->Load();
     if (m_CheckScreenLayouts)
         GameServices::Widget::ScreenManager::Instance().CheckScreenLayouts();
@@ -178,13 +185,21 @@ void QZ2011GameContext::MountPackages() {
     GameServices::Bridge::FileSystem::UsePackages();
     GameServices::Bridge::FileSystem::SetRootPath("");
     // The interface's pictures, the global records and the menus: without them the game shows a
-    // black or empty window. The others have their fallbacks.
-    constexpr const char* kRequired[] = {"GlobalXml.dir", "Global2D.dir", "MenuXmls.dir"};
+    // black or empty window; the question bank: without it no face-off goes on. The others have
+    // their fallbacks (no sound, no models or pictures where theirs are missing).
+    constexpr const char* kRequired[] = {"GlobalXml.dir", "Global2D.dir", "MenuXmls.dir", "GameQuestions.dir"};
     for (const char* package : kPackages)
         if (!GameServices::Bridge::FileSystem::LoadPackage(package, false) &&
             std::find_if(std::begin(kRequired), std::end(kRequired),
                          [package](const char* name) { return strcmp(name, package) == 0; }) != std::end(kRequired))
             AGReportFatal("The package %s is missing or damaged: the game cannot run without it", package);
+    // The match's sequences are read as each match starts; without them no match reaches its
+    // first round, so a start without them ends here rather than in the first match.
+    if (!GameServices::Bridge::FileSystem::LoadPackage(QZ2011::QZ11Game::kSequencePackage, false))
+        AGReportFatal("The package %s is missing or damaged: the game cannot run without it",
+                      QZ2011::QZ11Game::kSequencePackage);
+    else
+        GameServices::Bridge::FileSystem::UnloadPackage(QZ2011::QZ11Game::kSequencePackage);
 }
 
 void QZ2011GameContext::Update(u32 frameMs) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 AGLog* g_pLogReporter = nullptr;
 
@@ -21,10 +22,27 @@ std::mutex g_sinkLock;
 AGLogSinkFn g_sink = nullptr;
 void* g_sinkContext = nullptr;
 
+// The whole formatted line, however long: a path or a message is never cut.
+std::string Format(const char* format, va_list args) {
+    char small[512];
+    va_list again;
+    va_copy(again, args);
+    const int length = vsnprintf(small, sizeof small, format, args);
+    std::string line;
+    if (length < 0) {
+        line = format;
+    } else if (size_t(length) < sizeof small) {
+        line.assign(small, size_t(length));
+    } else {
+        line.resize(size_t(length));
+        vsnprintf(line.data(), line.size() + 1, format, again);
+    }
+    va_end(again);
+    return line;
+}
+
 void EmitV(const char* format, va_list args) {
-    char line[1024];
-    vsnprintf(line, sizeof line, format, args);
-    AGLogEmit(line);
+    AGLogEmit(Format(format, args).c_str());
 }
 
 }  // namespace
@@ -55,30 +73,26 @@ void PCLog::Report(const char* format, ...) {
 void AGReport(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    if (g_pLogReporter == nullptr) {
+    if (g_pLogReporter == nullptr)
         EmitV(format, args);
-    } else {
-        char line[1024];
-        vsnprintf(line, sizeof line, format, args);
-        g_pLogReporter->Report("%s", line);
-    }
+    else
+        g_pLogReporter->Report("%s", Format(format, args).c_str());
     va_end(args);
 }
 
 void AGReportFatal(const char* format, ...) {
-    char line[1024];
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
+    const std::string line = Format(format, args);
     va_end(args);
-    AGReport("%s", line);
+    AGReport("%s", line.c_str());
     bool shown;
     {
         std::lock_guard<std::mutex> lock(g_sinkLock);
         shown = !g_sink && LogGoesToStderr();
     }
     if (!shown)
-        fprintf(stderr, "%s\n", line);
+        fprintf(stderr, "%s\n", line.c_str());
     g_fatalError.store(true);
 }
 

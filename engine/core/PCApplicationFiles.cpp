@@ -1,5 +1,10 @@
 // The application's file part: threads and jobs, files, resources and their providers, the
 // named heaps and the save file.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "engine/core/AGLog.h"
 #include "engine/core/AGMemoryMapping.h"
 #include "engine/core/AGMemoryPoolManager.h"
@@ -37,6 +42,34 @@ bool PCApplicationImpl::CreateMemoryPoolManager() {
 bool PCApplicationImpl::CreateFileManager() {
     PCFileManager::SetInstance(new PCFileManager());
     return true;
+}
+
+bool PCApplicationImpl::LockSaveFolder() {
+    std::string folder;
+    // Without a save folder nothing is saved (the save manager tells it): nothing to guard.
+    if (!PCSavegameManager::Folder(m_programName.c_str(), folder))
+        return true;
+    const std::string path = folder + "/" + PCSavegameManager::kLockName;
+    switch (m_saveFolderLock.Take(path)) {
+    case platform::FileLock::Result::Taken:
+        return true;
+    case platform::FileLock::Result::Failed:
+        // A folder that cannot be written in where no game made the lock file before: its save
+        // cannot be written either, so a second game loses nothing.
+        AGReport("The lock file %s cannot be opened: %s", path.c_str(), strerror(errno));
+        return true;
+    case platform::FileLock::Result::HeldElsewhere:
+        break;
+    }
+    const std::string text = std::string(m_programName.c_str()) + " is already running with the save folder " +
+                             folder + ". Only one game at a time can use it: close the other one first.";
+    fprintf(stderr, "%s\n", text.c_str());
+    platform::window::ShowErrorBox(m_programName.c_str(), text.c_str());
+    return false;
+}
+
+void PCApplicationImpl::UnlockSaveFolder() {
+    m_saveFolderLock.Release();
 }
 
 bool PCApplicationImpl::CreateSavegameManager() {

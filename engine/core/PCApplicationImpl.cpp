@@ -31,6 +31,8 @@ void PCApplicationImpl::SetStepHook(StepHook hook, void* context) {
 const PCApplicationImpl::Step<PCApplicationImpl::StartFn> PCApplicationImpl::kStartSteps[] = {
     {"PCLog", &PCApplicationImpl::CreateLog},
     {"InitRegistryKey", &PCApplicationImpl::InitRegistryKey},
+    // Before anything is read or written: a second game on the save folder ends here.
+    {"SaveFolderLock", &PCApplicationImpl::LockSaveFolder},
     {"CreateMainWindow", &PCApplicationImpl::CreateMainWindow},
     {"DetectUILanguage", &PCApplicationImpl::DetectUILanguage},
     {"PCThreadingManager", &PCApplicationImpl::CreateThreadingManager},
@@ -70,6 +72,7 @@ const PCApplicationImpl::Step<PCApplicationImpl::StopFn> PCApplicationImpl::kSto
     {"AGDeviceManager", &PCApplicationImpl::DeleteDeviceManager},
     {"AGAppEventsHandler", &PCApplicationImpl::DeleteAppEventsHandler},
     {"PCSavegameManager", &PCApplicationImpl::DeleteSavegameManager},
+    {"SaveFolderLock", &PCApplicationImpl::UnlockSaveFolder},
     {"AGStatsManager", &PCApplicationImpl::DeleteStatsManager},
     {"PCJobsManager", &PCApplicationImpl::DeleteJobsManager},
     {"PCThreadingManager", &PCApplicationImpl::DeleteThreadingManager},

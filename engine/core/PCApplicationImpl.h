@@ -11,6 +11,7 @@
 #include "engine/core/AGApplication.h"
 #include "engine/core/AGTypes.h"
 #include "engine/core/TString.h"
+#include "platform/file/FileLock.h"
 #include "platform/window/WindowBackend.h"
 
 class AGApplicationGraphics;
@@ -102,6 +103,9 @@ private:
     // Start-up steps, in table order. A false result stops start-up.
     bool CreateLog();
     bool InitRegistryKey();
+    // One running game per save folder: false (told on standard error and, where there is a
+    // display, in a message box) when another holds the folder's lock.
+    bool LockSaveFolder();
     bool CreateMainWindow();
     bool DetectUILanguage();
     bool CreateThreadingManager();
@@ -139,6 +143,7 @@ private:
     void DeleteDeviceManager();
     void DeleteAppEventsHandler();
     void DeleteSavegameManager();
+    void UnlockSaveFolder();
     void DeleteStatsManager();
     void DeleteJobsManager();
     void DeleteThreadingManager();
@@ -171,6 +176,8 @@ private:
     AGApplicationGraphics* m_graphics = nullptr;
     TString<char> m_programName;
     TString<char> m_settingsKey;
+    // Held from the start-up's lock step to the save manager's shutdown step.
+    platform::FileLock m_saveFolderLock;
     u32 m_width = 0;
     u32 m_height = 0;
     u32 m_flags = 0;

@@ -147,8 +147,10 @@ bool SavedGameManager::WriteSavedGame() {
     std::unique_ptr<PCFileStream> stream(
         saves ? saves->OpenFile(PCFileStream::kModeWrite | PCFileStream::kModeCreate) : nullptr);
     if (!stream) {
-        AGReport("Could not open the save file %s for writing",
-                 saves ? saves->GetPath().c_str() : "");
+        if (saves && saves->GetPath().IsEmpty())
+            AGReport("There is no save folder to write the save file in");
+        else
+            AGReport("Could not open the save file %s for writing", saves ? saves->GetPath().c_str() : "");
         ShowWriteError();
         return false;
     }

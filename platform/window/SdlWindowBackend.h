@@ -11,7 +11,7 @@
 //    give the characters 8, 9, 13 and 27 after their KeyDown, as text entry expects.
 //  - the wheel gives 120 per notch (fractions of a notch from smooth wheels are kept).
 //  - closing the window gives CloseRequest; the system's request to end (SDL's quit event,
-//    SIGINT, SIGTERM) gives Terminate.
+//    SIGINT, SIGTERM, SIGHUP) gives Terminate.
 //  - a minimised window is not visible and has a client area of 0 x 0.
 //  - the screen saver is held off only in full screen.
 // On X, a lost connection to the display (its server ended) ends the process at once with

@@ -8,7 +8,7 @@ namespace platform::window {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<int> g_pending{0};
 int g_watchers = 0;

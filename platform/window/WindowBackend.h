@@ -90,4 +90,9 @@ void SetBackendFactory(BackendFactory factory);
 // The build's real backend; null where there is none.
 Backend* CreateDefaultBackend();
 
+// An error message box where a display is available (an X or a Wayland display, and no other
+// video driver asked for in SDL_VIDEODRIVER); it needs no window of the program's and waits for
+// the player to close it. False when none was shown.
+bool ShowErrorBox(const char* title, const char* text);
+
 }  // namespace platform::window

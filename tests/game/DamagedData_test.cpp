@@ -51,8 +51,9 @@ std::pair<int, std::string> RunOn(const std::string& entry, off_t size, const ch
 }  // namespace
 
 // Every class of file the game needs (a package, its index, the parameters, the level list, the
-// actions, a screen layout truncated or a FIFO in its place, the navigation file) is named once,
-// as what it is; the camera behaviours only move the cameras: the game runs on, logging it once.
+// actions, a screen layout truncated or a FIFO in its place, the navigation file, the question bank
+// and the match's sequences, read only once a match starts) is named once, as what it is; the
+// camera behaviours only move the cameras: the game runs on, logging it once.
 TEST(DamagedData, ANeededFileIsNamedAndFailsTheProgramAnOptionalOneIsLogged) {
     const std::tuple<const char*, off_t, int, const char*> cases[] = {
         {"gsSystem", kRemove, 1, "system package gsSystem.dir"}, {"Global2D", kRemove, 1, "package Global2D.dir"},
@@ -61,6 +62,8 @@ TEST(DamagedData, ANeededFileIsNamedAndFailsTheProgramAnOptionalOneIsLogged) {
         {"gsSystem/runtimeparameters.xml", 0, 1, "parameters file"}, {"GlobalXml/levels.xml", 100, 1, "level list"},
         {"MenuXmls/menuscreen.xaml", 2000, 1, "screen layout MenuScreen.xaml"},
         {"MenuXmls/menuscreen.xaml", kFifo, 1, "screen layout MenuScreen.xaml"},
+        {"gamequestions", kRemove, 1, "package GameQuestions.dir"}, {"gamequestions/list.txt", 0, 1, "question bank's list"},
+        {"ingamexml", kRemove, 1, "package ingamexml.dir"},
         {"GlobalXml/camerasbehaviors.xml", kRemove, kRunsOn, "camerasbehaviors"},
     };
     for (const auto& [entry, size, status, named] : cases) {

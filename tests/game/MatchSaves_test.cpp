@@ -29,9 +29,10 @@ std::string Saved() {
 
 // What a match earned is in the save file when the program ends: a won match's prize and its
 // match-end awards as soon as the match ends (the window closed and confirmed then leaves them),
-// and awards counted mid-match, not yet saved, when SIGTERM ends the program there without asking.
-TEST(MatchSaves, WhatAMatchEarnedIsSavedByItsEndOrBySigtermWithoutAsking) {
-    for (bool signal : {false, true}) {
+// and awards counted mid-match, not yet saved, when SIGTERM or SIGHUP (the terminal that started
+// the program closed) ends the program there without asking.
+TEST(MatchSaves, WhatAMatchEarnedIsSavedByItsEndOrByASignalWithoutAsking) {
+    for (int signal : {0, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
         match::MatchHarness harness;
         harness.UseProfiles({{"Ann", "AppearanceFemale01.xml", {}}}, 0);
@@ -46,7 +47,7 @@ TEST(MatchSaves, WhatAMatchEarnedIsSavedByItsEndOrBySigtermWithoutAsking) {
         EXPECT_EQ(Playing().Score > 0 && Playing().GetAttribute<int>("win25Matches70", wins), !signal);
         EXPECT_EQ(Saved() == earned, !signal);
         if (signal) {
-            std::raise(SIGTERM);
+            std::raise(signal);
         } else {
             GameShow::CompositionManager::Instance().LoadPopups();  // as the menus have by now
             harness.Application()->Quit();  // the close request a window's close button sends

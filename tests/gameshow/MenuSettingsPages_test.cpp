@@ -127,7 +127,7 @@ protected:
         compositions.PopupVisibilityChanged.AddDelegate(&popupEvents.delegate);
         stage.m_Characters.push_back(&avatar);
         level = &stage;
-        env.Set("XDG_CONFIG_HOME", dir.Path());
+        env.Set("XDG_CONFIG_HOME", dir.Path()).Set("XDG_DATA_HOME", dir.Path());
         dir.Write("Korvo Inc./Tallyvox/settings", "Fullscreen=0\nMultisampling=1\n");
         AGProgram::SetInstance(&program);
         AGAudioManager::s_implFactory = [] { return static_cast<AGAudioManagerImpl*>(new RecordingAudio); };

@@ -31,13 +31,13 @@ struct TestProgram : AGProgram {
     u32 m_width, m_height, m_flags;
 };
 
-// A test program published for the test, its settings in a folder of its own; the window
-// backend factory is reset at the end.
+// A test program published for the test, its settings and save folder in a folder of its own;
+// the window backend factory is reset at the end.
 class ProgramFixture : public ::testing::Test {
 protected:
     ProgramFixture(const char* title, u32 flags, u32 width = 800, u32 height = 600)
         : m_program(title, width, height, flags) {
-        m_env.Set("XDG_CONFIG_HOME", m_config.Path());
+        m_env.Set("XDG_CONFIG_HOME", m_config.Path()).Set("XDG_DATA_HOME", m_config.Path());
         AGProgram::SetInstance(&m_program);
     }
     ~ProgramFixture() override {

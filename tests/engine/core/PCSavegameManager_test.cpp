@@ -98,8 +98,8 @@ TEST_F(PCSavegameManagerTest, ASaveReplacesTheFileOnlyWhenCommittedAndAFailedWri
 }
 
 // The save stays where it is when its folder cannot be written (a write then fails and the save
-// is kept); only a folder that cannot be made sends the save to the temporary folder.
-TEST_F(PCSavegameManagerTest, AReadOnlySaveFolderKeepsTheSaveAndOnlyAnUnmadeOneFallsBack) {
+// is kept); a folder that cannot be made leaves no save anywhere, the temporary folder included.
+TEST_F(PCSavegameManagerTest, AReadOnlySaveFolderKeepsTheSaveAndAnUnmadeOneSavesNothing) {
     const std::string folder = dir.File("Korvo Inc/Tallyvox"), kept = dir.Write("Korvo Inc/Tallyvox/savegame.bin", "k");
     ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
     LogCapture log;
@@ -111,8 +111,10 @@ TEST_F(PCSavegameManagerTest, AReadOnlySaveFolderKeepsTheSaveAndOnlyAnUnmadeOneF
     EXPECT_TRUE(geteuid() == 0 || (!saved && FileContents(kept) == "k" && log.Contains("cannot be written")));
 
     m_env.Set("XDG_DATA_HOME", dir.Write("plain", "a file, not a folder"));
-    EXPECT_TRUE(PCSavegameManager("Tallyvox").GetPath().c_str() == temporary.Path() + "/savegame.bin" &&
-                log.Contains("/plain/Korvo Inc/Tallyvox cannot be made: the save file is kept in " + temporary.Path()));
+    PCSavegameManager unmade("Tallyvox");
+    EXPECT_TRUE(unmade.GetPath().IsEmpty() && !Save(unmade, Image(64, 'n')) && !unmade.OpenFile(kEdit) &&
+                std::filesystem::is_empty(temporary.Path()) && !std::filesystem::exists(".tmp"));
+    EXPECT_TRUE(log.Contains("/plain/Korvo Inc/Tallyvox cannot be made: the game will not be saved"));
 }
 
 TEST_F(PCSavegameManagerTest, TheFirstMaxSaveGameSizeEntrySetsTheLimitZeroTheDefault) {

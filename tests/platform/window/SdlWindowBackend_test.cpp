@@ -319,7 +319,7 @@ TEST_F(SdlWindow, CloseRequestsAndSignals) {
     SDL_Event quit{SDL_QUIT};
     SDL_PushEvent(&quit);
     EXPECT_EQ((std::pair{Drain(), m_backend.HasWindow()}), std::pair(std::string("activate close terminate "), true));
-    for (int signal : {SIGTERM, SIGINT})
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
         EXPECT_EQ((std::raise(signal), Drain()), "terminate ") << signal;
 }
 

@@ -22,7 +22,7 @@ public:
     static constexpr u32 kWidth = 800, kHeight = 600;
 
     explicit InputHarness(u32 keyTriggers = 16, u32 moveTriggers = 8, u32 accelTriggers = 8) {
-        m_env.Set("XDG_CONFIG_HOME", m_home.Path());
+        m_env.Set("XDG_CONFIG_HOME", m_home.Path()).Set("XDG_DATA_HOME", m_home.Path());
         LoadCapacities(m_home, {{"FactoryDeviceTriggerKey", keyTriggers}, {"FactoryDeviceTriggerMove", moveTriggers},
                                 {"FactoryDeviceTriggerAccel", accelTriggers}});
         AGProgram::SetInstance(&m_program);
