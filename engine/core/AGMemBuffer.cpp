@@ -34,7 +34,8 @@ bool AGMemBuffer::Skip(u32 count) {
 }
 
 bool AGMemBuffer::ReadBytes(void* out, u32 count) {
-    if (!CanRead(count)) {
+    // No buffer to take the bytes is a caller's fault: the read fails, the cursor stays.
+    if (!CanRead(count) || (!out && count)) {
         m_failed = true;
         if (out && count)
             memset(out, 0, count);

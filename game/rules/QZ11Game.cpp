@@ -274,8 +274,6 @@ void QZ11Game::CleanupLevel() {
         if (GameShow::GameShowCameraSequencer* sequencer = context->GetGameShowCameraSequencer())
             sequencer->Clear();
     }
-    cameras->SetSet(nullptr);
-    cameras->SetActiveCamera(nullptr);
     if (GameShow::SequenceManager* sequences = context ? context->GetSequenceManager() : nullptr) {
         sequences->GetSequenceEndedEvent().RemoveDelegate(&m_PhaseStep);
         sequences->RemoveAllSequences();

@@ -7,6 +7,8 @@
 
 #include "engine/core/PCApplicationImpl.h"
 #include "game/QZ2011GameContext.h"
+#include "game/presentation/screens/ScreenGame.h"
+#include "gameservices/widget/WidgetClasses.h"
 #include "gameshow/CompositionManager.h"
 #include "tests/support/MatchHarness.h"
 #include "tests/support/PopupPress.h"
@@ -61,4 +63,32 @@ TEST(MatchSaves, WhatAMatchEarnedIsSavedByItsEndOrByASignalWithoutAsking) {
                      (signal && harness.Context().GetGameScreen().m_VerifyQuitShown));
         EXPECT_EQ(Saved(), earned);
     }
+}
+
+// A reveal call after fast money's tenth changes nothing: not the board, the show, the prize
+// paid, nor the save file.
+TEST(MatchSaves, ARevealAfterTheLastChangesNothing) {
+    match::MatchHarness harness;
+    harness.UseProfiles({{"Ann", "AppearanceFemale01.xml", {}}}, 0);
+    match::MatchPolicy policy{3};
+    policy.firstPlayer = policy.secondPlayer = match::MatchPolicy::FastMoney::Lowest;  // no top prize
+    policy.stopWhen = [&] {
+        return harness.Context().GetGameScreen().m_FastMoneyRevealIndex >= QZ2011::ScreenGame::kFastMoneyRows;
+    };
+    const match::RunResult result = harness.PlayMatch(policy);
+    ASSERT_TRUE(result.ok) << result.report;
+    QZ2011::ScreenGame& screen = harness.Context().GetGameScreen();
+    ASSERT_EQ(screen.m_FastMoneyRevealIndex, QZ2011::ScreenGame::kFastMoneyRows);
+    const auto state = [&] {
+        return std::to_string(screen.m_FastMoneyRevealIndex) + " " + std::to_string(harness.Context().m_GamePhase) +
+               " " + screen.m_FMTotals[1]->m_TextStyle.m_Text.c_str() + " " + std::to_string(Playing().Score);
+    };
+    const std::string before = state(), saved = Saved();
+    const GameShow::Sequence* playing = harness.Context().GetSequenceManager()->GetCurrentSequence();
+    EXPECT_TRUE(Playing().Score > 0 && saved == TextOf(Playing()));
+    for (int call = 0; call < 6; ++call)
+        screen.onFastMoneyReveal(nullptr);
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(Saved() == saved) << "the save file changed";
+    EXPECT_EQ(harness.Context().GetSequenceManager()->GetCurrentSequence(), playing);
 }

@@ -288,7 +288,11 @@ protected:
         for (char c : text)
             Type(static_cast<unsigned char>(c));
     }
-    std::string Entered() { return Keyboard()->GetEnteredText().c_str(); }
+    // The whole text, its length included.
+    std::string Entered() {
+        const TString<char> text = Keyboard()->GetEnteredText();
+        return std::string(text.c_str(), text.Length());
+    }
     // The name page shown with a look on the avatar.
     void ShowNamePageWithLook(u32 look) {
         lookPage.OnActivate(true);
@@ -859,6 +863,22 @@ TEST_F(MenuPages, TheNamePageMakesAProfileInAFreeSlotThatKeepsItsWholeLookThroug
     EXPECT_TRUE(!log.Lines().empty() && compositions.GetLeavingComposition() == nullptr &&
                 manager->GetCurrentSlot() == -1 && !manager->IsProfileChosen());
     EXPECT_TRUE(Contents() == before && manager->GetSlot(3)->SavedGameName == "D");
+}
+
+// A character beyond one byte (any code above 255) types nothing into a name, nor into the save.
+TEST_F(MenuPages, TheNameFieldRefusesCharactersBeyondOneByte) {
+    StartNewPlayer({"", "", "", ""});
+    ShowNamePageWithLook(0);
+    TypeText("Al");
+    for (uintptr_t code = 256; code < 1024; ++code)
+        Type(code);
+    for (uintptr_t code : {0x20ACu, 0xFFFDu, 0x10FFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu})
+        Type(code);
+    EXPECT_EQ(Entered(), "Al");
+    Click(namePage, "DoneButton");
+    ASSERT_TRUE(Load()->GetCurrentSlot() == 0);
+    const TString<char>& saved = manager->GetSlot(0)->SavedGameName;
+    EXPECT_EQ(std::string(saved.c_str(), saved.Length()), "Al");
 }
 
 TEST_F(MenuPages, TheNameFieldTakesNoLeadingSpaceAndAtMostItsLength) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "engine/core/AGMemory.h"
@@ -80,6 +81,20 @@ TEST(PCFile, WritesShortReadsWriteStringExistsAndOverlappedReadsWaitForTheSleep)
     // So does a plain read that fails (nothing is mapped at address 0).
     ASSERT_TRUE(file.Open("/proc/self/mem", AGFile::kModeRead, false));
     EXPECT_TRUE(!file.Read(first, 4) && !file.IsOpen());
+}
+
+// Bytes read into no buffer, within the window or past its end, fail it and move nothing; a read
+// past the end zeroes the buffer it was given.
+TEST(AGMemBuffer, BytesReadIntoNoBufferFailTheWindow) {
+    const char bytes[] = {1, 2, 3, 4};
+    for (u32 count : {2u, 8u}) {
+        AGMemBuffer buffer(bytes, 4);
+        EXPECT_TRUE(!buffer.ReadBytes(nullptr, count) && buffer.Failed() && buffer.Remaining() == 4) << count;
+    }
+    AGMemBuffer buffer(bytes, 4);
+    std::array<u8, 8> out;
+    out.fill(0xAA);
+    EXPECT_TRUE(!buffer.ReadBytes(out.data(), 8) && out == (std::array<u8, 8>{}));
 }
 
 TEST(AGMemBuffer, AStringWithoutTerminatorStopsAtTheEndOfTheWindow) {

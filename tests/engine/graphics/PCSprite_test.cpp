@@ -127,6 +127,23 @@ TEST_F(SpriteTest, SpritesWithoutAUsableTextureKeepTheirSizeAndDrawTheirColour) 
     PCSprite().UpdateVertices();  // no vertex buffer: no quad to place
 }
 
+// Streams for no vertices, or with no device to make them on, fail and hold nothing.
+namespace {
+bool HoldsStreams(const PCQuadStreams& s) { return s.Positions() || s.Colors() || s.TexCoords() || s.Indices(); }
+}  // namespace
+
+TEST_F(TextureTest, QuadStreamsForNoVerticesAreRefused) {
+    PCQuadStreams streams;
+    ASSERT_TRUE(streams.Create(4, true, 12));
+    EXPECT_TRUE(!streams.Create(0, true, 12) && !HoldsStreams(streams));
+}
+
+TEST(PCQuadStreams, WithoutADeviceNoneAreMade) {
+    ASSERT_EQ(PCCurrentDevice(), nullptr);
+    PCQuadStreams streams;
+    EXPECT_TRUE(!streams.Create(4, true, 12) && !HoldsStreams(streams));
+}
+
 TEST_F(TextureTest, PixelsGoOutAsRgbaAndComeBackAsArgbAndAddressModesReachTheStageBound) {
     using namespace platform::gfx;
     Loaded<PCTexture> texture(authoring::PngBytes({0x80102030u, 0xFF405060u}, 2, 1));
@@ -149,6 +166,15 @@ TEST_F(TextureTest, PixelsGoOutAsRgbaAndComeBackAsArgbAndAddressModesReachTheSta
     texture.SetAddressMode(0, PCTexture::kClamp);
     texture.SetAddressMode(1, PCTexture::kMirror);
     texture.SetAddressMode(1, 3);  // not a mode: ignored
+    // Nor is an axis past V: the texture beside this one keeps its own state, and its pixels.
+    std::vector<PCTexture> pair(2);
+    for (PCTexture& t : pair)
+        LoadBytes<PCTexture>(t, authoring::PngBytes({0xFF405060u}, 1, 1));
+    for (u32 axis : {2u, 3u})
+        pair[0].SetAddressMode(axis, PCTexture::kMirror);
+    pair[1].Bind(2);
+    EXPECT_EQ(Dev().GetSamplerState(2, SamplerState::AddressU), u32(TextureAddress::Wrap));
+    EXPECT_TRUE(pair[1].ReadPixels(rgba) && rgba[0] == 0x405060FFu && Dev().GetTexture(2) == pair[1].GetDeviceTexture());
     texture.Bind(3);
     EXPECT_EQ(Dev().GetSamplerState(3, SamplerState::AddressU), u32(TextureAddress::Clamp));
     EXPECT_EQ(Dev().GetSamplerState(3, SamplerState::AddressV), u32(TextureAddress::Mirror));

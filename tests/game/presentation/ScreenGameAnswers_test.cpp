@@ -249,6 +249,29 @@ TEST_F(ScreenGameAnswers, TimeUpJudgesOnce) {
     }
 }
 
+// A character beyond one byte (any code above 255) types nothing into the answer judged.
+TEST_F(ScreenGameAnswers, AnswerEntryRefusesCharactersBeyondOneByte) {
+    Ask(3);
+    Turn(1, "");
+    Screen().StartAnswerTimer();
+    Screen().m_SoftKeyboard->Visible = true;
+    Screen().m_SoftKeyboard->m_MaxEntryTextChar = 16;  // the test layout's keyboard sets none
+    const auto type = [this](uintptr_t code) {
+        GameServices::KorvoGame::TeamActionData action(nullptr, code, nullptr);
+        Screen().m_SoftKeyboard->m_KeyboardBehavior.onSoftKeyAction(&action);
+    };
+    for (char c : std::string("word"))
+        type(uintptr_t(c));
+    for (uintptr_t code = 256; code < 1024; ++code)
+        type(code);
+    for (uintptr_t code : {0x20ACu, 0xFFFDu, 0x10FFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu})
+        type(code);
+    type('2');
+    Screen().onConfirmClicked();
+    EXPECT_EQ(std::string(context.m_TypedAnswer.c_str(), context.m_TypedAnswer.Length()), "word2");
+    EXPECT_EQ(Playing(), "right_answer_faceoff");
+}
+
 TEST_F(ScreenGameAnswers, ConfirmTakesOneAnswer) {
     GameServices::KorvoGame::ICurrentGame* game = GameServices::KorvoGame::ICurrentGame::Get();
     Ask(3);

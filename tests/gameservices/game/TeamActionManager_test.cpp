@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "gameservices/entities/Team.h"
 #include "gameservices/game/IPopupService.h"
@@ -125,6 +126,31 @@ TEST_F(TeamActionTest, DeviceActionsReachTheListenersOfTheMembersDevice) {
     teams.ListenTeamAction(&second->delegate, "Click");
     Press(0);
     EXPECT_EQ(listener.received.size(), 3u);
+}
+
+// A handler that removes every listener of its action, itself too, erases the action: the
+// listeners left in the dispatch are not called, freed or not, and the device binding goes.
+TEST_F(TeamActionTest, AHandlerUnlisteningTheWholeActionStopsItsDispatch) {
+    auto second = std::make_unique<TeamListener>();
+    listener.then = [&] {
+        teams.UnlistenTeamAction(&listener.delegate, "Click");
+        teams.UnlistenTeamAction(&second->delegate, "Click");
+        second.reset();
+    };
+    teams.ListenTeamAction(&listener.delegate, "Click");
+    teams.ListenTeamAction(&second->delegate, "Click");
+    Press(0);
+    EXPECT_TRUE(listener.received.size() == 1u && !second && deviceSystem.Triggers().empty());
+    // Not freed, the other listener is not called either.
+    TeamListener kept;
+    listener.then = [&] {
+        teams.UnlistenTeamAction(&listener.delegate, "Click");
+        teams.UnlistenTeamAction(&kept.delegate, "Click");
+    };
+    teams.ListenTeamAction(&listener.delegate, "Click");
+    teams.ListenTeamAction(&kept.delegate, "Click");
+    Press(0);
+    EXPECT_EQ(std::pair(listener.received.size(), kept.received.size()), std::pair(size_t(2), size_t(0)));
 }
 
 // Device connections reach the member events by slot; a disconnected member's device id is

@@ -236,6 +236,11 @@ TEST_F(WidgetBuilder, CompositorsNestOtherLayoutsOnlyAndUnreadableOrTooDeepLayou
     EXPECT_EQ((std::vector<f32>{half->m_RatioX, half->m_RatioY, half->m_X, half->m_Y}),
               (std::vector<f32>{2, 2, 200, 150}));
     delete half;
+    // One without a design size is neither scaled nor moved.
+    Panel* unsized = Build(Layout("<Grid/>", 0, 0));
+    EXPECT_EQ((std::vector<f32>{unsized->m_RatioX, unsized->m_RatioY, unsized->m_X, unsized->m_Y}),
+              (std::vector<f32>{1, 1, 0, 0}));
+    delete unsized;
     // Unreadable and too deep layouts still give a panel.
     Panel* missing = WidgetManager::Instance().BuildPanel(nullptr, "", true);
     EXPECT_TRUE(missing->m_Children.empty() && log.Contains("The name of this window is incorect."));

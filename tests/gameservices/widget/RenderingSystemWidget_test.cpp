@@ -187,6 +187,14 @@ TEST_F(WidgetRender, RenderTypesSetLooksAndBlends) {
     RenderingSystemWidget::UpdateText(*tree.label);  // gives back the fonts it held
 }
 
+// A text with nothing to draw has no parts: a render type given to it writes none.
+TEST_F(WidgetRender, ARenderTypeOnATextWithNothingToDraw) {
+    tree.label->m_RenderType = "Additive";
+    SetText(tree.label->m_TextStyle, "");
+    RenderingSystemWidget::UpdateText(*tree.label);
+    EXPECT_EQ(TextAt(*tree.label, 0)->m_attribute.PartCount(), 0u);
+}
+
 TEST_F(WidgetRender, SpriteNamesAndKeySteps) {
     // The Image names its sprite up to the first '.', the other kinds up to the last.
     EXPECT_EQ(U({Clones("icons/star.spt"), Clones("icons/star.big.spt")}), U({1, 5}));

@@ -131,6 +131,30 @@ TEST_F(ScreenManagerTest, ResetRebuildsTheFileScreensOnlyAndNavigationRegistersS
     manager.UnregisterScreen(&gameScreen);
 }
 
+// A screen of the game's own outlives a reset: it holds each composition the navigation file
+// connects to it once, and loaded again it attaches each page once.
+TEST_F(ScreenManagerTest, AResetGameScreenAttachesEachCompositionOnce) {
+    GameScreen bar("HintBar"), main("GameMain");
+    WriteScreenFile("sketch.flow",
+                    "<Data><Screens><Screen><DisplayName>GameMain</DisplayName><FileName>answerscreen.xaml"
+                    "</FileName><Type>Navigation</Type><Position/></Screen><Screen><DisplayName>HintBar"
+                    "</DisplayName><FileName>hintbar.xaml</FileName><Type>Composition</Type><Position/></Screen>"
+                    "</Screens><Connections><Connection><Source>HintBar</Source><Target>GameMain</Target>"
+                    "</Connection></Connections></Data>");
+    ScreenManager& shared = ScreenManager::Instance();
+    shared.LoadNavigation();
+    main.onLoad();
+    const size_t pages = main.m_RootPanel->m_Children.size();
+    main.onUnload();
+    for (int reset = 0; reset < 2; ++reset) {
+        shared.Reset();
+        EXPECT_EQ(main.m_Compositions, std::vector<Screen*>{&bar});
+        main.onLoad();
+        EXPECT_EQ(main.m_RootPanel->m_Children.size(), pages);
+        main.onUnload();
+    }
+}
+
 TEST_F(ScreenManagerTest, ThePopupPausesTheGameOnceTheLevelRunsAndShowsItsTexts) {
     manager.LoadNavigation();
     manager.LoadPopups();

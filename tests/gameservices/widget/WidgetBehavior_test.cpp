@@ -89,7 +89,11 @@ protected:
     void Letter(u32 i) { Press(keyboard.m_Letters[i]); }
     void Special(u32 i) { Press(keyboard.m_Specials[i]); }
     void Type(uintptr_t code) { game.Key(game.members[0], code); }
-    std::string Entered() const { return keyboard.GetEnteredText().c_str(); }
+    // The whole text, its length included: a NUL byte typed would hide behind c_str().
+    std::string Entered() const {
+        const TString<char>& text = keyboard.GetEnteredText();
+        return std::string(text.c_str(), text.Length());
+    }
 
     widget_test::TestGame game;
     SoftKeyboard keyboard{"keyboard"};

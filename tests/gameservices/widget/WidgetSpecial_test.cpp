@@ -30,6 +30,12 @@ void AddEmitterAndSerif(authoring::PackageWriter& writer) {
     authoring::EmitterData spark;  // one still particle, born at the start of each loop
     spark.endFrame = 1;
     writer.Add("spark", TypeKey::Emitter3D, authoring::EmitterBytes(spark));
+    authoring::EmitterData wind;  // forces of its own
+    wind.force1 = {1, 0, 0};
+    wind.force1Magnitude = 2.0f;
+    wind.force2 = {0, 0, 1};
+    wind.force2Magnitude = 1.0f;
+    writer.Add("wind", TypeKey::Emitter3D, authoring::EmitterBytes(wind));
     authoring::AddBakedFont(writer, "serif", Sans32());
     writer.Add("wave.anm", TypeKey::PrscAnimation,
                authoring::PrscAnimationBytes(30, 30, Track::Vec2().Key(0, {4, 5}), Track::Float(), Track::Vec2(),
@@ -160,6 +166,18 @@ TEST_F(SpecialWidgets, AnEmitterAndVideos) {
     HideScreen(screen);
     EXPECT_TRUE(widget->m_Animation == nullptr && !log.Contains("not an instance"));
     EXPECT_EQ(emitters->InstanceCount(authoring::NameId("spark")), 0u);
+}
+
+// An emitter widget given no force directions leaves the emitter its own.
+TEST_F(SpecialWidgets, AnEmitterWidgetWithoutForcesKeepsTheEmittersOwn) {
+    auto* widget = Add<Emitter3D>(*root, "wind", 0, 0, 10, 10);
+    widget->m_EmitterSource = "wind";
+    ShowScreen(screen);
+    auto* emitter = widget->VolatileDatas.GetAs<AGEmitter>(GameServices::Entities::VolatileDataKeys::kDATA_EMITTER3D);
+    ASSERT_NE(emitter, nullptr);
+    widget->Behaviors.Update(16);
+    const AGVec3 &first = emitter->GetForce1Direction(), &second = emitter->GetForce2Direction();
+    EXPECT_EQ(F({first.x, first.y, first.z, second.x, second.y, second.z}), F({1, 0, 0, 0, 0, 1}));
 }
 
 }  // namespace

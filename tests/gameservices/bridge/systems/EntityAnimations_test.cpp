@@ -520,6 +520,8 @@ TEST_F(EntityAnimationsTest, TextureAndUVKeysFireWithTheEntity) {
     anim.AddKey(box, {kAnimationUV, {}, "tile.mat"}, 0, &tileKey);
     FireEntityAnimationKeys(*GetEntityAnimations(box));
     EXPECT_EQ(journal, (std::vector<std::string>{"flip", "tile"}));
+    FireEntityAnimationKeys(*GetEntityAnimations(box));  // removed, they fire no more
+    EXPECT_TRUE(journal.size() == 2u && !log.Contains("can't find this texture animation"));
     SetTextureAnimationSpeed(box, "flip", 0.5f);
     anim.SetSpeed(box, {kAnimationUV, {}, "tile.mat"}, 2.0f);
     UpdateAnimations(&set, 100);
