@@ -42,7 +42,7 @@ std::string FirstStart(const std::string& then) {
            "after 500 when MenuScreen/compositionKeyboard/BackButton shown within 400000\n"
            "after 300 text Ann\n"
            "after 1000 when MenuScreen/compositionKeyboard/DoneButton shown within 400000\n"
-           "after 300 mouse 660 545 left down\nafter 400 mouse 660 545 left up\n"
+           "after 300 mouse 660 355 left down\nafter 400 mouse 660 355 left up\n"
            "after 500 when MenuScreen/compositionMainMenu/singlePlayerButton shown within 400000\n";
 }
 

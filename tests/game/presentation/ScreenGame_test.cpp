@@ -168,9 +168,9 @@ TEST_F(ScreenGameLoaded, ComputerDecisionNamesItsFamily) {
     Screen().ShowComponent("AIDecide");
     EXPECT_EQ(Text("AIDecideLabel"), "The Okafors decided to play");
     // Its banner upper-cases Latin-1's letters (sharp s and y diaeresis have no upper case there).
-    context.m_ComputerFamily->m_Name = "\xF8deg\xE5rd \xE0\xFE\xF7\xDF\xFF\xB5";
+    context.m_ComputerFamily->m_Name = "\xF8" "deg\xE5rd \xE0\xFE\xF7\xDF\xFF\xB5";
     Screen().ShowComponent("FamilyNameRight");
-    EXPECT_EQ(Text("FamilyName"), "THE    \xD8DEG\xC5RD \xC0\xDE\xF7\xDF\xFF\xB5");
+    EXPECT_EQ(Text("FamilyName"), "THE    \xD8" "DEG\xC5RD \xC0\xDE\xF7\xDF\xFF\xB5");
 }
 
 TEST_F(ScreenGameLoaded, KeyboardOpensAnswerEntry) {
