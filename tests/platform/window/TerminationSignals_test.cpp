@@ -13,8 +13,8 @@ void OwnHandler(int) { g_ownHandlerRan = 1; }
 
 using namespace platform::window;
 
-// Nested watches: a signal is noted (once) while any watch lasts; the last one to stop puts back
-// the handler the first replaced, for each of the three signals.
+// Nested watches: a signal is noted (once) while any watch lasts, and puts the default action back;
+// the last watch to stop puts back the handler the first replaced, for each of the three signals.
 TEST(TerminationSignals, TheLastStopPutsTheReplacedHandlerBack) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
@@ -28,7 +28,11 @@ TEST(TerminationSignals, TheLastStopPutsTheReplacedHandlerBack) {
         StopWatchingTerminationSignals();
         std::raise(signal);
         EXPECT_TRUE(TakeTerminationRequest() && !TakeTerminationRequest() && !g_ownHandlerRan);
-        WatchTerminationSignals();  // the signal taken put the default action back
+        // The signal taken put the default action back: a second one ends a program that no longer answers.
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL);
+        WatchTerminationSignals();
         StopWatchingTerminationSignals();
         StopWatchingTerminationSignals();
         std::raise(signal);
