@@ -33,6 +33,8 @@
 //     --msaa 0|1   one run only, with that multisampling setting
 //     --match won|lost  the whole run of that match, multisampling off unless --msaa 1
 //     --size WxH   the window's size (default 800x600)
+//   With --match, --shots takes a shot every --shot-every frames of the whole run (named by
+//   frame), outside the CPU figures; --diff OLD NEW compares two such folders, shot by shot.
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -40,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -75,6 +78,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Clock.h"
 #include "platform/gfx/GlHeaders.h"
+#include "platform/gfx/Image.h"
 #include "platform/settings/SettingsFile.h"
 #include "platform/window/Replay.h"
 #include "platform/window/WindowBackend.h"
@@ -211,6 +215,13 @@ struct Meter {
             Layers(device);
             stretch = nullptr;
             partLayers += named.layers;
+        }
+        // Shots of the whole run by frame number, the shown frame whether drawn or not.
+        if (!shotFolder.empty() && frames.size() % shotEvery == 0) {
+            std::string why;
+            const std::string path = shotFolder + "/" + std::to_string(frames.size()) + ".png";
+            if (!platform::window::SaveWindowShot(SDL_GL_GetCurrentWindow(), path, why))
+                fprintf(stderr, "shot %s: %s\n", path.c_str(), why.c_str());
         }
         lastCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     }
@@ -516,6 +527,54 @@ void ReportWholeRun(bool multisample) {
     fflush(stdout);
 }
 
+// --diff OLD NEW: each shot of OLD against NEW's shot of that name; the shots that differ, with
+// the pixels that differ and the largest difference of a channel. Failure when a shot is
+// missing or any channel differs by more than 1.
+int DiffShots(const std::string& oldFolder, const std::string& newFolder) {
+    auto load = [](const std::filesystem::path& path, platform::gfx::Image& image) {
+        std::string bytes, error;
+        if (FILE* f = fopen(path.c_str(), "rb")) {
+            char chunk[65536];
+            for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
+                bytes.append(chunk, n);
+            fclose(f);
+        }
+        return platform::gfx::DecodePng(bytes.data(), bytes.size(), image, error);
+    };
+    std::vector<std::filesystem::path> shots;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(oldFolder, ec))
+        if (entry.path().extension() == ".png")
+            shots.push_back(std::filesystem::relative(entry.path(), oldFolder));
+    std::sort(shots.begin(), shots.end());
+    uint32_t differing = 0, worst = 0, bad = 0;
+    for (const auto& shot : shots) {
+        platform::gfx::Image a, b;
+        if (!load(oldFolder / shot, a) || !load(newFolder / shot, b) || a.width != b.width ||
+            a.height != b.height) {
+            printf("%s: missing or of another size\n", shot.c_str());
+            ++bad;
+            continue;
+        }
+        uint32_t pixels = 0, most = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            uint32_t d = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                d = std::max(d, uint32_t(std::abs(int((a.pixels[i] >> shift) & 0xFF) -
+                                                  int((b.pixels[i] >> shift) & 0xFF))));
+            pixels += d != 0;
+            most = std::max(most, d);
+        }
+        if (pixels) {
+            printf("%s: %u pixels differ, by %u at most\n", shot.c_str(), pixels, most);
+            ++differing;
+        }
+        worst = std::max(worst, most);
+    }
+    printf("%zu shots, %u differ, largest difference %u, %u missing\n", shots.size(), differing, worst, bad);
+    return shots.empty() || bad || worst > 1 ? 1 : 0;
+}
+
 AGAudioManagerImpl* MakePulledAudio() { return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull); }
 
 // One run with that multisampling setting stored; its lines on stdout.
@@ -619,10 +678,12 @@ int main(int argc, char** argv) {
             ++i;
         else if (arg == "--layers")
             g_meter.layers = true;
+        else if (arg == "--diff" && value && i + 2 < argc)
+            return DiffShots(argv[i + 1], argv[i + 2]);
         else {
             fprintf(stderr,
                     "usage: %s [--frames N] [--shots DIR] [--shot-every N] [--layers] [--msaa 0|1] "
-                    "[--match won|lost] [--size WxH]\n",
+                    "[--match won|lost] [--size WxH] | --diff OLD NEW\n",
                     argv[0]);
             return 2;
         }
