@@ -12,6 +12,16 @@
 // llvmpipe counts a fragment before its depth test, so geometry hidden behind nearer geometry
 // counts too).
 //
+// With --match won|lost it plays instead the whole run of .ci/play's replay (the first start,
+// the menus, the tutorial, the won or the lost match, back to the main menu, quit) with the
+// replay's speed set to 1 and its shots and X pointer moves left out, every frame measured, and
+// reports per part of the match (told by the screen shown and the match's phase): frames, frames
+// drawn, the process's CPU per drawn frame (the ticks since the drawn frame before, its drawing
+// waited for) as median, 95th and 99th percentile and maximum, and fragments per window pixel
+// (mean and most). A tick of over 250 ms of CPU counts as a load: left out of the figures, and
+// named with its length; the first 25 s (the opening's clips) are left out too. With --layers,
+// each part's frame a second into it is broken down as above.
+//
 //   SDL_VIDEODRIVER=offscreen build/bench/match_bench [--frames N] [--shots DIR] [--layers]
 //     --frames N   frames in each measured stretch (default 300)
 //     --shots DIR  PNG shots of the measured stretches (every 60th frame) into DIR, to compare
@@ -21,6 +31,10 @@
 //                  renderable, and the renderables drawn unseen (slow; the CPU figures then
 //                  count those extra frames)
 //     --msaa 0|1   one run only, with that multisampling setting
+//     --match won|lost  the whole run of that match, multisampling off unless --msaa 1
+//     --size WxH   the window's size (default 800x600)
+//   With --match, --shots takes a shot every --shot-every frames of the whole run (named by
+//   frame), outside the CPU figures; --diff OLD NEW compares two such folders, shot by shot.
 #include <SDL2/SDL.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -28,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -54,14 +69,18 @@
 #include "game/QZ2011Prog.h"
 #include "game/rules/QZ11Phases.h"
 #include "gameservices/bridge/FileSystem.h"
+#include "gameservices/widget/Screen.h"
 #include "gameservices/widget/ScreenManager.h"
 #include "gameservices/widget/SoftKeyboard.h"
+#include "gameservices/widget/WidgetReplayScreen.h"
 #include "gameshow/CompositionManager.h"
 #include "gameshow/PlayerProfileManager.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Clock.h"
 #include "platform/gfx/GlHeaders.h"
+#include "platform/gfx/Image.h"
 #include "platform/settings/SettingsFile.h"
+#include "platform/window/Replay.h"
 #include "platform/window/WindowBackend.h"
 #include "platform/window/WindowShot.h"
 #include "questions/QuestionManager.h"
@@ -76,7 +95,56 @@ namespace {
 
 using namespace QZ2011;
 
-constexpr int kWidth = 800, kHeight = 600;
+// The window's size (--size).
+int g_width = 800, g_height = 600;
+
+// The part of a whole run the program is in: the screen shown and, in a match, its phase.
+const char* const kParts[] = {"menus", "tutorial", "face-off", "play or pass", "board", "steal", "round won",
+                              "fast money", "win and top prize", "end of show"};
+constexpr size_t kPartCount = sizeof kParts / sizeof kParts[0];
+
+size_t PartNow(i32 phase) {
+    const GameServices::Widget::Screen* screen = GameServices::Widget::ScreenManager::Instance().GetCurrentScreen();
+    const std::string name = screen ? screen->m_ScreenName.c_str() : "";
+    if (name == "ScreenTutorial")
+        return 1;
+    if (name != "ScreenGame")
+        return 0;
+    switch (phase) {
+    case PhasePlayOrPass:
+        return 3;
+    case PhaseRoundAnswers:
+    case PhaseRevealOthers:
+    case PhaseRevealRemaining:
+        return 4;
+    case PhaseSteal:
+    case PhaseStealResult:
+        return 5;
+    case PhaseRoundComplete:
+    case PhaseRoundWon:
+        return 6;
+    case PhaseFastMoneyIntro:
+    case PhaseFastMoneyFirstPlayer:
+    case PhaseFastMoneySecondPlayer:
+    case PhaseFastMoneyReveal:
+        return 7;
+    case PhaseFastMoneyWon:
+        return 8;
+    case PhaseGameEnd:
+    case PhaseGameOver:
+        return 9;
+    default:
+        return 2;
+    }
+}
+
+// Every frame of a whole run.
+struct RunFrame {
+    uint8_t part = 0;
+    bool drawn = false;
+    double cpuMs = 0;
+    GLuint query = 0;
+};
 
 double CpuMs(clockid_t clock) {
     timespec t{};
@@ -105,8 +173,64 @@ struct Meter {
     std::string shotFolder;
     uint32_t shotEvery = 60;
     bool layers = false, queries = false;
+    // A whole run: every frame, in the part partNow() tells.
+    bool whole = false;
+    std::function<size_t()> partNow;
+    std::vector<RunFrame> frames;
+    double lastCpu = -1;
+    // --layers: frames into the part, the parts broken down (bits), and what they showed.
+    uint32_t partFrames = 0, examined = 0;
+    std::string partLayers;
+
+    void WholeFrame(PCGraphicDevice& device, AGApplicationGraphics& real) {
+        RunFrame frame;
+        frame.part = uint8_t(partNow ? partNow() : 0);
+        if (queries) {
+            glGenQueries(1, &frame.query);
+            glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, frame.query);
+        }
+        real.RenderFrame();
+        if (queries)
+            glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        frame.drawn = !device.FrameSkipped();
+        // The offscreen driver's present does not make the rasteriser draw: without the wait,
+        // a frame's drawing would be counted in a later frame's CPU, dozens of frames at once.
+        if (frame.drawn)
+            glFinish();
+        if (!frame.drawn && frame.query) {
+            glDeleteQueries(1, &frame.query);
+            frame.query = 0;
+        }
+        // A frame's CPU: from the end of the frame before, the tick's update and input included.
+        const double now = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        frame.cpuMs = lastCpu < 0 ? 0 : now - lastCpu;
+        frames.push_back(frame);
+        // With --layers, each part's make-up a second into its first stretch (its CPU left out).
+        partFrames = frames.size() > 1 && frames[frames.size() - 2].part == frame.part ? partFrames + 1 : 0;
+        if (layers && partFrames == 60 && !(examined & (1u << frame.part))) {
+            examined |= 1u << frame.part;
+            Stretch named;
+            named.name = kParts[frame.part];
+            stretch = &named;
+            Layers(device);
+            stretch = nullptr;
+            partLayers += named.layers;
+        }
+        // Shots of the whole run by frame number, the shown frame whether drawn or not.
+        if (!shotFolder.empty() && frames.size() % shotEvery == 0) {
+            std::string why;
+            const std::string path = shotFolder + "/" + std::to_string(frames.size()) + ".png";
+            if (!platform::window::SaveWindowShot(SDL_GL_GetCurrentWindow(), path, why))
+                fprintf(stderr, "shot %s: %s\n", path.c_str(), why.c_str());
+        }
+        lastCpu = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    }
 
     void Frame(PCGraphicDevice& device, AGApplicationGraphics& real) {
+        if (whole) {
+            WholeFrame(device, real);
+            return;
+        }
         if (!stretch) {
             real.RenderFrame();
             return;
@@ -152,12 +276,12 @@ struct Meter {
             GLuint64 count = 0;
             glGetQueryObjectui64v(query, GL_QUERY_RESULT, &count);
             glDeleteQueries(1, &query);
-            return double(count) / (kWidth * kHeight);
+            return double(count) / (g_width * g_height);
         };
         auto picture = [] {
-            std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+            std::vector<uint32_t> pixels(size_t(g_width) * g_height);
             glReadBuffer(GL_FRONT);
-            glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            glReadPixels(0, 0, g_width, g_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             glReadBuffer(GL_BACK);
             return pixels;
         };
@@ -245,6 +369,11 @@ private:
     static constexpr uint64_t kLimitMs = 120000;
 
     std::vector<Step> Steps() {
+        // A whole run: the replay plays it, and its quit ends it.
+        if (g_meter.whole) {
+            g_meter.partNow = [this] { return PartNow(i32(m_context.m_GamePhase)); };
+            return {{"the replay's end", [] { return false; }, nullptr, ~uint64_t(0) / 2}};
+        }
         std::vector<Step> steps = FirstStart();
         const std::vector<Step> menu = {
             {"the main menu", [] { return PageSettled("compositionMainMenu"); },
@@ -314,6 +443,138 @@ private:
     double m_startProcess = 0, m_startThread = 0;
 };
 
+std::string g_match;
+
+// .ci/play's run of the match ("won" or "lost") for the window's size, at the game's own pace,
+// without its shots and its X pointer moves: the replay file's path, or empty.
+std::string ComposeReplay(const std::string& home, const std::string& match) {
+    const std::string source = TALLYVOX_SOURCE_DIR, out = home + "/replay";
+    const std::string build = std::filesystem::path(TALLYVOX_BUILT_CONTENT).parent_path().string();
+    const std::string replays = source + "/tests/data/replays/";
+    const std::string command =
+        "mkdir -p '" + out + "' && sed '/^at [0-9]* quit$/d' '" + replays + "first_start.txt' | cat - '" + replays +
+        "menus.txt' '" + replays + match + "_match.txt' | " +
+        R"(awk '/^speed / { print "speed 1"; next } )"
+        R"(($1 == "at" || $1 == "after") && ($3 == "shot" || $3 == "xmouse") { next } { print }')" +
+        " > '" + out + "/script.txt' && '" + source + "/.ci/play' '" + build + "' expand '" + out + "' " +
+        std::to_string(g_width) + " " + std::to_string(g_height) + " '" + out + "/script.txt'";
+    if (system(command.c_str()) != 0) {
+        fprintf(stderr, "match_bench: the replay of the %s match could not be made\n", match.c_str());
+        return {};
+    }
+    return out + "/replay.txt";
+}
+
+// The whole run's figures per part, on stdout. A drawn frame's CPU counts the skipped ticks
+// before it; the first 25 s (the opening's clips) are left out, and frames of over 250 ms.
+void ReportWholeRun(bool multisample) {
+    constexpr size_t kSkipped = 25 * 60;
+    constexpr double kLoadMs = 250;
+    struct Part {
+        std::vector<double> cpu;
+        uint32_t frames = 0;
+        double fragments = 0, most = 0;
+    };
+    std::vector<Part> parts(kPartCount + 1);
+    std::string loads;
+    double carried = 0;
+    const double pixels = double(g_width) * g_height;
+    for (size_t i = 0; i < g_meter.frames.size(); ++i) {
+        const RunFrame& f = g_meter.frames[i];
+        GLuint64 count = 0;
+        if (f.query) {
+            glGetQueryObjectui64v(f.query, GL_QUERY_RESULT, &count);
+            glDeleteQueries(1, &f.query);
+        }
+        if (i < kSkipped)
+            continue;
+        if (f.cpuMs > kLoadMs) {
+            char line[160];
+            snprintf(line, sizeof line, "load: %.0f ms in %s, %.1f s into the run\n", f.cpuMs, kParts[f.part],
+                     double(i) / 60.0);
+            loads += line;
+            carried = 0;
+            continue;
+        }
+        carried += f.cpuMs;
+        for (Part* p : {&parts[f.part], &parts[kPartCount]}) {
+            ++p->frames;
+            if (!f.drawn)
+                continue;
+            p->cpu.push_back(carried);
+            p->fragments += double(count) / pixels;
+            p->most = std::max(p->most, double(count) / pixels);
+        }
+        if (f.drawn)
+            carried = 0;
+    }
+    printf("== %s match, %d x %d, multisampling %s\n", g_match.c_str(), g_width, g_height, multisample ? "on" : "off");
+    printf("%-18s %6s %6s %7s %6s %6s %6s  %s\n", "part", "frames", "drawn", "median", "95th", "99th", "max",
+           "fragments/pixel (most)");
+    for (size_t i = 0; i <= kPartCount; ++i) {
+        Part& p = parts[i];
+        if (!p.frames)
+            continue;
+        std::sort(p.cpu.begin(), p.cpu.end());
+        auto at = [&p](double q) {
+            return p.cpu.empty() ? 0.0 : p.cpu[std::min(p.cpu.size() - 1, size_t(q * double(p.cpu.size())))];
+        };
+        printf("%-18s %6u %6zu %7.2f %6.2f %6.2f %6.2f  %.2f (%.2f)\n", i < kPartCount ? kParts[i] : "whole run",
+               p.frames, p.cpu.size(), at(0.5), at(0.95), at(0.99), p.cpu.empty() ? 0.0 : p.cpu.back(),
+               p.cpu.empty() ? 0.0 : p.fragments / double(p.cpu.size()), p.most);
+    }
+    printf("%s%s", loads.c_str(), g_meter.partLayers.c_str());
+    fflush(stdout);
+}
+
+// --diff OLD NEW: each shot of OLD against NEW's shot of that name; the shots that differ, with
+// the pixels that differ and the largest difference of a channel. Failure when a shot is
+// missing or any channel differs by more than 1.
+int DiffShots(const std::string& oldFolder, const std::string& newFolder) {
+    auto load = [](const std::filesystem::path& path, platform::gfx::Image& image) {
+        std::string bytes, error;
+        if (FILE* f = fopen(path.c_str(), "rb")) {
+            char chunk[65536];
+            for (size_t n; (n = fread(chunk, 1, sizeof chunk, f)) > 0;)
+                bytes.append(chunk, n);
+            fclose(f);
+        }
+        return platform::gfx::DecodePng(bytes.data(), bytes.size(), image, error);
+    };
+    std::vector<std::filesystem::path> shots;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(oldFolder, ec))
+        if (entry.path().extension() == ".png")
+            shots.push_back(std::filesystem::relative(entry.path(), oldFolder));
+    std::sort(shots.begin(), shots.end());
+    uint32_t differing = 0, worst = 0, bad = 0;
+    for (const auto& shot : shots) {
+        platform::gfx::Image a, b;
+        if (!load(oldFolder / shot, a) || !load(newFolder / shot, b) || a.width != b.width ||
+            a.height != b.height) {
+            printf("%s: missing or of another size\n", shot.c_str());
+            ++bad;
+            continue;
+        }
+        uint32_t pixels = 0, most = 0;
+        for (size_t i = 0; i < a.pixels.size(); ++i) {
+            uint32_t d = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                d = std::max(d, uint32_t(std::abs(int((a.pixels[i] >> shift) & 0xFF) -
+                                                  int((b.pixels[i] >> shift) & 0xFF))));
+            pixels += d != 0;
+            most = std::max(most, d);
+        }
+        if (pixels) {
+            printf("%s: %u pixels differ, by %u at most\n", shot.c_str(), pixels, most);
+            ++differing;
+        }
+        worst = std::max(worst, most);
+    }
+    printf("%zu shots, %u differ, largest difference %u, %u missing\n", shots.size(), differing, worst, bad);
+    return shots.empty() || bad || worst > 1 ? 1 : 0;
+}
+
 AGAudioManagerImpl* MakePulledAudio() { return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull); }
 
 // One run with that multisampling setting stored; its lines on stdout.
@@ -325,9 +586,15 @@ int RunOnce(bool multisample, uint32_t frames) {
     setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
     setenv("TALLYVOX_REPLAY", "", 1);
+    if (g_meter.whole) {
+        const std::string replay = ComposeReplay(home, g_match);
+        if (replay.empty())
+            return 1;
+        setenv("TALLYVOX_REPLAY", replay.c_str(), 1);
+    }
     platform::settings::SettingsFile settings;
     for (const auto& [name, value] : {std::pair{"Fullscreen", 0u}, {"Multisampling", multisample ? 1u : 0u},
-                                      {"WindowWidth", u32(kWidth)}, {"WindowHeight", u32(kHeight)}})
+                                      {"WindowWidth", u32(g_width)}, {"WindowHeight", u32(g_height)}})
         settings.SetU32(name, value);
     if (!settings.Save(platform::settings::SettingsPath(g_QZ2011Prog.GetTitle())) ||
         chdir(TALLYVOX_BUILT_CONTENT) != 0) {
@@ -353,8 +620,14 @@ int RunOnce(bool multisample, uint32_t frames) {
     int status = 1;
     {
         Run run(*app, frames);
-        const bool played = run.Play();
-        const bool granted = run.multisampled;
+        static const GameServices::Widget::WidgetReplayScreen replayScreen;
+        platform::window::SetReplayScreen(&replayScreen);
+        const bool played = run.Play() && !platform::window::ReplayFailed();
+        if (g_meter.whole) {
+            ReportWholeRun(multisample);
+            status = played ? 0 : 1;
+        }
+        const bool granted = g_meter.whole ? multisample : run.multisampled;
         for (Stretch& s : run.stretches) {
             double fragments = 0, most = 0;
             for (GLuint query : s.queries) {
@@ -363,7 +636,7 @@ int RunOnce(bool multisample, uint32_t frames) {
                 fragments += double(count);
                 most = std::max(most, double(count));
             }
-            const double n = std::max(1u, s.frames), pixels = kWidth * kHeight;
+            const double n = std::max(1u, s.frames), pixels = g_width * g_height;
             printf("%-6s msaa %d  %4u frames, %4u drawn  process %6.2f ms  main thread %5.2f ms  "
                    "fragments/pixel %.2f (most %.2f)\n",
                    s.name.c_str(), granted ? 1 : 0, s.frames, s.drawn, s.processMs / n, s.threadMs / n,
@@ -398,16 +671,26 @@ int main(int argc, char** argv) {
             g_meter.shotEvery = uint32_t(std::max(1, atoi(argv[++i])));
         else if (arg == "--msaa" && value)
             only = atoi(argv[++i]) != 0;
+        else if (arg == "--match" && value && (std::string(value) == "won" || std::string(value) == "lost"))
+            g_match = argv[++i];
+        else if (arg == "--size" && value && sscanf(value, "%dx%d", &g_width, &g_height) == 2 && g_width > 0 &&
+                 g_height > 0)
+            ++i;
         else if (arg == "--layers")
             g_meter.layers = true;
+        else if (arg == "--diff" && value && i + 2 < argc)
+            return DiffShots(argv[i + 1], argv[i + 2]);
         else {
-            fprintf(stderr, "usage: %s [--frames N] [--shots DIR] [--shot-every N] [--layers] [--msaa 0|1]\n",
+            fprintf(stderr,
+                    "usage: %s [--frames N] [--shots DIR] [--shot-every N] [--layers] [--msaa 0|1] "
+                    "[--match won|lost] [--size WxH] | --diff OLD NEW\n",
                     argv[0]);
             return 2;
         }
     }
-    if (only >= 0)
-        return RunOnce(only != 0, frames);
+    g_meter.whole = !g_match.empty();
+    if (only >= 0 || g_meter.whole)
+        return RunOnce(only > 0, frames);
     // Each setting in a process of its own: the program's singletons live once a process.
     int status = 0;
     for (const char* msaa : {"0", "1"}) {

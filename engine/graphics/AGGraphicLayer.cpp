@@ -234,6 +234,21 @@ void NoteDepthWrites(const AGRenderable& r, const PCCam& camera, const i64 (&cli
     g_depthWrites.Add(clip[0], clip[1], clip[2], clip[3]);
 }
 
+// A sprite blended by its alpha (or added by it) under the screen camera whose every vertex is
+// fully transparent changes no pixel: its draw is skipped. Its depth writes go too; the screen's
+// sprites lie in one plane, where the depth test passes them all.
+bool Transparent(const AGRenderable& r, const PCCam& camera) {
+    if (r.GetRenderableType() != AGRenderable::kSprite || camera.GetProjectionKind() != PCCam::kOrthographic)
+        return false;
+    const AGRenderAttribute& a = r.m_attribute;
+    if (a.PartCount() != 1 ||
+        (a.m_renderTypes[0] != AGRenderAttribute::kDiffuseAlpha && a.m_renderTypes[0] != AGRenderAttribute::kAdditive))
+        return false;
+    u32 color = 0;
+    const auto* sprite = dynamic_cast<const PCSprite*>(&r);
+    return sprite && sprite->DrawnColor(color) && (color >> 24) == 0;
+}
+
 // A float key made into a u32 that sorts the same way: negative values flip every bit,
 // others gain the sign bit.
 u32 OrderedKey(f32 key) {
@@ -459,6 +474,8 @@ void AGGraphicLayer::DrawList(const i64 (&clip)[4]) {
             }
             continue;
         }
+        if (Transparent(*r, *m_camera))
+            continue;
         NoteDepthWrites(*r, *m_camera, clip);
         if (r->GetRenderableType() == AGRenderable::kSelfDrawn)
             r->Draw();

@@ -264,3 +264,25 @@ TEST_F(SpriteTest, ALayerClearsDepthOnlyWhereTheSpritesBeforeItWroteDepth) {
     child.RemoveRenderable(lost);
     m_layer.RemoveChildLayer(&child);
 }
+
+// A fully transparent sprite is not drawn: the frame is the one drawn without it (where GL counts
+// fragments, with as many).
+TEST_F(SpriteTest, AFullyTransparentSpriteIsNotDrawn) {
+    PCSprite* grid = Sprite("grid", {-1, -1});
+    PCSprite* clear = Sprite("plain", {20, 20}, 0x00FFFFFFu);
+    clear->SetScale({5.0f, 5.0f});
+    Show(*grid, 1);
+    Show(*clear, 2);
+    const platform::gfx::Rect window{0, 0, i32(kWidth), i32(kHeight)};
+    auto frame = [&](bool clearShown, double& fragments) {
+        clearShown ? clear->SetFlags(AGRenderable::kActive) : clear->ClearFlags(AGRenderable::kActive);
+        m_layer.Update();
+        m_device.InvalidateFrame();
+        fragments = FrameFragments([this] { Frame(); });
+        return gfxtest::ReadPixels(Dev(), window);
+    };
+    double without = 0, with = 0;
+    const std::vector<u32> drawn = frame(false, without);
+    EXPECT_EQ(frame(true, with), drawn);
+    EXPECT_TRUE(without < 0 || with == without) << without << " " << with;
+}
