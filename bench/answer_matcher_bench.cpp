@@ -72,7 +72,7 @@ struct Fixture {
         Use();
     }
     void Use() {
-        LoadWordPairs(pairs.data(), u32(pairs.size()));
+        QZ2011::LoadWordPairs(pairs.data(), u32(pairs.size()));
         dictionary.LoadFromBytes(words.data(), u32(words.size()));
         SetMatcherDictionary(&dictionary);
     }
@@ -128,7 +128,7 @@ void GraphemeDistanceBench(benchmark::State& state, const std::string& a, const 
     Shared();
     int d = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(d = GraphemeDistance(a, b));
+        benchmark::DoNotOptimize(d = QZ2011::GraphemeDistance(a, b));
     state.SetLabel("distance " + std::to_string(d));
 }
 BENCHMARK_CAPTURE(GraphemeDistanceBench, exact, std::string("!microwave!"), std::string("!microwave!"));
@@ -146,12 +146,12 @@ void GraphemeDistanceAdversarial(benchmark::State& state) {
     for (char c = 'b'; bank.pairs.size() < 40; ++c)
         bank.pairs.push_back({std::string(1, c), {std::string(1, char(c + 1))}, {}});
     const std::string pairs = qbank::WordPairBytes(bank);
-    LoadWordPairs(pairs.data(), u32(pairs.size()));
+    QZ2011::LoadWordPairs(pairs.data(), u32(pairs.size()));
     const std::string a = "!" + std::string(57, 'a') + "x!";
     const std::string b = "!" + std::string(57, 'a') + "z!";
     int d = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(d = GraphemeDistance(a, b));
+        benchmark::DoNotOptimize(d = QZ2011::GraphemeDistance(a, b));
     state.SetLabel("distance " + std::to_string(d));
     Shared();
 }

@@ -276,7 +276,7 @@ void QZ2011GameContext::Shutdown() {
     m_AwardManager = nullptr;
     delete m_QuestionManager;
     m_QuestionManager = nullptr;
-    SetMatcherDictionary(nullptr);
+    QZ2011::SetMatcherDictionary(nullptr);
     delete m_Autocompleter;
     m_Autocompleter = nullptr;
     Step("Delete services");

@@ -19,22 +19,22 @@ constexpr size_t kSubstitutionMarkedWord = 7;
 
 }  // namespace
 
-void SetMatcherDictionary(const QZ2011::Autocompleter* dictionary) {
+void QZ2011::SetMatcherDictionary(const QZ2011::Autocompleter* dictionary) {
     g_dictionary = dictionary;
 }
 
-const QZ2011::Autocompleter* GetMatcherDictionary() {
+const QZ2011::Autocompleter* QZ2011::GetMatcherDictionary() {
     return g_dictionary;
 }
 
-std::string ToLowerCopy(std::string_view text) {
+std::string QZ2011::ToLowerCopy(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered)
         c = AsciiToLower(c);
     return lowered;
 }
 
-void SplitWords(std::string_view text, char separator, std::vector<std::string>& out) {
+void QZ2011::SplitWords(std::string_view text, char separator, std::vector<std::string>& out) {
     std::string normalised;
     normalised.reserve(text.size());
     for (char c : text) {
@@ -59,7 +59,7 @@ void SplitWords(std::string_view text, char separator, std::vector<std::string>&
     out.emplace_back(normalised, start);
 }
 
-bool IsOneEditApart(std::string_view x, std::string_view y) {
+bool QZ2011::IsOneEditApart(std::string_view x, std::string_view y) {
     if (y.size() < kShortMarkedWord)
         return false;
     size_t i = 0;
@@ -99,7 +99,7 @@ bool IsOneEditApart(std::string_view x, std::string_view y) {
     return (xLeft == 0 && yLeft <= 1) || (yLeft == 0 && xLeft == 1);
 }
 
-void PrepareTypedText(std::string_view lowered, TypedText& out) {
+void QZ2011::PrepareTypedText(std::string_view lowered, TypedText& out) {
     SplitWords(lowered, ' ', out.words);
     out.compared = u32(out.words.size() < TypedText::kComparedWords ? out.words.size()
                                                                     : TypedText::kComparedWords);
@@ -117,20 +117,20 @@ void PrepareTypedText(std::string_view lowered, TypedText& out) {
 
 int TypedText::Distance(const AnswerWord& word, u32 j) const {
     if (word.number == AnswerWord::kUnnumbered)
-        return GraphemeDistance(word.marked, marked[j]);
+        return QZ2011::GraphemeDistance(word.marked, marked[j]);
     constexpr int kUnknown = -2;
     size_t slot = size_t(word.number) * kComparedWords + j;
     if (slot >= m_distances.size())
         m_distances.resize(slot + kComparedWords, kUnknown);
     int& d = m_distances[slot];
     if (d == kUnknown)
-        d = GraphemeDistance(word.marked, marked[j]);
+        d = QZ2011::GraphemeDistance(word.marked, marked[j]);
     return d;
 }
 
 int RightAnswer::Match(const std::string& loweredText, bool lenient, const WordCounts& counts) const {
     TypedText typed;
-    PrepareTypedText(loweredText, typed);
+    QZ2011::PrepareTypedText(loweredText, typed);
     return Match(typed, lenient, counts);
 }
 
@@ -169,7 +169,7 @@ int RightAnswer::Match(const TypedText& typed, bool lenient, const WordCounts& c
                     const bool shortPair = a.size() < kShortMarkedWord || b.size() < kShortMarkedWord;
                     int d = shortPair ? (a == b ? 0 : -1) : typed.Distance(word, j);
                     if (d == -1 || (d > 0 && shortPair)) {
-                        if (lenient && typed.known[j] && a.size() >= kShortMarkedWord && IsOneEditApart(a, b))
+                        if (lenient && typed.known[j] && a.size() >= kShortMarkedWord && QZ2011::IsOneEditApart(a, b))
                             d = 1;
                         else
                             continue;

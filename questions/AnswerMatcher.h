@@ -9,13 +9,13 @@
 #include "engine/core/AGTypes.h"
 
 namespace QZ2011 {
+
 class Autocompleter;
-}
 
 // The dictionary that tells real words from others (null: no word is known). The game
 // context publishes its autocompleter here and clears it before deleting it.
-void SetMatcherDictionary(const QZ2011::Autocompleter* dictionary);
-const QZ2011::Autocompleter* GetMatcherDictionary();
+void SetMatcherDictionary(const Autocompleter* dictionary);
+const Autocompleter* GetMatcherDictionary();
 
 // A-Z to a-z; every other byte unchanged.
 std::string ToLowerCopy(std::string_view text);
@@ -31,6 +31,8 @@ void SplitWords(std::string_view text, char separator, std::vector<std::string>&
 // characters) a substitution. Greedy, as typed answers are compared left to right. Y must
 // have at least 6 characters.
 bool IsOneEditApart(std::string_view x, std::string_view y);
+
+}  // namespace QZ2011
 
 struct AnswerWord;
 
@@ -54,5 +56,9 @@ private:
     mutable std::vector<int> m_distances;  // by word number * kComparedWords + j
 };
 
+namespace QZ2011 {
+
 // Splits already lower-cased text at spaces and prepares the compared words.
 void PrepareTypedText(std::string_view lowered, TypedText& out);
+
+}  // namespace QZ2011

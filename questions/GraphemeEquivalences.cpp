@@ -54,7 +54,7 @@ u32 WordPairSet::HashMap::Find(u32 hash) const {
     return 0;
 }
 
-bool LoadWordPairs(const void* bytes, u32 size) {
+bool QZ2011::LoadWordPairs(const void* bytes, u32 size) {
     LineReader reader(bytes, size);
     std::vector<u32> hashes;
     std::vector<WordPairSet::Key> keys;
@@ -127,8 +127,8 @@ public:
             g.longestTyped[i] = 0;
             if (pa + i > a.size())
                 continue;
-            keyHash = HashTextStep(keyHash, u8(a[pa + i - 1]));
-            g.pairSeed[i] = HashTextStep(keyHash, u8('|'));
+            keyHash = QZ2011::HashTextStep(keyHash, u8(a[pa + i - 1]));
+            g.pairSeed[i] = QZ2011::HashTextStep(keyHash, u8('|'));
             g.longestTyped[i] = WordPairMap.LongestTyped(g.pairSeed[i]);
         }
         return g;
@@ -182,7 +182,7 @@ public:
             const size_t lastJ = std::min(maxJ, std::max<size_t>(groups.longestTyped[i], i <= same ? i : 0));
             u32 pairHash = groups.pairSeed[i];
             for (size_t j = 1; j <= lastJ; ++j) {
-                pairHash = HashTextStep(pairHash, u8(b[j - 1]));
+                pairHash = QZ2011::HashTextStep(pairHash, u8(b[j - 1]));
                 const bool exact = i == j && i <= same;
                 if (!exact && !WordPairMap.Contains(pairHash))
                     continue;
@@ -208,7 +208,7 @@ private:
 
 }  // namespace
 
-int GraphemeDistance(std::string_view a, std::string_view b) {
+int QZ2011::GraphemeDistance(std::string_view a, std::string_view b) {
     // Equal words always succeed first along the one-character exact splits.
     if (a == b)
         return 0;

@@ -45,6 +45,8 @@ private:
 // The one pair set that GraphemeDistance reads.
 extern WordPairSet WordPairMap;
 
+namespace QZ2011 {
+
 // Parses "graphtograph.bin" into WordPairMap, replacing what it held: u32 E, then E times
 // {key line; u32 n; n typed-group lines}. Reading stops at the end of the data; a truncated
 // file keeps the pairs read before the cut and is reported. Returns false when truncated.
@@ -57,3 +59,5 @@ bool LoadWordPairs(const void* bytes, u32 size);
 // are remembered, so the work grows with the product of the lengths; the question bank tool
 // bounds the answer words, which bounds a whole answer check.
 int GraphemeDistance(std::string_view a, std::string_view b);
+
+}  // namespace QZ2011

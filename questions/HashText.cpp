@@ -1,5 +1,5 @@
 #include "questions/HashText.h"
 
-u32 HashText(const char* text) {
+u32 QZ2011::HashText(const char* text) {
     return Crc32Hash(text, 0);
 }

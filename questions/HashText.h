@@ -6,6 +6,8 @@
 
 #include "engine/core/Crc32Hash.h"
 
+namespace QZ2011 {
+
 u32 HashText(const char* text);
 
 inline u32 HashText(std::string_view text) {
@@ -16,3 +18,5 @@ inline u32 HashText(std::string_view text) {
 inline u32 HashTextStep(u32 crc, u8 byte) {
     return (crc >> 8) ^ crc32_detail::kTable.v[(crc ^ byte) & 0xFFu];
 }
+
+}  // namespace QZ2011

@@ -49,7 +49,7 @@ u32 LineReader::ReadU32() {
 
 i64 LineReader::ReadDecimalLine() {
     const char* line = CutLine();
-    return line ? ParseDecimal(line) : 0;
+    return line ? QZ2011::ParseDecimal(line) : 0;
 }
 
 std::vector<char> LineReader::TakeBytes() {
@@ -59,7 +59,7 @@ std::vector<char> LineReader::TakeBytes() {
     return bytes;
 }
 
-i64 ParseDecimal(const char* text) {
+i64 QZ2011::ParseDecimal(const char* text) {
     if (!text)
         return 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

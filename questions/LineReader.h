@@ -41,6 +41,10 @@ private:
     bool m_failed = false;
 };
 
+namespace QZ2011 {
+
 // The C library's atoi on ASCII text, without locale: white space, an optional sign, then
 // digits; saturates at the i64 range instead of overflowing.
 i64 ParseDecimal(const char* text);
+
+}  // namespace QZ2011

@@ -27,10 +27,10 @@ bool RightAnswer::Parse(LineReader& reader) {
                 break;
             Wording wording;
             wording.text = line;
-            SplitWords(line, '_', words);
+            QZ2011::SplitWords(line, '_', words);
             for (std::string& word : words) {
                 AnswerWord entry;
-                entry.hash = HashText(word);
+                entry.hash = QZ2011::HashText(word);
                 entry.marked = "!" + word + "!";
                 entry.text = std::move(word);
                 wording.words.push_back(std::move(entry));
@@ -49,7 +49,7 @@ void RightAnswer::NumberWords(std::unordered_map<std::string, u32>& numbers) {
                 word.number = numbers.emplace(word.text, u32(numbers.size())).first->second;
 }
 
-void CountAnswerWords(const RightAnswer& answer, WordCounts& counts) {
+void QZ2011::CountAnswerWords(const RightAnswer& answer, WordCounts& counts) {
     std::vector<u32> hashes;
     for (const WordingGroup& group : answer.Groups())
         for (const Wording& wording : group.wordings)

@@ -75,10 +75,10 @@ private:
     std::vector<WordingGroup> m_groups;
 };
 
+namespace QZ2011 {
+
 // Adds the answer's distinct words to the question's word counts.
 void CountAnswerWords(const RightAnswer& answer, WordCounts& counts);
-
-namespace QZ2011 {
 
 class Question {
 public:

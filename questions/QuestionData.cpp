@@ -4,7 +4,7 @@
 #include "engine/core/AGResourceManager.h"
 #include "engine/core/Crc32Hash.h"
 
-bool ReadQuestionDataFile(const char* name, const std::function<void(const void*, u32)>& parse) {
+bool QZ2011::ReadQuestionDataFile(const char* name, const std::function<void(const void*, u32)>& parse) {
     AGResourceManager* manager = AGResourceManager::Get();
     AGBaseProvider* provider = manager ? manager->GetProvider(TypeKey::Data) : nullptr;
     if (!provider)

@@ -7,6 +7,10 @@
 
 #include "engine/core/AGTypes.h"
 
+namespace QZ2011 {
+
 // Calls parse with the file's bytes and returns true; returns false without calling it when
 // no mounted package holds the file (or it is empty) or no "data" provider is registered.
 bool ReadQuestionDataFile(const char* name, const std::function<void(const void*, u32)>& parse);
+
+}  // namespace QZ2011

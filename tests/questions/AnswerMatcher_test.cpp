@@ -17,6 +17,12 @@
 
 namespace {
 
+using QZ2011::IsOneEditApart;
+using QZ2011::LoadWordPairs;
+using QZ2011::SetMatcherDictionary;
+using QZ2011::SplitWords;
+using QZ2011::ToLowerCopy;
+
 bool Load(QZ2011::Autocompleter& dictionary, const std::string& bytes) {
     return dictionary.LoadFromBytes(bytes.data(), u32(bytes.size()));
 }

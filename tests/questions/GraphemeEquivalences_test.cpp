@@ -11,6 +11,10 @@
 
 namespace {
 
+using QZ2011::GraphemeDistance;
+using QZ2011::HashText;
+using QZ2011::LoadWordPairs;
+
 class GraphemeDistanceTest : public ::testing::Test {
 protected:
     void TearDown() override { WordPairMap.Clear(); }

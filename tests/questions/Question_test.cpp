@@ -110,8 +110,8 @@ TEST(LineReader, LinesEndAtCrOrLfACrTakesTheNextByteAndCountsFollowUnaligned) {
                                                     {"9223372036854775808", INT64_MAX},
                                                     {"-99999999999999999999", -INT64_MAX}};
     for (const auto& [text, value] : decimals)
-        EXPECT_EQ(ParseDecimal(text), value) << text;
-    EXPECT_EQ(ParseDecimal(nullptr), 0);
+        EXPECT_EQ(QZ2011::ParseDecimal(text), value) << text;
+    EXPECT_EQ(QZ2011::ParseDecimal(nullptr), 0);
 }
 
 // The sample question (mixed line ends, unaligned counts) parsed with two more completion lines.
@@ -149,7 +149,7 @@ TEST_F(ParseTest, ParsesFromItsOwnCopy) {
 // A word counts once per answer that uses it, however many of its wordings repeat it.
 TEST_F(ParseTest, AWordCountsOncePerAnswer) {
     for (const auto& [word, answers] : {std::pair{"sun", 2u}, {"ball", 2u}, {"beach", 2u}, {"towel", 1u}, {"cream", 1u}})
-        EXPECT_EQ(q.GetWordCounts().at(HashText(word)), answers) << word;
+        EXPECT_EQ(q.GetWordCounts().at(QZ2011::HashText(word)), answers) << word;
 }
 
 // Completion lines are filed by their second and third characters; a separator third with a

@@ -24,7 +24,7 @@ bool IsWordingChar(char c) {
 
 std::vector<std::string> Words(const std::string& text, char separator) {
     std::vector<std::string> words;
-    SplitWords(text, separator, words);
+    QZ2011::SplitWords(text, separator, words);
     return words;
 }
 
@@ -49,7 +49,7 @@ void CheckShape(const BankQuestion& q, Diagnostics& d) {
                 if (!clean)
                     d.Error(a.place, "wording \"" + wording + "\" may hold only a-z, 0-9, spaces and _");
             }
-        std::vector<std::string> first = Words(ToLowerCopy(FirstForm(a.text)), ' ');
+        std::vector<std::string> first = Words(QZ2011::ToLowerCopy(FirstForm(a.text)), ' ');
         bool listed = false;
         for (const auto& group : a.groups)
             for (const std::string& wording : group)
@@ -94,7 +94,7 @@ void WarnSharedWords(const BankQuestion& q, Diagnostics& d) {
         for (const auto& group : q.answers[i].groups)
             for (const std::string& wording : group)
                 for (const std::string& word : Words(wording, '_'))
-                    owners[HashText(word)].insert(i);
+                    owners[QZ2011::HashText(word)].insert(i);
     for (size_t i = 0; i < q.answers.size(); ++i) {
         if (q.answers[i].groups.size() < 2)
             continue;
@@ -102,7 +102,7 @@ void WarnSharedWords(const BankQuestion& q, Diagnostics& d) {
         for (const auto& group : q.answers[i].groups)
             for (const std::string& wording : group)
                 for (const std::string& word : Words(wording, '_'))
-                    if (owners[HashText(word)].size() > 1 && warned.insert(word).second)
+                    if (owners[QZ2011::HashText(word)].size() > 1 && warned.insert(word).second)
                         d.Warning(q.answers[i].place, "\"" + word +
                                   "\" is shared with another answer and never matches in this multi-group answer");
     }
@@ -173,11 +173,11 @@ void CheckBank(const Bank& bank, Diagnostics& d) {
 
     // Judge the answers as the game will: with these equivalences and this dictionary.
     std::string pairs = WordPairBytes(bank);
-    LoadWordPairs(pairs.data(), u32(pairs.size()));
+    QZ2011::LoadWordPairs(pairs.data(), u32(pairs.size()));
     QZ2011::Autocompleter dictionary;
     std::string words = AutocompletionBytes(DictionaryWords(bank));
     dictionary.LoadFromBytes(words.data(), u32(words.size()));
-    const QZ2011::Autocompleter* previous = GetMatcherDictionary();
+    const QZ2011::Autocompleter* previous = QZ2011::GetMatcherDictionary();
     SetMatcherDictionary(&dictionary);
     for (const BankQuestion& q : bank.questions)
         CheckJudgements(q, d);

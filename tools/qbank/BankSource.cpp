@@ -90,7 +90,7 @@ void ReadDecadeSource(const std::string& text, const std::string& fileName, int 
                 diagnostics.Error(place, "answer points \"" + points + "\" are not a number");
                 return;
             }
-            answer.points = u32(ParseDecimal(points.c_str()));
+            answer.points = u32(QZ2011::ParseDecimal(points.c_str()));
             answer.text = Trim(rest.substr(space, colon - space));
             for (const std::string& group : SplitTrimmed(rest.substr(colon + 1), '|'))
                 answer.groups.push_back(SplitTrimmed(group, ','));

@@ -75,7 +75,7 @@ std::vector<std::string> DictionaryWords(const Bank& bank) {
         for (const BankAnswer& answer : question.answers)
             for (const auto& group : answer.groups)
                 for (const std::string& wording : group) {
-                    SplitWords(wording, '_', split);
+                    QZ2011::SplitWords(wording, '_', split);
                     for (const std::string& word : split)
                         if (!word.empty() && word.find(' ') == std::string::npos)
                             words.insert(word);

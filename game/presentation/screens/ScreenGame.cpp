@@ -392,7 +392,7 @@ void ScreenGame::onRoundStart(Member member) {
     ResetRoundDisplay();
 }
 
-void ScreenGame::onIgnoredEvent(Member member) { (void)member; }
+void ScreenGame::OnIgnoredEvent(Member member) { (void)member; }
 
 void ScreenGame::HideGameWon() {
     for (Widget* widget : {m_YouWinBase, m_YouWinRadial1, m_YouWinRadial2, m_YouWinParticles1, m_YouWinParticles2,

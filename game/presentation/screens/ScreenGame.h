@@ -246,7 +246,7 @@ public:
     // RoundStartEvent: ResetRoundDisplay.
     void onRoundStart(Member member);
     // The events the screen takes without acting (resume, spares 21 and 22).
-    void onIgnoredEvent(Member member);
+    void OnIgnoredEvent(Member member);
 
     // Sequence components and banners.
     void ShowComponent(const TString<char>& name);
@@ -271,7 +271,7 @@ public:
     // Fast money.
     void onFastMoneyStart(Member member);
     void onFastMoneyAnswerEntered();
-    void onFastMoneyTimeUp();
+    void OnFastMoneyTimeUp();
     void onFastMoneySecondPlayer(Member member);
     void onFastMoneyReveal(Member member);
     // A fast-money turn's keyboard shows with its opening but takes typing and Enter only once
@@ -286,7 +286,7 @@ public:
     void onQuitCancelled();
     void onAchievementUnlocked(Member member);
     // "UnPause" (Escape): leaves the in-game menu, as its resume button does.
-    void onUnPauseAction(GameServices::KorvoGame::TeamActionData* data);
+    void OnUnPauseAction(GameServices::KorvoGame::TeamActionData* data);
     // A clickable widget of the loaded screen lies under the window point: a click there is the
     // widget's, not the buzzer's.
     bool ControlAt(f32 x, f32 y) const;
@@ -495,7 +495,7 @@ protected:
     MemberDelegate m_FaceOffQuestionDelegate{this, &ScreenGame::onFaceOffQuestion};
     MemberDelegate m_AnswerTurnDelegate{this, &ScreenGame::onAnswerTurn};
     MemberDelegate m_RoundStartDelegate{this, &ScreenGame::onRoundStart};
-    MemberDelegate m_ResumeDelegate{this, &ScreenGame::onIgnoredEvent};
+    MemberDelegate m_ResumeDelegate{this, &ScreenGame::OnIgnoredEvent};
     MemberDelegate m_FaceOffWonDelegate{this, &ScreenGame::onFaceOffWon};
     MemberDelegate m_FastMoneyStartDelegate{this, &ScreenGame::onFastMoneyStart};
     MemberDelegate m_FastMoneySecondPlayerDelegate{this, &ScreenGame::onFastMoneySecondPlayer};
@@ -509,8 +509,8 @@ protected:
     MemberDelegate m_BuzzOpenDelegate{this, &ScreenGame::onBuzzOpen};
     MemberDelegate m_OthersRevealedDelegate{this, &ScreenGame::onOthersRevealed};
     MemberDelegate m_AchievementUnlockedDelegate{this, &ScreenGame::onAchievementUnlocked};
-    MemberDelegate m_SpareEvent21Delegate{this, &ScreenGame::onIgnoredEvent};
-    MemberDelegate m_SpareEvent22Delegate{this, &ScreenGame::onIgnoredEvent};
+    MemberDelegate m_SpareEvent21Delegate{this, &ScreenGame::OnIgnoredEvent};
+    MemberDelegate m_SpareEvent22Delegate{this, &ScreenGame::OnIgnoredEvent};
 
     // Widgets, keyboard, menu and timer.
     Delegate m_PlayClickedDelegate{this, &ScreenGame::onPlayClicked};
@@ -528,7 +528,7 @@ protected:
     Delegate m_QuitConfirmedDelegate{this, &ScreenGame::onQuitConfirmed};
     Delegate m_QuitCancelledDelegate{this, &ScreenGame::onQuitCancelled};
     Delegate m_TimerTickDelegate{this, &ScreenGame::onTimerTick};
-    GameServices::KorvoGame::TeamActionManagerDelegate<ScreenGame> m_UnPauseDelegate{this, &ScreenGame::onUnPauseAction};
+    GameServices::KorvoGame::TeamActionManagerDelegate<ScreenGame> m_UnPauseDelegate{this, &ScreenGame::OnUnPauseAction};
     // The manager listened to at load, for the unload.
     GameServices::KorvoGame::TeamActionManager* m_UnPauseTeams = nullptr;
 

@@ -130,7 +130,7 @@ void ScreenGame::onAnswerTimeUp() {
     if (!context)
         return;
     if (context->m_GamePhase >= PhaseFastMoneyIntro) {
-        onFastMoneyTimeUp();
+        OnFastMoneyTimeUp();
         return;
     }
     // The turn is over: a waiting computer family drops its answer.

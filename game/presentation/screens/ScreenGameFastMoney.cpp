@@ -282,7 +282,7 @@ void ScreenGame::onFastMoneyAnswerEntered() {
     NextEntry(*this, *context, slot);
 }
 
-void ScreenGame::onFastMoneyTimeUp() {
+void ScreenGame::OnFastMoneyTimeUp() {
     QZ2011GameContext* context = QZ2011GameContext::Current();
     if (!context || !InTurn(*context))
         return;

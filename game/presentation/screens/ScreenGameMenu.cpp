@@ -98,7 +98,7 @@ bool ScreenGame::onWindowActivated() {
     return true;
 }
 
-void ScreenGame::onUnPauseAction(GameServices::KorvoGame::TeamActionData*) {
+void ScreenGame::OnUnPauseAction(GameServices::KorvoGame::TeamActionData*) {
     // Under the quit prompt Escape does nothing: the prompt has its own buttons.
     CompositionManager& menus = CompositionManager::Instance();
     if (!m_QuitPromptOpen && InGamePopup(menus.m_PopupState))

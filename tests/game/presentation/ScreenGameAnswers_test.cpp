@@ -493,7 +493,7 @@ TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
         StartFirstTurn(c.first);
         for (const std::string& text : c.entries)
             Enter(text);
-        Screen().onFastMoneyTimeUp();
+        Screen().OnFastMoneyTimeUp();
         EXPECT_EQ(Stored(), c.stored);
         EXPECT_TRUE(i32(context.m_GamePhase) == QZ2011::PhaseFastMoneyReveal && !Visible("SoftKeyboardWidget") &&
                     !Visible("BlackBackground") && !Visible("QuestionPanel") && !context.m_AnswerEntryOpen);
@@ -602,11 +602,11 @@ TEST_F(ScreenGameAnswers, FastMoneyEnd) {
     EXPECT_EQ(Playing(), "fast_money_round_reveal_others_left");
     GameShow::PlayerProfileManager::Instance()->ClearPlayers();
     StartFirstTurn();
-    Screen().onFastMoneyTimeUp();
+    Screen().OnFastMoneyTimeUp();
     EXPECT_TRUE(Playing() == "fast_money_round2" && Visible("FMTotal1")) << "nothing typed: revealed at once";
     StartSecondTurn();
     match().HideAllContestants();
-    Screen().onFastMoneyTimeUp();
+    Screen().OnFastMoneyTimeUp();
     EXPECT_TRUE(Playing() == "end_game_normal_win_left" && Member(0)->Visible && !Member(4)->Visible)
         << "the winners stand on their podiums";
     EXPECT_TRUE(log.Contains("ScreenGame : no profile takes the fast money prize of 0"));

@@ -60,7 +60,7 @@ TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLi
     qbank::Diagnostics d = Check(kGood, "c > k\n");
     EXPECT_TRUE(d.Errors().empty()) << d.Errors()[0];
     EXPECT_TRUE(d.Warnings().empty() && WordPairMap.IsEmpty());
-    EXPECT_EQ(GetMatcherDictionary(), nullptr);
+    EXPECT_EQ(QZ2011::GetMatcherDictionary(), nullptr);
     EXPECT_TRUE(Check("", "", "? 20-0001 Q\n= 1 A: a\n- b\n").Errors().empty()) << "20- ids are 00s";
 
     // A word a multi-group answer cannot use is warned of.
@@ -122,7 +122,7 @@ TEST(BankChecker, AQuestionAtTheLimitsJudgesAnyTypedTextQuickly) {
 
     const std::string file = qbank::QuestionFileBytes(bank.questions[0]);
     const std::string pairs = qbank::WordPairBytes(bank);
-    LoadWordPairs(pairs.data(), u32(pairs.size()));
+    QZ2011::LoadWordPairs(pairs.data(), u32(pairs.size()));
     double slowest = 0;
     for (size_t first : {6, 12, 16, 20, 24, 32}) {
         std::string typed;
@@ -141,7 +141,7 @@ TEST(BankChecker, AQuestionAtTheLimitsJudgesAnyTypedTextQuickly) {
         int result = 0;
         slowest = std::max(slowest, BestOfMs(15, [&] { result = q.CheckAnswer(typed); }));
         EXPECT_EQ(result, -1);
-        SetMatcherDictionary(nullptr);
+        QZ2011::SetMatcherDictionary(nullptr);
     }
     WordPairMap.Clear();
     EXPECT_LT(slowest, 2.0 * TimingScale());

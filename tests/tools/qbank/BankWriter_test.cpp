@@ -20,8 +20,8 @@ TEST(BankWriter, ListPairsAndDictionaryReadBackThroughTheGameParsers) {
     EXPECT_EQ(qbank::ListBytes(bank), "70-0001\r\n00-0001\r\n");
 
     std::string pairs = qbank::WordPairBytes(bank);
-    ASSERT_TRUE(LoadWordPairs(pairs.data(), u32(pairs.size())));
-    EXPECT_EQ(GraphemeDistance("!cent!", "!sent!"), 1);
+    ASSERT_TRUE(QZ2011::LoadWordPairs(pairs.data(), u32(pairs.size())));
+    EXPECT_EQ(QZ2011::GraphemeDistance("!cent!", "!sent!"), 1);
     WordPairMap.Clear();
 
     // Wording words (not those holding a space) and the extra words, keyed by the tool.

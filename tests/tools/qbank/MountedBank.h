@@ -26,7 +26,7 @@ struct MountedBank {
         SetMatcherDictionary(&dictionary);
     }
     ~MountedBank() {
-        SetMatcherDictionary(nullptr);
+        QZ2011::SetMatcherDictionary(nullptr);
         manager.reset();
         package.Unmount();
         AGResourceManager::SetInstance(nullptr);
