@@ -133,7 +133,7 @@ TEST(ContentChecker, BuiltContentCountsTwiceHeldAndUnused) {
               "content check: 15 packages, 85 sequences, 960 bank answers, 158 ScreenGame widgets, 177 menu widgets, "
               "17 tutorial widgets, 3 loading widgets, 3 start-up widgets, 10 popups, 15376 laid-out texts, 54 PRSC "
               "animations, 12 level files, 12 default looks, 48 opponent looks, 20 award titles, 77 cue events, 333 "
-              "sound descriptors");
+              "sound descriptors, 10 show cameras");
     // A sprite that draws with no material leaves its material, slot and picture to nobody: each
     // is a warning, and a warning alone fails nothing.
     std::string bytes = FileContents(content.Dir().File("out/Global2D/cursor.spt"));
