@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/graphics/AGVertexBuffer.h"
+#include "engine/graphics/PCDeviceLock.h"
 #include "engine/graphics/PCTexture.h"
 #include "tests/engine/graphics/DrawingTestSupport.h"
 #include "tests/engine/graphics/GraphicsTestBytes.h"
