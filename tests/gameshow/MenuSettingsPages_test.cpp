@@ -971,6 +971,13 @@ TEST(MenuCursor, ALostMembersCursorIsStoppedAndHidden) {
     menu->CreatePlayerCursor(&other);
     menu->CreatePlayerCursor(&other);
     EXPECT_TRUE(log.Contains("no player cursor PlayerCursor0") && log.Count("no component level PlayerCursors") == 1);
+    // A device beyond the team's members (here none at all) makes no cursor.
+    const size_t lines = log.Lines().size();
+    for (i32 id : {0, 8}) {
+        GameServices::Bridge::DeviceInfos infos{id, nullptr};
+        connected.Fire(infos);
+    }
+    EXPECT_EQ(log.Lines().size(), lines);
     menu.reset();  // a menu gone listens no more
     EXPECT_EQ(connected.Count() + lost.Count(), listeners);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/graphics/AGVertexBuffer.h"
+#include "engine/graphics/PCDeviceLock.h"
 #include "engine/graphics/PCTexture.h"
 #include "tests/support/DrawingTestSupport.h"
 #include "tests/support/FragmentQuery.h"
