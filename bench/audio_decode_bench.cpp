@@ -37,7 +37,9 @@ constexpr int kVoices = 16;
 constexpr int kTicks = 180;
 constexpr auto kTickPeriod = std::chrono::microseconds(16667);
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double ThreadCpuMs() {
     timespec ts;
@@ -54,9 +56,8 @@ public:
         authoring::PackageWriter writer;
         for (int i = 0; i < 4; ++i) {
             const std::string base = "s" + std::to_string(i);
-            const authoring::Pcm16 pcm = i % 2 == 0
-                                             ? authoring::MakeNoise(44100 * 4, 44100, 2, 0.3, uint32_t(i + 1))
-                                             : authoring::MakeTone(220.0 * (i + 1), 44100 * 4, 44100, 1, 0.3);
+            const authoring::Pcm16 pcm = i % 2 == 0 ? authoring::MakeNoise(44100 * 4, 44100, 2, 0.3, uint32_t(i + 1))
+                                                    : authoring::MakeTone(220.0 * (i + 1), 44100 * 4, 44100, 1, 0.3);
             writer.Add(base + ".ogg", TypeKey::Data, authoring::EncodeOggVorbis(pcm));
             writer.Add(base + ".snd", TypeKey::Sound, authoring::MakeSoundDescriptor(base + ".ogg", false));
         }

@@ -423,8 +423,8 @@ private:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(size), GLsizei(size), 0, GL_BGRA,
-                     GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(size), GLsizei(size), 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                     texels.data());
         return name;
     }
 
@@ -462,7 +462,8 @@ private:
 
     void DrawModels() {
         using namespace platform::gfx;
-        const Matrix view = MatrixLookAtLH({kEye[0], kEye[1], kEye[2]}, {kTarget[0], kTarget[1], kTarget[2]}, {0, 1, 0});
+        const Matrix view =
+            MatrixLookAtLH({kEye[0], kEye[1], kEye[2]}, {kTarget[0], kTarget[1], kTarget[2]}, {0, 1, 0});
         const Matrix fix = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 0, -1, 1}};
         const Matrix projection =
             MatrixMultiply(MatrixPerspectiveFovLH(kFovY, float(kWidth) / float(kHeight), kNear, kFar), fix);

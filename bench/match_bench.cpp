@@ -99,8 +99,8 @@ using namespace QZ2011;
 int g_width = 800, g_height = 600;
 
 // The part of a whole run the program is in: the screen shown and, in a match, its phase.
-const char* const kParts[] = {"menus", "tutorial", "face-off", "play or pass", "board", "steal", "round won",
-                              "fast money", "win and top prize", "end of show"};
+const char* const kParts[] = {"menus", "tutorial",  "face-off",   "play or pass",      "board",
+                              "steal", "round won", "fast money", "win and top prize", "end of show"};
 constexpr size_t kPartCount = sizeof kParts / sizeof kParts[0];
 
 size_t PartNow(i32 phase) {
@@ -384,12 +384,13 @@ private:
         const std::vector<Step> match = IntoMatch();
         steps.insert(steps.end(), menu.begin(), menu.end());
         steps.insert(steps.end(), match.begin(), match.end());
-        steps.insert(steps.end(), {
-            {"the tutorial skipped", Elapsed(8000), nullptr, kLimitMs, [this] { SkipTutorial(); }},
-            {"the first face-off", [this] { return i32(m_context.m_GamePhase) == PhaseFaceOffBuzz; }, nullptr, kLimitMs,
-             [this] { Act(); }},
-            Measure("match"),
-        });
+        steps.insert(steps.end(),
+                     {
+                         {"the tutorial skipped", Elapsed(8000), nullptr, kLimitMs, [this] { SkipTutorial(); }},
+                         {"the first face-off", [this] { return i32(m_context.m_GamePhase) == PhaseFaceOffBuzz; },
+                          nullptr, kLimitMs, [this] { Act(); }},
+                         Measure("match"),
+                     });
         return steps;
     }
 
@@ -427,7 +428,8 @@ private:
         if (!AnswerEntryOpen() || m_turnTaken || !keyboard->m_EntryText.IsEmpty() || m_nowMs - m_submitMs < 300)
             return;
         m_turnTaken = true;
-        const Question* question = m_context.GetQuestionManager() ? m_context.GetQuestionManager()->CurrentQuestion() : nullptr;
+        const Question* question =
+            m_context.GetQuestionManager() ? m_context.GetQuestionManager()->CurrentQuestion() : nullptr;
         std::string text = "zzqx";
         for (u32 i = 0; question && i < question->AnswerCount(); ++i)
             if (!question->IsFound(i)) {
@@ -550,8 +552,7 @@ int DiffShots(const std::string& oldFolder, const std::string& newFolder) {
     uint32_t differing = 0, worst = 0, bad = 0;
     for (const auto& shot : shots) {
         platform::gfx::Image a, b;
-        if (!load(oldFolder / shot, a) || !load(newFolder / shot, b) || a.width != b.width ||
-            a.height != b.height) {
+        if (!load(oldFolder / shot, a) || !load(newFolder / shot, b) || a.width != b.width || a.height != b.height) {
             printf("%s: missing or of another size\n", shot.c_str());
             ++bad;
             continue;
@@ -560,8 +561,8 @@ int DiffShots(const std::string& oldFolder, const std::string& newFolder) {
         for (size_t i = 0; i < a.pixels.size(); ++i) {
             uint32_t d = 0;
             for (int shift = 0; shift < 32; shift += 8)
-                d = std::max(d, uint32_t(std::abs(int((a.pixels[i] >> shift) & 0xFF) -
-                                                  int((b.pixels[i] >> shift) & 0xFF))));
+                d = std::max(
+                    d, uint32_t(std::abs(int((a.pixels[i] >> shift) & 0xFF) - int((b.pixels[i] >> shift) & 0xFF))));
             pixels += d != 0;
             most = std::max(most, d);
         }
@@ -575,7 +576,9 @@ int DiffShots(const std::string& oldFolder, const std::string& newFolder) {
     return shots.empty() || bad || worst > 1 ? 1 : 0;
 }
 
-AGAudioManagerImpl* MakePulledAudio() { return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull); }
+AGAudioManagerImpl* MakePulledAudio() {
+    return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull);
+}
 
 // One run with that multisampling setting stored; its lines on stdout.
 int RunOnce(bool multisample, uint32_t frames) {
@@ -593,8 +596,10 @@ int RunOnce(bool multisample, uint32_t frames) {
         setenv("TALLYVOX_REPLAY", replay.c_str(), 1);
     }
     platform::settings::SettingsFile settings;
-    for (const auto& [name, value] : {std::pair{"Fullscreen", 0u}, {"Multisampling", multisample ? 1u : 0u},
-                                      {"WindowWidth", u32(g_width)}, {"WindowHeight", u32(g_height)}})
+    for (const auto& [name, value] : {std::pair{"Fullscreen", 0u},
+                                      {"Multisampling", multisample ? 1u : 0u},
+                                      {"WindowWidth", u32(g_width)},
+                                      {"WindowHeight", u32(g_height)}})
         settings.SetU32(name, value);
     if (!settings.Save(platform::settings::SettingsPath(g_QZ2011Prog.GetTitle())) ||
         chdir(TALLYVOX_BUILT_CONTENT) != 0) {
@@ -637,10 +642,11 @@ int RunOnce(bool multisample, uint32_t frames) {
                 most = std::max(most, double(count));
             }
             const double n = std::max(1u, s.frames), pixels = g_width * g_height;
-            printf("%-6s msaa %d  %4u frames, %4u drawn  process %6.2f ms  main thread %5.2f ms  "
-                   "fragments/pixel %.2f (most %.2f)\n",
-                   s.name.c_str(), granted ? 1 : 0, s.frames, s.drawn, s.processMs / n, s.threadMs / n,
-                   s.queries.empty() ? -1.0 : fragments / double(s.queries.size()) / pixels, most / pixels);
+            printf(
+                "%-6s msaa %d  %4u frames, %4u drawn  process %6.2f ms  main thread %5.2f ms  "
+                "fragments/pixel %.2f (most %.2f)\n",
+                s.name.c_str(), granted ? 1 : 0, s.frames, s.drawn, s.processMs / n, s.threadMs / n,
+                s.queries.empty() ? -1.0 : fragments / double(s.queries.size()) / pixels, most / pixels);
             printf("%s", s.layers.c_str());
         }
         fflush(stdout);

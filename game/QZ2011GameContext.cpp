@@ -41,13 +41,18 @@ bool PhaseForbidsSkipping(i32 phase) {
 
 }  // namespace
 
-const char* const QZ2011GameContext::kPackages[kPackageCount] = {
-    "GlobalXml.dir",          "Global2D.dir",
-    "Global3D.dir",           "CharactereXML.dir",
-    "GameQuestions.dir",      "GameAudios.dir",
-    "GameAudiosNotStreamed.dir", "MenuXmls.dir",
-    "general_globalgameassets.dir", "specific_globalgameassets.dir",
-    "gameshowavatar3d.dir",   "gameshowavatarxmls.dir"};
+const char* const QZ2011GameContext::kPackages[kPackageCount] = {"GlobalXml.dir",
+                                                                 "Global2D.dir",
+                                                                 "Global3D.dir",
+                                                                 "CharactereXML.dir",
+                                                                 "GameQuestions.dir",
+                                                                 "GameAudios.dir",
+                                                                 "GameAudiosNotStreamed.dir",
+                                                                 "MenuXmls.dir",
+                                                                 "general_globalgameassets.dir",
+                                                                 "specific_globalgameassets.dir",
+                                                                 "gameshowavatar3d.dir",
+                                                                 "gameshowavatarxmls.dir"};
 
 QZ2011GameContext::QZ2011GameContext() {
     m_GamePhase = QZ2011::PhaseNone;
@@ -92,8 +97,8 @@ void QZ2011GameContext::UnregisterPages() {
     GameShow::CompositionManager& pages = GameShow::CompositionManager::Instance();
     for (GameShow::CompositionBase* page : std::initializer_list<GameShow::CompositionBase*>{
              &m_AwardsPage, &m_BasicLookPage, &m_ConnectionErrorPage, &m_GroupAwardsPage, &m_KeyboardPage,
-             &m_WardrobePage, &m_OptionsPage, &m_MainMenuPage, &m_ProfilesPage, &m_NumberOfPlayerPage,
-             &m_CreditsPage, &m_DecadeSelector, &m_DifficultySelector})
+             &m_WardrobePage, &m_OptionsPage, &m_MainMenuPage, &m_ProfilesPage, &m_NumberOfPlayerPage, &m_CreditsPage,
+             &m_DecadeSelector, &m_DifficultySelector})
         pages.UnregisterComposition(page->GetName(), page);
 }
 
@@ -116,7 +121,9 @@ void QZ2011GameContext::NotifyAwardUnlocked(const TString<char>& title, bool isN
     m_AwardsPage.UnlockAward(title, isNew);
 }
 
-QZ2011GameContext* QZ2011GameContext::Current() { return dynamic_cast<QZ2011GameContext*>(BaseGame::Current()); }
+QZ2011GameContext* QZ2011GameContext::Current() {
+    return dynamic_cast<QZ2011GameContext*>(BaseGame::Current());
+}
 
 void QZ2011GameContext::Initialize() {
     if (m_Started)
@@ -206,7 +213,7 @@ void QZ2011GameContext::Update(u32 frameMs) {
     BaseGame::Update(frameMs);
     if (m_MenuTickMs < kMenuTickCapMs)
         m_MenuTickMs = frameMs > std::numeric_limits<u32>::max() - m_MenuTickMs ? std::numeric_limits<u32>::max()
-                                                                               : m_MenuTickMs + frameMs;
+                                                                                : m_MenuTickMs + frameMs;
     m_SkipAllowed = SkipAllowed() ? 1 : 0;
 }
 
@@ -216,8 +223,7 @@ bool QZ2011GameContext::SkipAllowed() const {
         m_ScreenGame.m_QuitPromptOpen)
         return false;
     const GameShow::Sequence* sequence = m_SequenceManager ? m_SequenceManager->GetCurrentSequence() : nullptr;
-    if (sequence && sequence->m_Skippable && m_CurrentFamily != kPlayerOneFamily &&
-        m_CurrentFamily != kPlayerTwoFamily)
+    if (sequence && sequence->m_Skippable && m_CurrentFamily != kPlayerOneFamily && m_CurrentFamily != kPlayerTwoFamily)
         return true;
     return m_TwoPlayers == 0 && m_AIBusy;
 }

@@ -126,8 +126,7 @@ public:
     // The left or right family's member index steps to its next member: 0, 2, 1, 3 with the
     // family's order flag set, 2, 0, 3, 1 with it clear; from 4 to the first of these.
     void NextFamilyMember(bool leftFamily);
-    void SetSecondFamilyMemberNames(TString<char> name0, TString<char> name1, TString<char> name2,
-                                    TString<char> name3);
+    void SetSecondFamilyMemberNames(TString<char> name0, TString<char> name1, TString<char> name2, TString<char> name3);
     // The name of the right family's member at the buzzer; empty for none.
     TString<char> GetSecondFamilyMemberName() const;
     // Starts the opponent look cycle of the chosen decade and difficulty at its first look.

@@ -238,8 +238,8 @@ void QZ2011GameContext::AttachPlayerCursor(BaseTeamMember* member, i32 number) {
         level ? level->FindComponentLevel(GameShow::Menu::kCursorLevel) : nullptr;
     const bool numbered = number >= 0 && size_t(number) < std::size(GameShow::Menu::kCursorNames);
     const char* name = numbered ? GameShow::Menu::kCursorNames[number] : nullptr;
-    auto* cursor = cursors && name ? dynamic_cast<GameServices::KorvoGame::CollisionCursor*>(cursors->FindProp(name))
-                                   : nullptr;
+    auto* cursor =
+        cursors && name ? dynamic_cast<GameServices::KorvoGame::CollisionCursor*>(cursors->FindProp(name)) : nullptr;
     if (!cursor || !member) {
         if (name)
             AGReport("no player cursor %s in the level's %s", name, GameShow::Menu::kCursorLevel);

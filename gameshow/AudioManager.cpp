@@ -16,10 +16,14 @@ AudioManager& AudioManager::Instance() {
 
 u32 AudioManager::VolumeGroup(i32 audioType) {
     switch (audioType) {
-    case 0: return 0;
-    case 1: return 1;
-    case 2: return 2;
-    case 3: return 1;
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 3:
+        return 1;
     default:
         AGReport("Unknownaudio type.");
         return 0;
@@ -36,8 +40,8 @@ void AudioManager::PlaySound(const TString<char>& name, u32 stream, u32 category
     PlaySound(set, name, stream, category, audioType);
 }
 
-void AudioManager::PlaySound(GameServices::Entities::Set* set, const TString<char>& name, u32 stream,
-                             u32 category, i32 audioType) {
+void AudioManager::PlaySound(GameServices::Entities::Set* set, const TString<char>& name, u32 stream, u32 category,
+                             i32 audioType) {
     if (!set)
         return;
     // Made once per set: a sound whose file cannot be opened never loads, and asking again

@@ -18,9 +18,9 @@ public:
     static constexpr u32 kLookCount = 12;
     // The widgets under the page's root panel: the look buttons, "DoneButton", then "BackButton"
     // (optional: a layout without it is not told, and its page cannot be left but forward).
-    static constexpr const char* kWidgets[kLookCount + 2] = {"effect0", "effect1",  "effect2",    "effect3",   "effect4",
-                                                             "effect5", "effect6",  "effect7",    "effect8",   "effect9",
-                                                             "effect10", "effect11", "DoneButton", "BackButton"};
+    static constexpr const char* kWidgets[kLookCount + 2] = {
+        "effect0", "effect1", "effect2", "effect3",  "effect4",  "effect5",    "effect6",
+        "effect7", "effect8", "effect9", "effect10", "effect11", "DoneButton", "BackButton"};
     // The try request of this page.
     static constexpr u32 kTryToken = 4;
     static constexpr const char* kTryAction = "Try_All";

@@ -164,9 +164,15 @@ void CompositionManager::LoadPopups() {
     screens.ReadPopupsFile(kPopupsFile);
     // The handlers of kPopupButtons, row by row.
     IDelegate* const handlers[std::size(kPopupButtons)] = {
-        &m_ResumeGame,           &m_ReturnToMainMenu,       &m_ReturnConfirmed,
-        &m_ReturnCancelled,      &m_ProfileDeleteConfirmed, &m_ProfileDeleteCancelled,
-        &m_NameNotAvailableConfirmed, &m_QuitConfirmed,     &m_QuitCancelled,
+        &m_ResumeGame,
+        &m_ReturnToMainMenu,
+        &m_ReturnConfirmed,
+        &m_ReturnCancelled,
+        &m_ProfileDeleteConfirmed,
+        &m_ProfileDeleteCancelled,
+        &m_NameNotAvailableConfirmed,
+        &m_QuitConfirmed,
+        &m_QuitCancelled,
     };
     for (size_t i = 0; i < std::size(kPopupButtons); ++i)
         screens.SetPopupButtonCallback(kPopupButtons[i].popup, kPopupButtons[i].button, handlers[i]);

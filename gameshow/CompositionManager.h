@@ -54,8 +54,8 @@ public:
         const char* button;
     };
     static constexpr PopupButton kPopupButtons[] = {
-        {kInGameMenu, "ResumeGame"},          {kInGameMenu, "ReturnMainMenu"},   {kInGameReturnPrompt, "Confirm"},
-        {kInGameReturnPrompt, "Cancel"},      {"VerifyProfileDelete", "Confirm"}, {"VerifyProfileDelete", "Cancel"},
+        {kInGameMenu, "ResumeGame"},           {kInGameMenu, "ReturnMainMenu"},    {kInGameReturnPrompt, "Confirm"},
+        {kInGameReturnPrompt, "Cancel"},       {"VerifyProfileDelete", "Confirm"}, {"VerifyProfileDelete", "Cancel"},
         {"PlayerNameNotAvailable", "Confirm"}, {"VerifyQuit", "Confirm"},          {"VerifyQuit", "Cancel"},
     };
 

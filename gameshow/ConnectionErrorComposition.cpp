@@ -14,8 +14,9 @@ ConnectionErrorComposition::~ConnectionErrorComposition() {
 
 void ConnectionErrorComposition::Initialize(Panel* screenPanel, const TString<char>& name) {
     FindRootPanel(screenPanel, name);
-    auto* root = m_RootPanel && m_RootPanel->IsA(GameServices::Widget::TypeIds::Panel) ? static_cast<Panel*>(m_RootPanel)
-                                                                                     : nullptr;
+    auto* root = m_RootPanel && m_RootPanel->IsA(GameServices::Widget::TypeIds::Panel)
+                     ? static_cast<Panel*>(m_RootPanel)
+                     : nullptr;
     m_CancelButton = root ? Widget::FindChild(kWidgets[0], root) : nullptr;
     m_Text = root ? Widget::FindChild(kWidgets[1], root) : nullptr;
     if (!m_CancelButton)

@@ -11,8 +11,7 @@ constexpr i32 kPlayOnce = 3;
 using GameServices::MiniGame::BehaviorManager;
 
 TString<char> GameShowBehaviorCamera::BehaviorFile() {
-    return GameServices::Bridge::FileSystem::GetFilePath(GameServices::Bridge::FILE_GLOBAL_XML,
-                                                         kBehaviorFile);
+    return GameServices::Bridge::FileSystem::GetFilePath(GameServices::Bridge::FILE_GLOBAL_XML, kBehaviorFile);
 }
 
 GameShowBehaviorCamera::GameShowBehaviorCamera(GameServices::Entities::Entity* camera)

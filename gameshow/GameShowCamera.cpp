@@ -48,8 +48,7 @@ bool GameShowCamera::IsA(const u32& typeId) const {
 void GameShowCamera::Initialize() {
     m_EndKey = "";
     auto it = Attributes.m_Map.find(GameServices::Entities::TypeIds::ApplicationDataKey);
-    auto* data = it == Attributes.m_Map.end() ? nullptr
-                                              : dynamic_cast<sGameShowApplicationDataCameras*>(it->second);
+    auto* data = it == Attributes.m_Map.end() ? nullptr : dynamic_cast<sGameShowApplicationDataCameras*>(it->second);
     if (data)
         m_EndKey = data->EndKey;
     else

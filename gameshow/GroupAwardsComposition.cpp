@@ -106,7 +106,8 @@ void GroupAwardsComposition::ShowGroup(sMetaAward& group, u32 index) {
         ShowWidgetText(FindNumbered(root, kAwardName, n), award.Title);
         ShowWidgetText(FindNumbered(root, kAwardDescription, n), award.Description);
         ShowWidgetPicture(FindNumbered(root, kAwardPanel, n), award.unlocked ? kUnlockedPanel : kLockedPanel);
-        ShowWidgetPicture(FindNumbered(root, kAwardPrize, n), award.unlocked ? award.thumbnail : TString<char>(kLockedPrize));
+        ShowWidgetPicture(FindNumbered(root, kAwardPrize, n),
+                          award.unlocked ? award.thumbnail : TString<char>(kLockedPrize));
         SetMarkShown(FindNumbered(root, kAwardMedal, n), award.unlocked);
         SetMarkShown(FindNumbered(root, kAwardGlow, n), award.isNew);
         award.isNew = false;

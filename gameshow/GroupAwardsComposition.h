@@ -24,13 +24,16 @@ public:
     // The widgets under the page's root panel: the title, the group icon, each family's slots
     // 1 to 4, then back.
     static constexpr const char* kWidgets[2 + kFamilies * kSlotCount + 1] = {
-        "title",        "iconAward",    "awardName1",   "awardName2",   "awardName3",   "awardName4",
-        "awardDescription1", "awardDescription2", "awardDescription3", "awardDescription4",
-        "awardPanel1",  "awardPanel2",  "awardPanel3",  "awardPanel4",  "awardPrize1",  "awardPrize2",
-        "awardPrize3",  "awardPrize4",  "awardMedal1",  "awardMedal2",  "awardMedal3",  "awardMedal4",
-        "awardGlow1",   "awardGlow2",   "awardGlow3",   "awardGlow4",   "BackButton"};
+        "title",       "iconAward",         "awardName1",        "awardName2",        "awardName3",
+        "awardName4",  "awardDescription1", "awardDescription2", "awardDescription3", "awardDescription4",
+        "awardPanel1", "awardPanel2",       "awardPanel3",       "awardPanel4",       "awardPrize1",
+        "awardPrize2", "awardPrize3",       "awardPrize4",       "awardMedal1",       "awardMedal2",
+        "awardMedal3", "awardMedal4",       "awardGlow1",        "awardGlow2",        "awardGlow3",
+        "awardGlow4",  "BackButton"};
     // The name of a family's slot (0 to kSlotCount - 1).
-    static constexpr const char* SlotWidget(Family family, u32 slot) { return kWidgets[2 + family * kSlotCount + slot]; }
+    static constexpr const char* SlotWidget(Family family, u32 slot) {
+        return kWidgets[2 + family * kSlotCount + slot];
+    }
     static constexpr const char* kUnlockedPanel = "Award_Panel.png";
     static constexpr const char* kLockedPanel = "Award_Panel_Locked.png";
     static constexpr const char* kLockedPrize = "Awards_Locked.png";

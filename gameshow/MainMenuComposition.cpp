@@ -35,7 +35,9 @@ PCApplicationImpl* MainMenuComposition::Application() const {
     return dynamic_cast<PCApplicationImpl*>(AGApplication::Get().GetImpl());
 }
 
-KG::ICurrentGame* MainMenuComposition::Game() const { return m_Game ? m_Game : KG::ICurrentGame::Get(); }
+KG::ICurrentGame* MainMenuComposition::Game() const {
+    return m_Game ? m_Game : KG::ICurrentGame::Get();
+}
 
 GameServices::Widget::ScreenManager& MainMenuComposition::Screens() const {
     return m_Screens ? *m_Screens : GameServices::Widget::ScreenManager::Instance();
@@ -50,7 +52,9 @@ bool MainMenuComposition::CloseTrampoline(void* page) {
     return static_cast<MainMenuComposition*>(page)->OnCloseRequest();
 }
 
-void MainMenuComposition::ActivatedTrampoline(void* page) { static_cast<MainMenuComposition*>(page)->OnWindowActivated(); }
+void MainMenuComposition::ActivatedTrampoline(void* page) {
+    static_cast<MainMenuComposition*>(page)->OnWindowActivated();
+}
 
 void MainMenuComposition::DeactivatedTrampoline(void* page) {
     static_cast<MainMenuComposition*>(page)->OnWindowDeactivated();
@@ -167,8 +171,9 @@ void MainMenuComposition::onPlayClick() {
     if (const i32 slot = profiles->GetCurrentSlot(); slot != -1)
         profiles->AssignPlayer(0, slot);
     if (m_NextLevel.IsEmpty())
-        AGReport("MainMenuComposition::onPlayClick -> The next level is not set !!! Did you forget to call "
-                 "SetNextLevel(\"LevelName\") ?");
+        AGReport(
+            "MainMenuComposition::onPlayClick -> The next level is not set !!! Did you forget to call "
+            "SetNextLevel(\"LevelName\") ?");
     KG::ICurrentGame* game = Game();
     KG::GameFlowManager* flow = game ? game->GetGameFlowManager() : nullptr;
     if (!flow)
@@ -231,7 +236,9 @@ void MainMenuComposition::OnQuitConfirmed() {
         application->Quit();
 }
 
-void MainMenuComposition::OnQuitCancelled() { m_QuitPromptShown = false; }
+void MainMenuComposition::OnQuitCancelled() {
+    m_QuitPromptShown = false;
+}
 
 void MainMenuComposition::OnWindowDeactivated() {
     if (KG::ICurrentGame* game = Game())

@@ -48,7 +48,9 @@ Menu::~Menu() {
         game->UnregisterModule(&Manager());
 }
 
-CompositionManager& Menu::Manager() const { return m_Manager ? *m_Manager : CompositionManager::Instance(); }
+CompositionManager& Menu::Manager() const {
+    return m_Manager ? *m_Manager : CompositionManager::Instance();
+}
 
 void Menu::ReportOnce(u32 bit, const char* message, const char* name) {
     if (m_Reported & bit)
@@ -66,8 +68,7 @@ void Menu::LoadLevel(bool reload) {
     KG::CharacterAssemblyManager::Instance()->PreloadCharacterAssemblies();
     // The registry deletes the pool a new registration replaces.
     GameServices::Entities::GameEntityFactory::Instance()->RegisterFactory(
-        kCharacterKind,
-        new GameServices::Entities::EntityFactory<MenuCharacter>(kCharacterPool, kCharacterKind));
+        kCharacterKind, new GameServices::Entities::EntityFactory<MenuCharacter>(kCharacterPool, kCharacterKind));
     GameServices::MiniGame::BehaviorManager::Instance()->LoadBehaviors(
         GameServices::Bridge::FileSystem::GetFilePath(GameServices::Bridge::FILE_GLOBAL_XML, kBehaviorsFile));
     BaseGame* game = BaseGame::Current();

@@ -15,7 +15,9 @@ MenuScreen::~MenuScreen() {
         MenuScreen::onUnload();
 }
 
-CompositionManager& MenuScreen::Manager() const { return m_Manager ? *m_Manager : CompositionManager::Instance(); }
+CompositionManager& MenuScreen::Manager() const {
+    return m_Manager ? *m_Manager : CompositionManager::Instance();
+}
 
 void MenuScreen::onLoad() {
     Screen::onLoad();

@@ -13,9 +13,9 @@ namespace GameShow {
 
 using GameServices::KorvoGame::DeviceManager;
 using GameServices::KorvoGame::TeamActionManager;
+using GameServices::Widget::kEventClick;
 using GameServices::Widget::Panel;
 using GameServices::Widget::Widget;
-using GameServices::Widget::kEventClick;
 
 NumberOfPlayerComposition::~NumberOfPlayerComposition() {
     NumberOfPlayerComposition::Uninitialize();
@@ -57,10 +57,10 @@ void NumberOfPlayerComposition::Initialize(Panel* screenPanel, const TString<cha
 void NumberOfPlayerComposition::Uninitialize() {
     CompositionBase::Uninitialize();
     const std::pair<Widget**, IDelegate*> buttons[] = {{&m_TwoButton, &m_TwoDelegate},
-                                                        {&m_ThreeButton, &m_ThreeDelegate},
-                                                        {&m_FourButton, &m_FourDelegate},
-                                                        {&m_WardrobeButton, &m_WardrobeDelegate},
-                                                        {&m_BackButton, &m_BackDelegate}};
+                                                       {&m_ThreeButton, &m_ThreeDelegate},
+                                                       {&m_FourButton, &m_FourDelegate},
+                                                       {&m_WardrobeButton, &m_WardrobeDelegate},
+                                                       {&m_BackButton, &m_BackDelegate}};
     for (const auto& [widget, delegate] : buttons) {
         if (*widget)
             (*widget)->RemoveEventDelegate(kEventClick, delegate);

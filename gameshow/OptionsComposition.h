@@ -19,8 +19,9 @@ public:
     static constexpr const char* kName = "compositionOptions";
     // The widgets under the page's root panel: two buttons, two check boxes, three sliders, and
     // the note shown when full screen was refused (optional: a layout without it is not told).
-    static constexpr const char* kWidgets[] = {"CreditsButton", "DoneButton",  "FullScreenCheckBox", "MultiSamplingCheckBox",
-                                               "sliderSfx",     "sliderMusic", "sliderVoice",        "FullScreenNote"};
+    static constexpr const char* kWidgets[] = {"CreditsButton",         "DoneButton",    "FullScreenCheckBox",
+                                               "MultiSamplingCheckBox", "sliderSfx",     "sliderMusic",
+                                               "sliderVoice",           "FullScreenNote"};
     static constexpr const char* kCreditsPage = "compositionCredits";
     // The engine's volume categories the menu sounds are routed to.
     static constexpr u32 kMusicCategory = 0;

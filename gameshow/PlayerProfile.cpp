@@ -79,7 +79,7 @@ void PlayerProfile::ApplyDescription() {
         ApplyEntry(AvatarDescription.AnatomyParts[t], Appearance.AnatomyParts[t]);
     // An unknown assembly is reported by the lookup and leaves the live one.
     KG::CharacterAssemblyManager::Instance()->FindCharacterAssembly(AvatarDescription.CharacterAssemblyId,
-                                                                     Appearance.Assembly);
+                                                                    Appearance.Assembly);
 }
 
 Settings::Settings() {

@@ -307,7 +307,9 @@ void PlayerProfileManager::OnTeamMemberRemoved(BaseTeamMember* member) {
         teamActions->DisconnectMember(member);
 }
 
-Settings* PlayerProfileManager::GetSettings() { return m_Document ? &m_Document->GetSettings() : nullptr; }
+Settings* PlayerProfileManager::GetSettings() {
+    return m_Document ? &m_Document->GetSettings() : nullptr;
+}
 
 PlayerProfile* PlayerProfileManager::GetSlot(i32 slot) {
     PlayerProfile* profile = m_Document ? m_Document->GetSavedGameAt(slot) : nullptr;
@@ -336,7 +338,9 @@ i32 PlayerProfileManager::GetPlayerSlot(i32 playerId) const {
     return it != m_Players.end() ? it->second : -1;
 }
 
-void PlayerProfileManager::AddIntegerAttributeName(const char* name) { AddAttribute(name ? name : ""); }
+void PlayerProfileManager::AddIntegerAttributeName(const char* name) {
+    AddAttribute(name ? name : "");
+}
 
 bool PlayerProfileManager::HasAttribute(const char* name) const {
     return CustomAttributeDecoratorManager::HasAttribute(TString<char>(name ? name : ""));

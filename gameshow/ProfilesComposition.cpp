@@ -14,9 +14,9 @@
 namespace GameShow {
 
 using GameServices::Widget::Image;
+using GameServices::Widget::kEventClick;
 using GameServices::Widget::Panel;
 using GameServices::Widget::Widget;
-using GameServices::Widget::kEventClick;
 namespace TypeIds = GameServices::Widget::TypeIds;
 
 namespace {

@@ -18,8 +18,7 @@ void EntitySequencer::onSequenceEvent(const TString<char>& name, const TString<c
         AGReport("EntitySequencer : can't find the Sequenceable Entity called '%s' !!!", target.c_str());
 }
 
-void CameraSequencer::onSequenceEvent(const TString<char>& name, const TString<char>& target,
-                                      const TString<char>&) {
+void CameraSequencer::onSequenceEvent(const TString<char>& name, const TString<char>& target, const TString<char>&) {
     if (!m_Set) {
         AGReport("CameraSequencer::onSequenceEvent : the set is NULL !!! Did you forget to initialize it ?");
         return;

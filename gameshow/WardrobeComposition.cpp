@@ -28,7 +28,7 @@ const struct {
     u32 token;
     const char* action;
 } kTryOns[WardrobeComposition::kTabCount] = {
-    {1, MenuActions::kTryHead}, {1, MenuActions::kTryHead},   {2, MenuActions::kTryTop},
+    {1, MenuActions::kTryHead},   {1, MenuActions::kTryHead},   {2, MenuActions::kTryTop},
     {3, MenuActions::kTryBottom}, {3, MenuActions::kTryBottom}, {1, MenuActions::kTryHead},
 };
 constexpr u32 kHairStyle = 3;
@@ -307,8 +307,8 @@ void WardrobeComposition::OnDoneClick() {
         profiles.WriteSavedGame();
     }
     CompositionManager& manager = GetManager();
-    const TString<char> back =
-        manager.m_ReturnComposition.IsEmpty() ? TString<char>(CompositionManager::kMainMenu) : manager.m_ReturnComposition;
+    const TString<char> back = manager.m_ReturnComposition.IsEmpty() ? TString<char>(CompositionManager::kMainMenu)
+                                                                     : manager.m_ReturnComposition;
     manager.SetNextComposition(this, back);
 }
 

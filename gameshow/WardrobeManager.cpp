@@ -72,7 +72,6 @@ void AppendNames(const Entries& entries, std::vector<TString<char>>& out) {
         out.push_back(WardrobeManager::CutExtension(entry.Name));
 }
 
-
 // The first listed part named name + ".mdl".
 template <typename Part>
 Part* FindIn(const ContainerFactory<Part>& parts, const TString<char>& name) {
@@ -125,8 +124,10 @@ void WardrobeManager::LoadDefaultAssemblies() {
     m_DefaultLoaded = ReadAssemblies(kDefaultFile, m_DefaultAssemblies);
     for (const auto& record : m_DefaultAssemblies) {
         const bool male = record.Gender == CharacterAssembly::kMale;
-        ReadPartFile(record.Wardrobe, "WardRobe", (male ? m_MaleDefaultWardrobes : m_FemaleDefaultWardrobes)[record.Name]);
-        ReadPartFile(record.Anatomy, "AnatomyPart", (male ? m_MaleDefaultAnatomies : m_FemaleDefaultAnatomies)[record.Name]);
+        ReadPartFile(record.Wardrobe, "WardRobe",
+                     (male ? m_MaleDefaultWardrobes : m_FemaleDefaultWardrobes)[record.Name]);
+        ReadPartFile(record.Anatomy, "AnatomyPart",
+                     (male ? m_MaleDefaultAnatomies : m_FemaleDefaultAnatomies)[record.Name]);
     }
 }
 
@@ -248,7 +249,8 @@ AnatomyPart* WardrobeManager::FindDefaultAnatomyPart(GameServices::Entities::Cha
         AGReport("WardrobeManager: no character to search the parts of");
         return nullptr;
     }
-    GameServices::KorvoGame::CharacterAssemblyManager* assemblies = GameServices::KorvoGame::CharacterAssemblyManager::Instance();
+    GameServices::KorvoGame::CharacterAssemblyManager* assemblies =
+        GameServices::KorvoGame::CharacterAssemblyManager::Instance();
     for (u32 type = 0; type < NB_ANATOMY_PART_TYPE; ++type) {
         m_AnatomyScratch.Clear();
         assemblies->GetAnatomyParts(*character, type, m_AnatomyScratch);
@@ -264,7 +266,8 @@ OutfitPart* WardrobeManager::FindDefaultOutfitPart(GameServices::Entities::Chara
         AGReport("WardrobeManager: no character to search the parts of");
         return nullptr;
     }
-    GameServices::KorvoGame::CharacterAssemblyManager* assemblies = GameServices::KorvoGame::CharacterAssemblyManager::Instance();
+    GameServices::KorvoGame::CharacterAssemblyManager* assemblies =
+        GameServices::KorvoGame::CharacterAssemblyManager::Instance();
     for (u32 type = 0; type < NB_OUTFIT_PART_TYPE; ++type) {
         m_OutfitScratch.Clear();
         assemblies->GetOutfitParts(*character, type, m_OutfitScratch);

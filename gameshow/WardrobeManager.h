@@ -29,7 +29,8 @@ public:
     using AnatomyPart = GameServices::KorvoGame::AnatomyPart;
     using Wardrobe = GameServices::KorvoGame::sWardRobe_KorvoCity;
     using Anatomy = GameServices::KorvoGame::sAnatomy_KorvoCity;
-    using AssemblyList = GameServices::Utilities::SerializableVector<GameServices::KorvoGame::sCharacterAssembly_KorvoCity>;
+    using AssemblyList =
+        GameServices::Utilities::SerializableVector<GameServices::KorvoGame::sCharacterAssembly_KorvoCity>;
 
     static constexpr const char* kDefaultFile = "CharacterAssemblies.xml";
     static constexpr const char* kUnlockableFile = "UnlockableCharacterAssemblies.xml";
@@ -75,8 +76,7 @@ public:
     void GetUnlockableOutfitParts(u32 profileIndex, u32 outfitType,
                                   GameServices::KorvoGame::ContainerFactory<OutfitPart>& out);
     // The extra parts of one type; "..skin01" items carry the current profile's skin tone.
-    void GetExtraOutfitParts(bool isMale, u32 outfitType,
-                             GameServices::KorvoGame::ContainerFactory<OutfitPart>& out);
+    void GetExtraOutfitParts(bool isMale, u32 outfitType, GameServices::KorvoGame::ContainerFactory<OutfitPart>& out);
 
     // The look key: the appearance's name up to its last "." (whole without one).
     static TString<char> GetLookName(const GameServices::KorvoGame::Appearance& appearance);

@@ -101,8 +101,7 @@ bool QZ2011::IsOneEditApart(std::string_view x, std::string_view y) {
 
 void QZ2011::PrepareTypedText(std::string_view lowered, TypedText& out) {
     SplitWords(lowered, ' ', out.words);
-    out.compared = u32(out.words.size() < TypedText::kComparedWords ? out.words.size()
-                                                                    : TypedText::kComparedWords);
+    out.compared = u32(out.words.size() < TypedText::kComparedWords ? out.words.size() : TypedText::kComparedWords);
     out.anyKnown = false;
     for (u32 j = 0; j < out.compared; ++j) {
         const std::string& word = out.words[j];

@@ -42,9 +42,9 @@ struct TypedText {
     static constexpr u32 kComparedWords = 10;
 
     std::vector<std::string> words;
-    u32 compared = 0;                       // min(words, kComparedWords)
-    std::string marked[kComparedWords];     // "!" + word + "!"
-    bool known[kComparedWords] = {};        // listed in the dictionary
+    u32 compared = 0;                    // min(words, kComparedWords)
+    std::string marked[kComparedWords];  // "!" + word + "!"
+    bool known[kComparedWords] = {};     // listed in the dictionary
     bool anyKnown = false;
 
     // GraphemeDistance (answer word, compared word j), searched once: both passes and every

@@ -53,9 +53,8 @@ bool Autocompleter::IsWord(std::string_view word) const {
 namespace QZ2011 {
 
 bool Autocompleter::Load() {
-    bool found = ReadQuestionDataFile("autocompletion.txt", [this](const void* bytes, u32 size) {
-        LoadFromBytes(bytes, size);
-    });
+    bool found =
+        ReadQuestionDataFile("autocompletion.txt", [this](const void* bytes, u32 size) { LoadFromBytes(bytes, size); });
     if (!found) {
         m_index.clear();
         m_bytes.clear();

@@ -179,8 +179,7 @@ const char* Question::PickWrongAnswer() {
             --m_remainingWrong;
         }
     } else if (count > 0) {
-        u32 draw = m_services && m_services->randomRange ? m_services->randomRange(0, count)
-                                                         : CrtRandIndex(count);
+        u32 draw = m_services && m_services->randomRange ? m_services->randomRange(0, count) : CrtRandIndex(count);
         index = int(draw < count ? draw : count - 1);
     }
     if (m_services && m_services->context)

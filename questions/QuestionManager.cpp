@@ -10,12 +10,10 @@ namespace QZ2011 {
 
 namespace {
 
-const char* const kPositionNames[kDecadeCount] = {
-    "CurrectQuestionDecade70", "CurrectQuestionDecade80", "CurrectQuestionDecade90",
-    "CurrectQuestionDecade00"};
-const char* const kWrapCountNames[kDecadeCount] = {
-    "NumberOfTimesWeLoopedDecade70", "NumberOfTimesWeLoopedDecade80",
-    "NumberOfTimesWeLoopedDecade90", "NumberOfTimesWeLoopedDecade00"};
+const char* const kPositionNames[kDecadeCount] = {"CurrectQuestionDecade70", "CurrectQuestionDecade80",
+                                                  "CurrectQuestionDecade90", "CurrectQuestionDecade00"};
+const char* const kWrapCountNames[kDecadeCount] = {"NumberOfTimesWeLoopedDecade70", "NumberOfTimesWeLoopedDecade80",
+                                                   "NumberOfTimesWeLoopedDecade90", "NumberOfTimesWeLoopedDecade00"};
 const char* const kDecadeNames[kDecadeCount] = {"70s", "80s", "90s", "00s"};
 
 }  // namespace
@@ -75,10 +73,14 @@ void QuestionManager::LoadIndex(const void* bytes, u32 size) {
 
 int QuestionManager::DecadeOfId(const char* id) {
     switch (id ? id[0] : '\0') {
-        case '7': return kDecade70s;
-        case '8': return kDecade80s;
-        case '9': return kDecade90s;
-        default: return kDecade00s;
+    case '7':
+        return kDecade70s;
+    case '8':
+        return kDecade80s;
+    case '9':
+        return kDecade90s;
+    default:
+        return kDecade00s;
     }
 }
 
@@ -95,9 +97,8 @@ Question* QuestionManager::LoadQuestion(u32 n) {
     std::string name = m_prefix + std::to_string(n) + ".bin";
     auto question = std::make_unique<Question>();
     bool parsed = false;
-    bool found = ReadQuestionDataFile(name.c_str(), [&](const void* bytes, u32 size) {
-        parsed = question->Parse(bytes, size);
-    });
+    bool found =
+        ReadQuestionDataFile(name.c_str(), [&](const void* bytes, u32 size) { parsed = question->Parse(bytes, size); });
     if (!found || !parsed) {
         AGReport("Question file %s is %s", name.c_str(), found ? "unreadable" : "missing");
         return nullptr;

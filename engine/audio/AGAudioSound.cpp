@@ -2,9 +2,13 @@
 
 #include "engine/audio/AGAudioStream.h"
 
-AGAudioObject::~AGAudioObject() { delete m_player; }
+AGAudioObject::~AGAudioObject() {
+    delete m_player;
+}
 
-bool AGAudioObject::Open(const char* name) { return m_player && m_player->Open(name); }
+bool AGAudioObject::Open(const char* name) {
+    return m_player && m_player->Open(name);
+}
 
 void AGAudioObject::Play() {
     if (m_player)
@@ -21,7 +25,9 @@ void AGAudioObject::Pause(bool pause) {
         m_player->Pause(pause);
 }
 
-float AGAudioObject::GetVolume() const { return m_player ? m_player->GetVolume() : 0.0f; }
+float AGAudioObject::GetVolume() const {
+    return m_player ? m_player->GetVolume() : 0.0f;
+}
 
 void AGAudioObject::SetVolume(float volume) {
     if (m_player)
@@ -38,17 +44,20 @@ void AGAudioObject::SetCategory(u32 category) {
         m_player->SetCategory(category);
 }
 
-u32 AGAudioObject::GetState() const { return m_player ? m_player->GetState() : 0; }
+u32 AGAudioObject::GetState() const {
+    return m_player ? m_player->GetState() : 0;
+}
 
 void AGAudioObject::SetEndCallback(EndCallback callback, void* context) {
     if (m_player)
         m_player->SetFinishHandler(callback, context);
 }
 
-u32 AGAudioObject::GetParameter(u32 index) const { return m_player ? m_player->GetParameter(index) : 0; }
+u32 AGAudioObject::GetParameter(u32 index) const {
+    return m_player ? m_player->GetParameter(index) : 0;
+}
 
-AGAudioSound::AGAudioSound()
-    : AGAudioObject(AGAudioSoundImpl::s_factory ? AGAudioSoundImpl::s_factory() : nullptr) {}
+AGAudioSound::AGAudioSound() : AGAudioObject(AGAudioSoundImpl::s_factory ? AGAudioSoundImpl::s_factory() : nullptr) {}
 
 AGAudioStream::AGAudioStream()
     : AGAudioObject(AGAudioStreamImpl::s_factory ? AGAudioStreamImpl::s_factory() : nullptr) {}

@@ -125,8 +125,7 @@ bool PCAudioManagerImpl::Initialize(u32 soundCount, u32 streamCount) {
     if (soundCount == 0 && streamCount == 0)
         return true;
     const u64 decodeCount = u64(kDecodeBuffersPerPlayer) * (u64(soundCount) + streamCount);
-    if (decodeCount > 0xFFFFu || streamCount > 0xFFFFu ||
-        !m_decodePool.Create(u32(decodeCount), kDecodeBufferSize)) {
+    if (decodeCount > 0xFFFFu || streamCount > 0xFFFFu || !m_decodePool.Create(u32(decodeCount), kDecodeBufferSize)) {
         AGReport("Audio: cannot allocate decode buffers for %u sounds and %u streams.", soundCount, streamCount);
         return false;
     }
@@ -176,4 +175,6 @@ PCAudioManagerImpl* PCAudioManagerImpl::Get() {
     return manager ? dynamic_cast<PCAudioManagerImpl*>(manager->GetImpl()) : nullptr;
 }
 
-AGAudioManagerImpl* CreatePCAudioManagerImpl() { return new PCAudioManagerImpl(); }
+AGAudioManagerImpl* CreatePCAudioManagerImpl() {
+    return new PCAudioManagerImpl();
+}

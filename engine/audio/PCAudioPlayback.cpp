@@ -22,7 +22,9 @@ PCAudioPlayback::PCAudioPlayback(u32& state, u32& category)
     m_callback.SetHandler(VoiceCallback::kStreamEnd, &PCAudioPlayback::OnStreamEnd, this);
 }
 
-PCAudioPlayback::~PCAudioPlayback() { Close(); }
+PCAudioPlayback::~PCAudioPlayback() {
+    Close();
+}
 
 void PCAudioPlayback::OnStreamEnd(void* context, VoiceCallback*) {
     static_cast<PCAudioPlayback*>(context)->m_streamEnd.store(true, std::memory_order_release);
@@ -68,8 +70,8 @@ bool PCAudioPlayback::CreateVoice() {
     format.bitsPerSample = 16;
     format.blockAlign = u16(2 * m_channels);
     format.avgBytesPerSec = 2 * m_channels * m_rate;
-    m_voice = m_channels <= platform::audio::kMaxChannels ? engine->CreateSourceVoice(format, &m_callback, 2.0f)
-                                                          : nullptr;
+    m_voice =
+        m_channels <= platform::audio::kMaxChannels ? engine->CreateSourceVoice(format, &m_callback, 2.0f) : nullptr;
     if (!m_voice) {
         AGReport("Audio: %s has an unsupported format (%u channels at %u Hz).", m_name.c_str(), m_channels, m_rate);
         return false;
@@ -142,7 +144,9 @@ void PCAudioPlayback::GiveBuffers() {
     m_state &= ~AGAudioPlayerImpl::kHoldsBuffers;
 }
 
-PCAudioDecoder* PCAudioPlayback::Decoder() const { return m_manager ? m_manager->Decoder() : nullptr; }
+PCAudioDecoder* PCAudioPlayback::Decoder() const {
+    return m_manager ? m_manager->Decoder() : nullptr;
+}
 
 bool PCAudioPlayback::Decode(bool loop) {
     m_filled = 0;
@@ -161,8 +165,8 @@ bool PCAudioPlayback::Decode(bool loop) {
     u32 holes = 0;
     while (filled < capacity && !m_endOfData && !m_stopJob.load(std::memory_order_relaxed)) {
         int section = 0;
-        long got = ov_read(&m_vorbis, reinterpret_cast<char*>(buffer) + filled, int(capacity - filled), 0, 2, 1,
-                           &section);
+        long got =
+            ov_read(&m_vorbis, reinterpret_cast<char*>(buffer) + filled, int(capacity - filled), 0, 2, 1, &section);
         if (got > 0) {
             const vorbis_info* info = ov_info(&m_vorbis, section);
             if (!info || u32(info->channels) != m_channels || u32(info->rate) != m_rate) {

@@ -4,13 +4,17 @@
 #include "engine/audio/PCSound.h"
 #include "engine/core/AGLog.h"
 
-AGAudioSoundImpl* CreatePCAudioSoundImpl() { return new PCAudioSoundImpl(); }
+AGAudioSoundImpl* CreatePCAudioSoundImpl() {
+    return new PCAudioSoundImpl();
+}
 
 AGAudioSoundImpl::Factory AGAudioSoundImpl::s_factory = &CreatePCAudioSoundImpl;
 
 PCAudioSoundImpl::PCAudioSoundImpl() : PCAudioPlayer(&AGAudioManagerImpl::Sounds) {}
 
-PCAudioSoundImpl::~PCAudioSoundImpl() { Close(); }
+PCAudioSoundImpl::~PCAudioSoundImpl() {
+    Close();
+}
 
 void PCAudioSoundImpl::ReleaseDescriptor() {
     PCSound::Give(m_descriptor);

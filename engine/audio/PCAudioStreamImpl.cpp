@@ -6,13 +6,17 @@
 #include "engine/core/AGDirectory.h"
 #include "engine/core/AGLog.h"
 
-AGAudioStreamImpl* CreatePCAudioStreamImpl() { return new PCAudioStreamImpl(); }
+AGAudioStreamImpl* CreatePCAudioStreamImpl() {
+    return new PCAudioStreamImpl();
+}
 
 AGAudioStreamImpl::Factory AGAudioStreamImpl::s_factory = &CreatePCAudioStreamImpl;
 
 PCAudioStreamImpl::PCAudioStreamImpl() : PCAudioPlayer(&AGAudioManagerImpl::Streams) {}
 
-PCAudioStreamImpl::~PCAudioStreamImpl() { Close(); }
+PCAudioStreamImpl::~PCAudioStreamImpl() {
+    Close();
+}
 
 u32 PCAudioStreamImpl::GetState() const {
     // While the worker decodes, the window is its own: count its reads as in flight.

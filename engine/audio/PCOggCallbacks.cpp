@@ -26,10 +26,17 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
     auto* src = static_cast<PCMemorySource*>(source);
     i64 base;
     switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = i64(src->position); break;
-    case SEEK_END: base = i64(src->size); break;
-    default: return -1;
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = i64(src->position);
+        break;
+    case SEEK_END:
+        base = i64(src->size);
+        break;
+    default:
+        return -1;
     }
     if (offset > 0 && base > INT64_MAX - offset)
         return -1;
@@ -40,7 +47,9 @@ int MemorySeek(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long MemoryTell(void* source) { return long(static_cast<PCMemorySource*>(source)->position); }
+long MemoryTell(void* source) {
+    return long(static_cast<PCMemorySource*>(source)->position);
+}
 
 size_t StreamRead(void* out, size_t size, size_t count, void* source) {
     if (size == 0 || count == 0)
@@ -67,10 +76,16 @@ int StreamSeek(void* source, ogg_int64_t offset, int whence) {
     return static_cast<PCStreamWindow*>(source)->Seek(offset, whence);
 }
 
-long StreamTell(void* source) { return long(static_cast<PCStreamWindow*>(source)->Tell()); }
+long StreamTell(void* source) {
+    return long(static_cast<PCStreamWindow*>(source)->Tell());
+}
 
 }  // namespace
 
-ov_callbacks PCMemoryCallbacks() { return ov_callbacks{&MemoryRead, &MemorySeek, nullptr, &MemoryTell}; }
+ov_callbacks PCMemoryCallbacks() {
+    return ov_callbacks{&MemoryRead, &MemorySeek, nullptr, &MemoryTell};
+}
 
-ov_callbacks PCStreamCallbacks() { return ov_callbacks{&StreamRead, &StreamSeek, nullptr, &StreamTell}; }
+ov_callbacks PCStreamCallbacks() {
+    return ov_callbacks{&StreamRead, &StreamSeek, nullptr, &StreamTell};
+}

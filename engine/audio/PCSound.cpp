@@ -70,7 +70,9 @@ PCSound::PCSound(const PCSound& other)
         TakeData(m_loadA, m_loadInPlace, m_loadShared);
 }
 
-PCSound::~PCSound() { Unload(); }
+PCSound::~PCSound() {
+    Unload();
+}
 
 void PCSound::Unload() {
     if (!m_data)

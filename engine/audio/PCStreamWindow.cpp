@@ -203,10 +203,17 @@ int PCStreamWindow::Seek(i64 offset, int whence) {
         return -1;
     i64 base;
     switch (whence) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = i64(m_position); break;
-    case SEEK_END: base = i64(m_size); break;
-    default: return -1;
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = i64(m_position);
+        break;
+    case SEEK_END:
+        base = i64(m_size);
+        break;
+    default:
+        return -1;
     }
     if ((offset > 0 && base > INT64_MAX - offset))
         return -1;

@@ -22,9 +22,21 @@ void VoiceCallback::Forward(Event event, uintptr_t first, i32 second) {
 void VoiceCallback::OnVoiceProcessingPassStart(uint32_t bytesRequired) {
     Forward(kProcessingPassStart, bytesRequired, 0);
 }
-void VoiceCallback::OnVoiceProcessingPassEnd() { Forward(kProcessingPassEnd, 0, 0); }
-void VoiceCallback::OnStreamEnd() { Forward(kStreamEnd, 0, 0); }
-void VoiceCallback::OnBufferStart(void* context) { Forward(kBufferStart, uintptr_t(context), 0); }
-void VoiceCallback::OnBufferEnd(void* context) { Forward(kBufferEnd, uintptr_t(context), 0); }
-void VoiceCallback::OnLoopEnd(void* context) { Forward(kLoopEnd, uintptr_t(context), 0); }
-void VoiceCallback::OnVoiceError(void* context, int32_t error) { Forward(kVoiceError, uintptr_t(context), error); }
+void VoiceCallback::OnVoiceProcessingPassEnd() {
+    Forward(kProcessingPassEnd, 0, 0);
+}
+void VoiceCallback::OnStreamEnd() {
+    Forward(kStreamEnd, 0, 0);
+}
+void VoiceCallback::OnBufferStart(void* context) {
+    Forward(kBufferStart, uintptr_t(context), 0);
+}
+void VoiceCallback::OnBufferEnd(void* context) {
+    Forward(kBufferEnd, uintptr_t(context), 0);
+}
+void VoiceCallback::OnLoopEnd(void* context) {
+    Forward(kLoopEnd, uintptr_t(context), 0);
+}
+void VoiceCallback::OnVoiceError(void* context, int32_t error) {
+    Forward(kVoiceError, uintptr_t(context), error);
+}

@@ -63,14 +63,29 @@ void AGController::UpdateBy(f32 dt) {
     if (m_startFrame == 0.0f && m_endFrame == 0.0f)
         return;
     switch (m_mode) {
-    case kStop: StepStop(dt); break;
-    case kOnce: StepOnce(dt); break;
-    case kLoop: StepLoop(dt); break;
-    case kOnceReverse: StepOnceReverse(dt); break;
-    case kLoopReverse: StepLoopReverse(dt); break;
-    case kOnceThenReverse: StepOnceThenReverse(dt); break;
-    case kPingPong: StepPingPong(dt); break;
-    default: break;
+    case kStop:
+        StepStop(dt);
+        break;
+    case kOnce:
+        StepOnce(dt);
+        break;
+    case kLoop:
+        StepLoop(dt);
+        break;
+    case kOnceReverse:
+        StepOnceReverse(dt);
+        break;
+    case kLoopReverse:
+        StepLoopReverse(dt);
+        break;
+    case kOnceThenReverse:
+        StepOnceThenReverse(dt);
+        break;
+    case kPingPong:
+        StepPingPong(dt);
+        break;
+    default:
+        break;
     }
 }
 

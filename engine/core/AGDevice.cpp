@@ -10,8 +10,7 @@ void AGInterface::Release() {
         delete this;
 }
 
-void AGIKeyPadDevice::Fill(AGDevice* device, Query isDown, Query wasPressed, Query wasReleased,
-                           TypedQuery typed) {
+void AGIKeyPadDevice::Fill(AGDevice* device, Query isDown, Query wasPressed, Query wasReleased, TypedQuery typed) {
     m_device = device;
     m_isDown = isDown;
     m_wasPressed = wasPressed;

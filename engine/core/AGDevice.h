@@ -48,8 +48,7 @@ public:
     // 0 for a device that types no characters.
     u32 Typed(const u16** units) const { return m_typed ? m_typed(m_device, units) : 0; }
 
-    void Fill(AGDevice* device, Query isDown, Query wasPressed, Query wasReleased,
-              TypedQuery typed = nullptr);
+    void Fill(AGDevice* device, Query isDown, Query wasPressed, Query wasReleased, TypedQuery typed = nullptr);
     void Detach() override;
 
 private:

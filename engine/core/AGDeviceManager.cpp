@@ -4,7 +4,9 @@
 #include "engine/core/PCMouse.h"
 
 namespace {
-AGDeviceManagerImpl* CreatePCDeviceManagerImpl() { return new PCDeviceManagerImpl; }
+AGDeviceManagerImpl* CreatePCDeviceManagerImpl() {
+    return new PCDeviceManagerImpl;
+}
 }  // namespace
 
 AGDeviceManagerImplFactory g_deviceManagerImplFactory = CreatePCDeviceManagerImpl;
@@ -48,7 +50,8 @@ AGDevice* PCDeviceManagerImpl::FindMouse(u32 id) const {
     return nullptr;
 }
 
-AGDeviceManager::AGDeviceManager()
-    : m_impl(g_deviceManagerImplFactory ? g_deviceManagerImplFactory() : nullptr) {}
+AGDeviceManager::AGDeviceManager() : m_impl(g_deviceManagerImplFactory ? g_deviceManagerImplFactory() : nullptr) {}
 
-AGDeviceManager::~AGDeviceManager() { delete m_impl; }
+AGDeviceManager::~AGDeviceManager() {
+    delete m_impl;
+}

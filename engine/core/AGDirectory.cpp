@@ -160,8 +160,7 @@ bool AGDirectory::ReadIndex(const TString<char>& indexPath) {
     const u32 count = file.ReadU32();
     // An entry takes at least 13 bytes: id, a terminated name, pool id and resident word.
     if (file.Failed() || !file.CheckCount(count, 13)) {
-        AGReport("package index %s: entry count %u runs past the end of the file",
-                 indexPath.c_str(), count);
+        AGReport("package index %s: entry count %u runs past the end of the file", indexPath.c_str(), count);
         return false;
     }
     std::map<u32, AGDirectoryEntry> entries;
@@ -173,8 +172,7 @@ bool AGDirectory::ReadIndex(const TString<char>& indexPath) {
         entry.poolId = file.ReadU32();
         entry.resident = file.ReadU32() == 1 ? 1 : 0;
         if (!named || file.Failed()) {
-            AGReport("package index %s is truncated in entry %u of %u", indexPath.c_str(), i,
-                     count);
+            AGReport("package index %s is truncated in entry %u of %u", indexPath.c_str(), i, count);
             return false;
         }
         std::string entryName = file.LastString();
@@ -189,8 +187,7 @@ bool AGDirectory::ReadIndex(const TString<char>& indexPath) {
         entries[entry.nameId] = std::move(entry);
     }
     if (rejected)
-        AGReport("package index %s: %u entries with absolute or \"..\" names ignored",
-                 indexPath.c_str(), rejected);
+        AGReport("package index %s: %u entries with absolute or \"..\" names ignored", indexPath.c_str(), rejected);
     m_entries = std::move(entries);
     return true;
 }
@@ -222,8 +219,7 @@ void AGDirectory::Unmount() {
         if (AGResourceManager* resources = AGResourceManager::Get()) {
             resources->ReleaseAll(id);
             if (const u32 held = resources->TotalCount(id))
-                AGReport("package %s unmounted with %u resources still referenced",
-                         m_path.c_str(), held);
+                AGReport("package %s unmounted with %u resources still referenced", m_path.c_str(), held);
         }
         auto it = Table().find(id);
         if (it != Table().end() && it->second == this)

@@ -72,13 +72,17 @@ union StateStorage {
 
 constinit StateStorage g_storage;
 
-inline State& S() { return g_storage.state; }
+inline State& S() {
+    return g_storage.state;
+}
 
 inline Header* HeaderOf(const void* block) {
     return reinterpret_cast<Header*>(const_cast<void*>(block)) - 1;
 }
 
-inline int ClassOfTotal(size_t total) { return int((total + kPoolStep - 1) / kPoolStep) - 1; }
+inline int ClassOfTotal(size_t total) {
+    return int((total + kPoolStep - 1) / kPoolStep) - 1;
+}
 
 void CountHeapBytes(u64 add, u64 remove) {
     std::lock_guard<std::mutex> guard(S().heapLock);
@@ -124,9 +128,7 @@ void LargeBlockFree(Header* header) {
 // its slot area. A heap hands out chunks above (or below) the earlier ones, so a new chunk is
 // linked at the tail or the head at once; only one that falls between walks the list.
 void LinkChunk(Pool& pool, uintptr_t area, size_t areaSize) {
-    auto linkOf = [](uintptr_t a, size_t size) {
-        return reinterpret_cast<uintptr_t*>(a + size - kChunkLinkBytes);
-    };
+    auto linkOf = [](uintptr_t a, size_t size) { return reinterpret_cast<uintptr_t*>(a + size - kChunkLinkBytes); };
     uintptr_t* newLink = linkOf(area, areaSize);
     if (pool.chunkHead == 0 || pool.chunkHead > area) {
         newLink[0] = pool.chunkHead;
@@ -219,8 +221,7 @@ void* AllocBlock(size_t size) {
     if (size > kMaxRequest)
         return nullptr;
     const size_t total = size + kHeaderBytes;
-    Header* header = kUsePools && total <= kPoolMaxTotal ? SmallBlockAlloc(total)
-                                                          : LargeBlockAlloc(size, 16);
+    Header* header = kUsePools && total <= kPoolMaxTotal ? SmallBlockAlloc(total) : LargeBlockAlloc(size, 16);
     if (!header)
         return nullptr;
     *header |= Header(size) << 4;
@@ -250,14 +251,18 @@ void FreeBlock(void* block) {
     kFreeTable[(*header & kPoolBit) ? 1 : 0](header);
 }
 
-void* OggMallocHook(size_t size) { return AllocBlock(size); }
+void* OggMallocHook(size_t size) {
+    return AllocBlock(size);
+}
 
 AGHeapCounters GetHeapCounters() {
     std::lock_guard<std::mutex> guard(S().heapLock);
     return {S().current, S().peak};
 }
 
-size_t BlockRequestedSize(const void* block) { return *HeaderOf(block) >> 4; }
+size_t BlockRequestedSize(const void* block) {
+    return *HeaderOf(block) >> 4;
+}
 
 int BlockPoolClass(const void* block) {
     const Header word = *HeaderOf(block);
@@ -324,11 +329,21 @@ void* NewOrNull(size_t size, size_t align) noexcept {
 
 // The replacements of every global allocation function. The header tells delete everything,
 // so the size and alignment arguments of the delete forms are not needed.
-void* operator new(size_t size) { return NewOrThrow(size, 0); }
-void* operator new[](size_t size) { return NewOrThrow(size, 0); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return NewOrNull(size, 0); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return NewOrNull(size, 0); }
-void* operator new(size_t size, std::align_val_t align) { return NewOrThrow(size, size_t(align)); }
+void* operator new(size_t size) {
+    return NewOrThrow(size, 0);
+}
+void* operator new[](size_t size) {
+    return NewOrThrow(size, 0);
+}
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    return NewOrNull(size, 0);
+}
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+    return NewOrNull(size, 0);
+}
+void* operator new(size_t size, std::align_val_t align) {
+    return NewOrThrow(size, size_t(align));
+}
 void* operator new[](size_t size, std::align_val_t align) {
     return NewOrThrow(size, size_t(align));
 }
@@ -339,21 +354,41 @@ void* operator new[](size_t size, std::align_val_t align, const std::nothrow_t&)
     return NewOrNull(size, size_t(align));
 }
 
-void operator delete(void* block) noexcept { FreeBlock(block); }
-void operator delete[](void* block) noexcept { FreeBlock(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { FreeBlock(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { FreeBlock(block); }
-void operator delete(void* block, size_t) noexcept { FreeBlock(block); }
-void operator delete[](void* block, size_t) noexcept { FreeBlock(block); }
-void operator delete(void* block, std::align_val_t) noexcept { FreeBlock(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { FreeBlock(block); }
+void operator delete(void* block) noexcept {
+    FreeBlock(block);
+}
+void operator delete[](void* block) noexcept {
+    FreeBlock(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    FreeBlock(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    FreeBlock(block);
+}
+void operator delete(void* block, size_t) noexcept {
+    FreeBlock(block);
+}
+void operator delete[](void* block, size_t) noexcept {
+    FreeBlock(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    FreeBlock(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    FreeBlock(block);
+}
 void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
     FreeBlock(block);
 }
 void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
     FreeBlock(block);
 }
-void operator delete(void* block, size_t, std::align_val_t) noexcept { FreeBlock(block); }
-void operator delete[](void* block, size_t, std::align_val_t) noexcept { FreeBlock(block); }
+void operator delete(void* block, size_t, std::align_val_t) noexcept {
+    FreeBlock(block);
+}
+void operator delete[](void* block, size_t, std::align_val_t) noexcept {
+    FreeBlock(block);
+}
 
 #endif  // TALLYVOX_SYSTEM_ALLOCATOR

@@ -34,9 +34,7 @@ void AGBaseProvider::ReleaseUnused(u32 directoryId) {
         }
         return;
     }
-    DeleteWhere([directoryId](const AGResource* r) {
-        return r->DirectoryId() == directoryId && r->RefCount() == 0;
-    });
+    DeleteWhere([directoryId](const AGResource* r) { return r->DirectoryId() == directoryId && r->RefCount() == 0; });
 }
 
 void AGBaseProvider::ReleaseUnheld() {
@@ -115,8 +113,7 @@ void AGBaseProvider::Release(AGResource* resource) {
         Destroy(resource);
         return;
     }
-    AGDirectory* package =
-        resource->DirectoryId() ? AGDirectory::FindMounted(resource->DirectoryId()) : nullptr;
+    AGDirectory* package = resource->DirectoryId() ? AGDirectory::FindMounted(resource->DirectoryId()) : nullptr;
     if (!package)
         return;  // archive or no package: stays findable with count 0
     package->ReleaseResidentBlock(resource);
@@ -151,8 +148,7 @@ void AGBaseProvider::ReleaseInstance(AGResource* clone) {
     if (base == m_resources.end() || base->second->RefCount() != 0)
         return;
     AGResource* resource = base->second;
-    AGDirectory* package =
-        resource->DirectoryId() ? AGDirectory::FindMounted(resource->DirectoryId()) : nullptr;
+    AGDirectory* package = resource->DirectoryId() ? AGDirectory::FindMounted(resource->DirectoryId()) : nullptr;
     if (!package)
         return;
     package->ReleaseResidentBlock(resource);

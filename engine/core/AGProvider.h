@@ -75,9 +75,7 @@ class AGProvider : public AGBaseProvider {
 public:
     explicit AGProvider(u32 typeKey) : m_typeKey(typeKey) {}
     u32 GetTypeKey() const override { return m_typeKey; }
-    AGResource* Clone(const AGResource* resource) override {
-        return new T(static_cast<const T&>(*resource));
-    }
+    AGResource* Clone(const AGResource* resource) override { return new T(static_cast<const T&>(*resource)); }
     AGResource* Create() override { return new T(); }
     T* FindAs(u32 nameId) { return static_cast<T*>(Find(nameId)); }
 

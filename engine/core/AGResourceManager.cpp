@@ -40,8 +40,7 @@ AGResourceManager::~AGResourceManager() {
         for (size_t i = from; i < left.size(); ++i)
             owners[left[i].second] = provider;
     }
-    std::sort(left.begin(), left.end(),
-              [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(left.begin(), left.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [order, resource] : left)
         if (owners[resource]->RegisteredOrder(resource) == order)
             owners[resource]->ForceDelete(resource);
@@ -90,8 +89,7 @@ void AGResourceManager::ReleaseAll(u32 directoryId) {
     }
 }
 
-AGResource* GetOrLoadResource(AGBaseProvider* provider, u32 nameId, u32 a, bool inPlace,
-                              bool shared) {
+AGResource* GetOrLoadResource(AGBaseProvider* provider, u32 nameId, u32 a, bool inPlace, bool shared) {
     if (!provider) {
         AGReport("GetOrLoadResource: no provider for resource 0x%08X", nameId);
         return nullptr;

@@ -46,8 +46,7 @@ private:
 // registers it with count 1. Without such a package it loads from a null buffer, after one
 // log line naming the id and the type word. Null only
 // when provider is null.
-AGResource* GetOrLoadResource(AGBaseProvider* provider, u32 nameId, u32 a, bool inPlace,
-                              bool shared);
+AGResource* GetOrLoadResource(AGBaseProvider* provider, u32 nameId, u32 a, bool inPlace, bool shared);
 
 // A private copy: a clone in the group of the base, which is loaded when needed and left
 // without a hold of its own.
@@ -56,13 +55,12 @@ AGResource* CreateResourceInstance(AGBaseProvider* provider, u32 nameId, u32 a, 
 // As GetOrLoadResource, typed. A provider whose class is not a T (a placeholder provider not
 // yet replaced by its subsystem) gives null with one log line, and its hold is given back.
 template <typename T>
-T* GetOrLoadResourceAs(AGBaseProvider* provider, u32 nameId, u32 a = 0, bool inPlace = false,
-                       bool shared = true) {
+T* GetOrLoadResourceAs(AGBaseProvider* provider, u32 nameId, u32 a = 0, bool inPlace = false, bool shared = true) {
     AGResource* resource = GetOrLoadResource(provider, nameId, a, inPlace, shared);
     auto* typed = dynamic_cast<T*>(resource);
     if (resource && !typed) {
-        AGReport("GetOrLoadResource: resource 0x%08X of provider 0x%08X is not of the class asked for",
-                 nameId, provider->GetTypeKey());
+        AGReport("GetOrLoadResource: resource 0x%08X of provider 0x%08X is not of the class asked for", nameId,
+                 provider->GetTypeKey());
         provider->Release(resource);
     }
     return typed;

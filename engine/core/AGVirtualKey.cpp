@@ -53,7 +53,9 @@ void AGVirtualKey::SetKey(u32 code, u32 deviceId) {
     m_key = key;
 }
 
-AGVirtualCursor::~AGVirtualCursor() { SetMouse(nullptr); }
+AGVirtualCursor::~AGVirtualCursor() {
+    SetMouse(nullptr);
+}
 
 void AGVirtualCursor::SetMouse(AGIMouseDevice* mouse) {
     if (mouse)

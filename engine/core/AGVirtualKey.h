@@ -6,22 +6,20 @@
 
 // Virtual-key code of engine code 18 + i.
 inline constexpr u8 kKeyboardTable[100] = {
-    27,                                                            // Escape (18)
-    112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123,    // F1-F12
-    44, 145, 19,                                                   // Print Screen, Scroll Lock, Pause
-    45, 36, 46, 35, 33, 34,                                        // Insert, Home, Delete, End, Page Up/Down
-    38, 37, 40, 39,                                                // Up, Left, Down, Right
-    144, 111, 106, 109, 107, 110,                                  // Num Lock, numeric / * - + .
-    96, 97, 98, 99, 100, 101, 102, 103, 104, 105,                  // numeric 0-9
-    222,                                                           // quote
-    49, 50, 51, 52, 53, 54, 55, 56, 57, 48,                        // 1-9, 0
-    189, 187,                                                      // minus, plus
-    8, 9, 20, 16, 17,                                              // Backspace, Tab, Caps Lock, Shift, Control
-    91, 18, 32, 92, 93, 13,                                        // Windows, Alt, Space, Windows, Apps, Enter
-    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P',
-    'A', 'S', 'D', 'F', 'G', 'H', 'J', 'K', 'L',
-    'Z', 'X', 'C', 'V', 'B', 'N', 'M',
-    188, 190, 191, 186, 192, 219, 221, 220,                        // , . / ; ` [ ] backslash
+    27,                                                          // Escape (18)
+    112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123,  // F1-F12
+    44,  145, 19,                                                // Print Screen, Scroll Lock, Pause
+    45,  36,  46,  35,  33,  34,                                 // Insert, Home, Delete, End, Page Up/Down
+    38,  37,  40,  39,                                           // Up, Left, Down, Right
+    144, 111, 106, 109, 107, 110,                                // Num Lock, numeric / * - + .
+    96,  97,  98,  99,  100, 101, 102, 103, 104, 105,            // numeric 0-9
+    222,                                                         // quote
+    49,  50,  51,  52,  53,  54,  55,  56,  57,  48,             // 1-9, 0
+    189, 187,                                                    // minus, plus
+    8,   9,   20,  16,  17,                                      // Backspace, Tab, Caps Lock, Shift, Control
+    91,  18,  32,  92,  93,  13,                                 // Windows, Alt, Space, Windows, Apps, Enter
+    'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I', 'O', 'P', 'A', 'S', 'D', 'F', 'G', 'H', 'J',
+    'K', 'L', 'Z', 'X', 'C', 'V', 'B', 'N', 'M', 188, 190, 191, 186, 192, 219, 221, 220,  // , . / ; ` [ ] backslash
 };
 
 inline constexpr u32 kFirstKeyboardCode = 18;

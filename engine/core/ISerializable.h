@@ -44,8 +44,7 @@ public:
     // object is left as it was.
     virtual void SerializeObject(const char* name, ISerializable& object, bool mandatory) = 0;
     // An empty name stands for the current element's own text.
-    virtual void SerializeString(const char* name, TString<char>& value,
-                                 const TString<char>& defaultValue) = 0;
+    virtual void SerializeString(const char* name, TString<char>& value, const TString<char>& defaultValue) = 0;
     virtual bool IsReading() const = 0;
     // The current element's tag; empty when there is none.
     virtual void GetElementName(TString<char>& out) const = 0;

@@ -61,8 +61,8 @@ bool PCApplicationImpl::LockSaveFolder() {
     case platform::FileLock::Result::HeldElsewhere:
         break;
     }
-    const std::string text = std::string(m_programName.c_str()) + " is already running with the save folder " +
-                             folder + ". Only one game at a time can use it: close the other one first.";
+    const std::string text = std::string(m_programName.c_str()) + " is already running with the save folder " + folder +
+                             ". Only one game at a time can use it: close the other one first.";
     fprintf(stderr, "%s\n", text.c_str());
     platform::window::ShowErrorBox(m_programName.c_str(), text.c_str());
     return false;

@@ -26,8 +26,7 @@ bool PCApplicationImpl::CreateGraphicDevice() {
     void* surface = m_window ? m_window->NativeHandle() : nullptr;
     if (!m_graphics) {
         if (surface) {
-            fprintf(stderr, "%s: cannot start the graphics: no graphic device is installed.\n",
-                    m_programName.c_str());
+            fprintf(stderr, "%s: cannot start the graphics: no graphic device is installed.\n", m_programName.c_str());
             return false;
         }
         AGReport("Graphic device: none installed; running without graphics.");
@@ -40,8 +39,7 @@ bool PCApplicationImpl::CreateGraphicDevice() {
         return true;
     }
     if (!m_graphics->StartDevice(surface, m_width, m_height, m_flags)) {
-        fprintf(stderr, "%s: cannot start the graphics: %s\n", m_programName.c_str(),
-                m_graphics->GetFailureReason());
+        fprintf(stderr, "%s: cannot start the graphics: %s\n", m_programName.c_str(), m_graphics->GetFailureReason());
         return false;
     }
     u32 granted = m_graphics->GetModeFlags();

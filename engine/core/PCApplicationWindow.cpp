@@ -23,8 +23,7 @@ using platform::window::MouseButton;
 namespace {
 
 // The stored settings; bit i of a write mask selects entry i.
-const char* const kSettingNames[5] = {"HideCursor", "Fullscreen", "Multisampling", "WindowWidth",
-                                      "WindowHeight"};
+const char* const kSettingNames[5] = {"HideCursor", "Fullscreen", "Multisampling", "WindowWidth", "WindowHeight"};
 constexpr u32 kFlagBitsOfSettings[3] = {kSettingHideCursor, kSettingFullscreen, kSettingMultisampling};
 
 // A stored window size outside this range would give an unusable window; it is ignored. Within
@@ -37,9 +36,12 @@ constexpr u32 kDeviceModeFlags = kSettingFullscreen | kSettingMultisampling;
 
 u16 ButtonBit(MouseButton button) {
     switch (button) {
-    case MouseButton::Left: return kMouseLeft;
-    case MouseButton::Middle: return kMouseMiddle;
-    case MouseButton::Right: return kMouseRight;
+    case MouseButton::Left:
+        return kMouseLeft;
+    case MouseButton::Middle:
+        return kMouseMiddle;
+    case MouseButton::Right:
+        return kMouseRight;
     }
     return 0;
 }
@@ -69,8 +71,10 @@ void PCApplicationImpl::ReadSettings() {
     }
     // A misspelt name would be ignored without a word.
     for (const std::string& name : file.UnknownNames(std::vector<std::string_view>(kSettingNames, kSettingNames + 5)))
-        AGReport("Settings: %s is not a setting (the settings are HideCursor, Fullscreen, Multisampling, "
-                 "WindowWidth and WindowHeight); ignored.", name.c_str());
+        AGReport(
+            "Settings: %s is not a setting (the settings are HideCursor, Fullscreen, Multisampling, "
+            "WindowWidth and WindowHeight); ignored.",
+            name.c_str());
     for (u32 i = 0; i < 5; ++i) {
         std::string text;
         if (!file.Get(kSettingNames[i], text))
@@ -92,8 +96,8 @@ void PCApplicationImpl::ReadSettings() {
         if (value == 0)
             continue;
         if (value < kMinWindowExtent || value > kMaxWindowExtent) {
-            AGReport("Settings: %s=%u is outside %u-%u; ignored.", kSettingNames[i], value,
-                     kMinWindowExtent, kMaxWindowExtent);
+            AGReport("Settings: %s=%u is outside %u-%u; ignored.", kSettingNames[i], value, kMinWindowExtent,
+                     kMaxWindowExtent);
             continue;
         }
         (i == 3 ? m_width : m_height) = value;
@@ -182,7 +186,7 @@ bool PCApplicationImpl::LanguageIndexFromTag(const char* tag, u32& index) {
     static const struct {
         const char* language;
         u32 index;
-    } kLanguages[] = {{"en", 0}, {"fr", 1}, {"es", 2}, {"de", 3}, {"it", 4},  {"nl", 5},
+    } kLanguages[] = {{"en", 0}, {"fr", 1}, {"es", 2}, {"de", 3},  {"it", 4}, {"nl", 5},
                       {"ja", 6}, {"ko", 7}, {"pt", 9}, {"pl", 11}, {"ru", 12}};
     for (const auto& entry : kLanguages) {
         if (language == entry.language) {

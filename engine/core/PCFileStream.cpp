@@ -62,8 +62,8 @@ i64 ReadAll(int handle, u8* data, u32 count, u64 offset) {
 void SyncFolderOf(const char* path) {
     const char* slash = strrchr(path, '/');
     TString<char> folder = slash == path ? TString<char>("/")
-                           : slash      ? TString<char>(path, u32(slash - path))
-                                        : TString<char>(".");
+                           : slash       ? TString<char>(path, u32(slash - path))
+                                         : TString<char>(".");
     CountOperation();
     int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (handle < 0 || fsync(handle) != 0)
@@ -164,7 +164,7 @@ bool PCFileStream::OpenFile(const char* path, u32 mode, bool truncate) {
             AGReport("%s is not a regular file: it is not used", path);
         return false;
     }
-    struct stat info{};
+    struct stat info {};
     CountOperation();
     if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > off_t(UINT32_MAX) ||
         fcntl(handle, F_SETFL, flags & ~O_NONBLOCK) != 0) {

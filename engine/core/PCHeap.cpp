@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
-AGHeapImpl* AGCreateHeap(u32 /*param*/, u32 limit) { return new PCHeap(limit); }
+AGHeapImpl* AGCreateHeap(u32 /*param*/, u32 limit) {
+    return new PCHeap(limit);
+}
 
 PCHeap::~PCHeap() {
     while (m_blocks) {

@@ -13,12 +13,13 @@ void PCInputRecord::SetKey(u32 vk, bool down) {
     if (down) {
         keys[vk >> 3] |= mask;
         pressedKeys[vk >> 3] |= mask;
-    }
-    else
+    } else
         keys[vk >> 3] &= u8(~mask);
 }
 
-void PCInputRecord::ClearKeys() { memset(keys, 0, sizeof keys); }
+void PCInputRecord::ClearKeys() {
+    memset(keys, 0, sizeof keys);
+}
 
 void PCInputRecord::PushTyped(u16 unit) {
     if (typedCount < kTypedCapacity) {
@@ -47,7 +48,9 @@ void PCInputRecord::AddWheel(i32 delta) {
     wheelDelta = i16(sum);
 }
 
-void PCInputRecord::Reset() { *this = PCInputRecord{}; }
+void PCInputRecord::Reset() {
+    *this = PCInputRecord{};
+}
 
 f32 NormaliseMouseCoord(i32 pos, u32 extent) {
     f32 divisor = extent > 1 ? f32(extent - 1) : 1.0f;

@@ -24,8 +24,7 @@ PCJobber::~PCJobber() {
     Stop();
 }
 
-bool PCJobber::Start(u32 /*reserved*/, u32 capacity, u32 affinityMask, bool ring,
-                     u32 /*reserved2*/) {
+bool PCJobber::Start(u32 /*reserved*/, u32 capacity, u32 affinityMask, bool ring, u32 /*reserved2*/) {
     if (m_worker)
         return false;
     if (!ring) {
@@ -68,8 +67,7 @@ void PCJobber::Stop() {
     m_worker->jobs.Interrupt();
     m_worker->event.Set();
     if (!m_thread->Wait(m_stopTimeoutMs))
-        AGReport("PCJobber: the worker did not stop within %u ms and is abandoned",
-                 m_stopTimeoutMs);
+        AGReport("PCJobber: the worker did not stop within %u ms and is abandoned", m_stopTimeoutMs);
     delete m_thread;  // joins an ended thread, detaches a running one
     m_thread = nullptr;
     m_worker.reset();

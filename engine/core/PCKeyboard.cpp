@@ -40,7 +40,9 @@ u32 PCKeyboard::TypedCharacters(AGDevice* device, const u16** units) {
     return keyboard->m_typedCount;
 }
 
-bool PCKeyboard::IsKeyDown(AGDevice* /*device*/, u32 vk) { return g_inputRecord.IsKeyDownForPoll(vk); }
+bool PCKeyboard::IsKeyDown(AGDevice* /*device*/, u32 vk) {
+    return g_inputRecord.IsKeyDownForPoll(vk);
+}
 
 bool PCKeyboard::WasKeyPressed(AGDevice* device, u32 vk) {
     return g_inputRecord.IsKeyDownForPoll(vk) && !static_cast<PCKeyboard*>(device)->WasSet(vk);

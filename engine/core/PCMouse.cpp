@@ -58,4 +58,6 @@ void PCMouse::GetPosition(AGDevice* /*device*/, f32* x, f32* y) {
         *y = g_inputRecord.mouseY;
 }
 
-bool PCMouse::IsInside(AGDevice* /*device*/) { return g_inputRecord.mouseInside != 0; }
+bool PCMouse::IsInside(AGDevice* /*device*/) {
+    return g_inputRecord.mouseInside != 0;
+}

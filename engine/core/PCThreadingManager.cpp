@@ -17,8 +17,7 @@ platform::Thread* AsThread(AGThreadHandle handle) {
 
 }  // namespace
 
-AGEventHandle PCThreadingManager::CreateEvent(bool manualReset, bool initiallySet,
-                                              const char* /*name*/) {
+AGEventHandle PCThreadingManager::CreateEvent(bool manualReset, bool initiallySet, const char* /*name*/) {
     return new platform::Event(manualReset, initiallySet);
 }
 
@@ -49,8 +48,7 @@ u32 PCThreadingManager::WaitEvent(AGEventHandle event, u32 timeoutMs) {
     return AsEvent(event)->Wait(timeoutMs);
 }
 
-u32 PCThreadingManager::WaitEvents(u32 count, const AGEventHandle* events, bool waitAll,
-                                   u32 timeoutMs) {
+u32 PCThreadingManager::WaitEvents(u32 count, const AGEventHandle* events, bool waitAll, u32 timeoutMs) {
     if (count == 0 || !events)
         return kWaitFailed;
     std::vector<platform::Event*> list(count);
@@ -59,9 +57,8 @@ u32 PCThreadingManager::WaitEvents(u32 count, const AGEventHandle* events, bool 
     return platform::Event::WaitMany(list.data(), count, waitAll, timeoutMs);
 }
 
-AGThreadHandle PCThreadingManager::CreateThread(u32 stackSize, AGThreadRoutine routine,
-                                                void* context, u32 /*creationFlags*/,
-                                                u32* threadId) {
+AGThreadHandle PCThreadingManager::CreateThread(u32 stackSize, AGThreadRoutine routine, void* context,
+                                                u32 /*creationFlags*/, u32* threadId) {
     platform::Thread* thread = platform::Thread::Create(stackSize, routine, context);
     if (threadId)
         *threadId = thread ? thread->Id() : 0;

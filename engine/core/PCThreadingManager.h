@@ -22,11 +22,10 @@ public:
     virtual bool SetEvent(AGEventHandle event) = 0;
     virtual bool ResetEvent(AGEventHandle event) = 0;
     virtual u32 WaitEvent(AGEventHandle event, u32 timeoutMs) = 0;
-    virtual u32 WaitEvents(u32 count, const AGEventHandle* events, bool waitAll,
-                           u32 timeoutMs) = 0;
+    virtual u32 WaitEvents(u32 count, const AGEventHandle* events, bool waitAll, u32 timeoutMs) = 0;
     virtual bool IsEventValid(AGEventHandle event) = 0;
-    virtual AGThreadHandle CreateThread(u32 stackSize, AGThreadRoutine routine, void* context,
-                                        u32 creationFlags, u32* threadId) = 0;
+    virtual AGThreadHandle CreateThread(u32 stackSize, AGThreadRoutine routine, void* context, u32 creationFlags,
+                                        u32* threadId) = 0;
     // Frees the handle; a thread still running goes on, detached.
     virtual bool CloseThread(AGThreadHandle thread) = 0;
     virtual bool SetThreadPriority(AGThreadHandle thread, i32 priority) = 0;
@@ -49,8 +48,8 @@ public:
     u32 WaitEvents(u32 count, const AGEventHandle* events, bool waitAll, u32 timeoutMs) override;
     bool IsEventValid(AGEventHandle event) override { return event != nullptr; }
     // creationFlags are ignored: threads start at once.
-    AGThreadHandle CreateThread(u32 stackSize, AGThreadRoutine routine, void* context,
-                                u32 creationFlags, u32* threadId) override;
+    AGThreadHandle CreateThread(u32 stackSize, AGThreadRoutine routine, void* context, u32 creationFlags,
+                                u32* threadId) override;
     bool CloseThread(AGThreadHandle thread) override;
     // Priorities are not changed on this platform; true.
     bool SetThreadPriority(AGThreadHandle thread, i32 priority) override;

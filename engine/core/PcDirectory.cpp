@@ -124,8 +124,10 @@ void PcDirectory::LoadArchive() {
         resource->SetRefCount(resource->RefCount() - 1);
     }
     if (skipped)
-        AGReport("package %s: %u resource records skipped (no such block, outside their block, "
-                 "or of an unknown type)", path, skipped);
+        AGReport(
+            "package %s: %u resource records skipped (no such block, outside their block, "
+            "or of an unknown type)",
+            path, skipped);
 
     ReleaseBlocks(false);
     SetLoaded();

@@ -48,14 +48,30 @@ private:
 };
 
 // The typed field operation for a value type, so that templates can name a field generically.
-inline void SerializeField(ISerialization& s, const char* name, bool& v, const bool& d) { s.SerializeBool(name, v, d); }
-inline void SerializeField(ISerialization& s, const char* name, i32& v, const i32& d) { s.SerializeInt(name, v, d); }
-inline void SerializeField(ISerialization& s, const char* name, u32& v, const u32& d) { s.SerializeUInt(name, v, d); }
-inline void SerializeField(ISerialization& s, const char* name, f32& v, const f32& d) { s.SerializeFloat(name, v, d); }
-inline void SerializeField(ISerialization& s, const char* name, double& v, const double& d) { s.SerializeDouble(name, v, d); }
-inline void SerializeField(ISerialization& s, const char* name, AGVec2& v, const AGVec2& d) { s.SerializeVec2(name, v, d); }
-inline void SerializeField(ISerialization& s, const char* name, AGVec3& v, const AGVec3& d) { s.SerializeVec3(name, v, d); }
-inline void SerializeField(ISerialization& s, const char* name, TString<char>& v, const TString<char>& d) { s.SerializeString(name, v, d); }
+inline void SerializeField(ISerialization& s, const char* name, bool& v, const bool& d) {
+    s.SerializeBool(name, v, d);
+}
+inline void SerializeField(ISerialization& s, const char* name, i32& v, const i32& d) {
+    s.SerializeInt(name, v, d);
+}
+inline void SerializeField(ISerialization& s, const char* name, u32& v, const u32& d) {
+    s.SerializeUInt(name, v, d);
+}
+inline void SerializeField(ISerialization& s, const char* name, f32& v, const f32& d) {
+    s.SerializeFloat(name, v, d);
+}
+inline void SerializeField(ISerialization& s, const char* name, double& v, const double& d) {
+    s.SerializeDouble(name, v, d);
+}
+inline void SerializeField(ISerialization& s, const char* name, AGVec2& v, const AGVec2& d) {
+    s.SerializeVec2(name, v, d);
+}
+inline void SerializeField(ISerialization& s, const char* name, AGVec3& v, const AGVec3& d) {
+    s.SerializeVec3(name, v, d);
+}
+inline void SerializeField(ISerialization& s, const char* name, TString<char>& v, const TString<char>& d) {
+    s.SerializeString(name, v, d);
+}
 
 // One value serialized as the field "value" (for lists of plain values).
 template <typename T>
@@ -64,9 +80,7 @@ public:
     SerializableValue() = default;
     SerializableValue(const T& v) : value(v) {}
 
-    void Serialize(ISerialization& serialization) override {
-        SerializeField(serialization, "value", value, T{});
-    }
+    void Serialize(ISerialization& serialization) override { SerializeField(serialization, "value", value, T{}); }
 
     T value{};
 };

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-void SplitString(const TString<char>& text, AGArray<TString<char>>& out,
-                 const TString<char>& separators, u8 tag) {
+void SplitString(const TString<char>& text, AGArray<TString<char>>& out, const TString<char>& separators, u8 tag) {
     const u32 length = text.Length();
     if (length == 0)
         return;

@@ -45,8 +45,7 @@ TString<C>::TString(const TString& other) : m_tag(other.m_tag) {
 }
 
 template <typename C>
-TString<C>::TString(TString&& other) noexcept
-    : m_data(other.m_data), m_length(other.m_length), m_tag(other.m_tag) {
+TString<C>::TString(TString&& other) noexcept : m_data(other.m_data), m_length(other.m_length), m_tag(other.m_tag) {
     other.m_data = nullptr;
     other.m_length = 0;
 }

@@ -53,7 +53,7 @@ public:
     // Resizes to n units: min(n, length) kept, the rest zero.
     void Resize(u32 n);
 
-    const C* c_str() const;   // never null: "" for an empty string
+    const C* c_str() const;  // never null: "" for an empty string
     const C* Data() const { return m_data; }
     C* Buffer() { return m_data; }
     u32 Length() const { return m_length; }

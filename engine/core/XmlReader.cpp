@@ -202,8 +202,8 @@ bool XmlReader::ReadFile(const char* fileName, ISerializable& record, const char
     return true;
 }
 
-bool XmlReader::ReadFileElement(const char* fileName, const char* elementName,
-                                ISerializable& record, const char* rootName) {
+bool XmlReader::ReadFileElement(const char* fileName, const char* elementName, ISerializable& record,
+                                const char* rootName) {
     if (!LoadDocument(fileName) || !rootName || !elementName)
         return false;
     TiXmlElement* root = m_document->FirstChildElement(rootName);
@@ -218,8 +218,7 @@ i32 XmlReader::ReadText(const char* text, const char* rootName, ISerializable& r
     return ReadText(text, text ? u32(strnlen(text, 0xFFFFFFFFu)) : 0, rootName, record);
 }
 
-i32 XmlReader::ReadText(const char* text, u32 length, const char* rootName,
-                        ISerializable& record) {
+i32 XmlReader::ReadText(const char* text, u32 length, const char* rootName, ISerializable& record) {
     i32 result = ParseBytes(text, length);
     if (result != ReadOk)
         return result;
@@ -240,8 +239,7 @@ void XmlReader::ReadRecordAt(TiXmlElement* element, ISerializable& record) {
         TString<char> itemName;
         record.GetItemName(itemName);
         // With no item name the element itself and its following siblings are the items.
-        TiXmlElement* item =
-            itemName.IsEmpty() ? element : element->FirstChildElement(itemName.c_str());
+        TiXmlElement* item = itemName.IsEmpty() ? element : element->FirstChildElement(itemName.c_str());
         for (; item; item = item->NextSiblingElement()) {
             m_current = item;
             record.Serialize(*this);
@@ -258,8 +256,8 @@ void XmlReader::SerializeItem(ISerializable& container) {
     TiXmlElement* previous = m_current;
     TString<char> itemName;
     container.GetItemName(itemName);
-    TiXmlElement* item = itemName.IsEmpty() ? m_current->FirstChildElement()
-                                            : m_current->FirstChildElement(itemName.c_str());
+    TiXmlElement* item =
+        itemName.IsEmpty() ? m_current->FirstChildElement() : m_current->FirstChildElement(itemName.c_str());
     for (; item; item = item->NextSiblingElement()) {
         m_current = item;
         container.Serialize(*this);
@@ -364,8 +362,7 @@ void XmlReader::SerializeFloat(const char* name, f32& value, f32 defaultValue) {
     value = text && *text ? ParseFloat(text) : defaultValue;
 }
 
-void XmlReader::SerializeString(const char* name, TString<char>& value,
-                                const TString<char>& defaultValue) {
+void XmlReader::SerializeString(const char* name, TString<char>& value, const TString<char>& defaultValue) {
     const char* text = nullptr;
     if (!name || !*name) {
         text = m_current ? m_current->GetText() : nullptr;

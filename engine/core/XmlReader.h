@@ -14,8 +14,8 @@ public:
     // Results of ReadText.
     enum : i32 {
         ReadOk = 0,
-        ReadNoRoot = 1,     // no top-level element of the root name
-        ReadEmpty = 2,      // the text holds no document
+        ReadNoRoot = 1,  // no top-level element of the root name
+        ReadEmpty = 2,   // the text holds no document
         ReadEndTagError = 3,
         ReadParseError = 4,
     };
@@ -31,8 +31,7 @@ public:
     // cannot be read or parsed or has no such root.
     bool ReadFile(const char* fileName, ISerializable& record, const char* rootName);
     // As ReadFile, from the root's first child element named elementName.
-    bool ReadFileElement(const char* fileName, const char* elementName, ISerializable& record,
-                         const char* rootName);
+    bool ReadFileElement(const char* fileName, const char* elementName, ISerializable& record, const char* rootName);
     // Parses a zero-terminated text and reads the record from its root element.
     i32 ReadText(const char* text, const char* rootName, ISerializable& record);
     // The same for length bytes that need not be terminated (the text ends at the first zero
@@ -55,8 +54,7 @@ public:
     void SerializeLong(const char* name, i32& value, i32 defaultValue) override;
     void SerializeFloat(const char* name, f32& value, f32 defaultValue) override;
     void SerializeObject(const char* name, ISerializable& object, bool mandatory) override;
-    void SerializeString(const char* name, TString<char>& value,
-                         const TString<char>& defaultValue) override;
+    void SerializeString(const char* name, TString<char>& value, const TString<char>& defaultValue) override;
     bool IsReading() const override { return true; }
     void GetElementName(TString<char>& out) const override;
     void SetAttributeMode(bool on) override { m_attributeMode = on ? 1 : 0; }

@@ -33,8 +33,7 @@ public:
     void SerializeLong(const char* name, i32& value, i32 defaultValue) override;
     void SerializeFloat(const char* name, f32& value, f32 defaultValue) override;
     void SerializeObject(const char* name, ISerializable& object, bool mandatory) override;
-    void SerializeString(const char* name, TString<char>& value,
-                         const TString<char>& defaultValue) override;
+    void SerializeString(const char* name, TString<char>& value, const TString<char>& defaultValue) override;
     bool IsReading() const override { return false; }
     void GetElementName(TString<char>& out) const override;
     void SetAttributeMode(bool on) override { m_attributeMode = on ? 1 : 0; }

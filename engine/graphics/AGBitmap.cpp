@@ -11,9 +11,8 @@ void AGCopyBitmap(AGBitmap& destination, const AGBitmap& source) {
     size_t rowBytes = size_t(width) * source.bytesPerPixel;
     if (rowBytes > source.pitch || rowBytes > destination.pitch)
         return;
-    if (source.width == destination.width && source.height == destination.height &&
-        source.pitch == rowBytes && destination.pitch == rowBytes &&
-        source.rowOrder == destination.rowOrder) {
+    if (source.width == destination.width && source.height == destination.height && source.pitch == rowBytes &&
+        destination.pitch == rowBytes && source.rowOrder == destination.rowOrder) {
         std::memcpy(destination.pixels, source.pixels, rowBytes * height);
         return;
     }

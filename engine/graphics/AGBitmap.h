@@ -8,7 +8,7 @@ struct AGBitmap {
     u32 width = 0;
     u32 height = 0;
     u32 bytesPerPixel = 0;
-    u32 pitch = 0;   // bytes from one row to the next
+    u32 pitch = 0;    // bytes from one row to the next
     u8 rowOrder = 0;  // records with different orders store their rows upside down to each other
 };
 

@@ -81,8 +81,8 @@ bool PlanDim(AGRenderable& dim, DimPlan& plan) {
         return false;
     const u32* texels = static_cast<const u32*>(rect.bits);
     const u32 first = texels[0];
-    const bool uniform = std::all_of(texels, texels + pixels->Width() * pixels->Height(),
-                                     [first](u32 t) { return t == first; });
+    const bool uniform =
+        std::all_of(texels, texels + pixels->Width() * pixels->Height(), [first](u32 t) { return t == first; });
     pixels->UnlockRect();
     if (!uniform || (first & 0x00FFFFFFu) != 0)
         return false;
@@ -111,8 +111,8 @@ void RestoreOutsideDim(platform::gfx::Device& d, const DimPlan& plan) {
     PCQuadStreams streams;
     if (!streams.Create(4, false, 0))
         return;
-    const RenderState kept[] = {RenderState::ZEnable,  RenderState::AlphaBlendEnable, RenderState::SrcBlend,
-                                RenderState::DestBlend, RenderState::AlphaTestEnable, RenderState::CullMode,
+    const RenderState kept[] = {RenderState::ZEnable,   RenderState::AlphaBlendEnable, RenderState::SrcBlend,
+                                RenderState::DestBlend, RenderState::AlphaTestEnable,  RenderState::CullMode,
                                 RenderState::Lighting};
     u32 values[std::size(kept)];
     for (u32 i = 0; i < std::size(kept); ++i)
@@ -224,10 +224,9 @@ void NoteDepthWrites(const AGRenderable& r, const PCCam& camera, const i64 (&cli
         }
         if (std::fabs(low[0]) < 1.0e9f && std::fabs(low[1]) < 1.0e9f && std::fabs(high[0]) < 1.0e9f &&
             std::fabs(high[1]) < 1.0e9f) {
-            g_depthWrites.Add(std::max(clip[0], i64(std::floor(low[0])) - 1),
-                              std::max(clip[1], i64(std::floor(low[1])) - 1),
-                              std::min(clip[2], i64(std::ceil(high[0])) + 2),
-                              std::min(clip[3], i64(std::ceil(high[1])) + 2));
+            g_depthWrites.Add(
+                std::max(clip[0], i64(std::floor(low[0])) - 1), std::max(clip[1], i64(std::floor(low[1])) - 1),
+                std::min(clip[2], i64(std::ceil(high[0])) + 2), std::min(clip[3], i64(std::ceil(high[1])) + 2));
             return;
         }
     }
@@ -323,8 +322,8 @@ void AGGraphicLayer::Update() {
     }
     for (u32 i = 0; i < m_renderables.Count(); ++i) {
         AGRenderable* r = m_renderables[i];
-        if (r && r->HasFlags(AGRenderable::kActive) &&
-            r->GetRenderableType() == AGRenderable::kModel && r->IsDeferred())
+        if (r && r->HasFlags(AGRenderable::kActive) && r->GetRenderableType() == AGRenderable::kModel &&
+            r->IsDeferred())
             r->Update();
     }
     g_updatingLayer = outer;
@@ -548,9 +547,7 @@ void AGGraphicLayer::RemoveChildLayer(AGGraphicLayer* child) {
 
 void AGGraphicLayer::SortRenderables() {
     std::stable_sort(m_children.begin(), m_children.end(),
-                     [](const AGGraphicLayer* a, const AGGraphicLayer* b) {
-                         return a->m_orderKey < b->m_orderKey;
-                     });
+                     [](const AGGraphicLayer* a, const AGGraphicLayer* b) { return a->m_orderKey < b->m_orderKey; });
 }
 
 void AGGraphicLayer::SetOpacity(f32 opacity) {

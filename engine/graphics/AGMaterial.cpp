@@ -87,8 +87,7 @@ void AGMaterial::BindTextures() {
         return;
     }
     // Slots beyond the device's stages have nowhere to go.
-    const u32 stages = m_slots.Count() < platform::gfx::kMaxStages ? m_slots.Count()
-                                                                   : platform::gfx::kMaxStages;
+    const u32 stages = m_slots.Count() < platform::gfx::kMaxStages ? m_slots.Count() : platform::gfx::kMaxStages;
     for (u32 i = 0; i < stages; ++i) {
         if (m_slots[i])
             m_slots[i]->Update(i);

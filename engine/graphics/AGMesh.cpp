@@ -83,7 +83,9 @@ bool AGMesh::FitsVertexBuffer(const AGVertexBuffer& vertexBuffer, u32 modelId) c
         problem = "texture coordinates";
     if (!problem)
         return true;
-    AGReport("Model 0x%08X: mesh 0x%08X indexes %s its vertex buffer 0x%08X does not have; "
-             "mesh not drawn.", modelId, NameId(), problem, vertexBuffer.NameId());
+    AGReport(
+        "Model 0x%08X: mesh 0x%08X indexes %s its vertex buffer 0x%08X does not have; "
+        "mesh not drawn.",
+        modelId, NameId(), problem, vertexBuffer.NameId());
     return false;
 }

@@ -88,8 +88,7 @@ void AGModel::TakeMeshes(const u32* ids, u32 count, bool shared, u32 a, bool inP
         AGMesh* mesh = AGTakeResource<AGMesh>(TypeKey::Mesh, ids[i], shared, a, inPlace);
         m_meshes[i] = mesh;
         m_meshInstances[i] = mesh && !mesh->IsBase();
-        m_meshDrawn[i] = mesh && !mesh->Empty() && m_vertexBuffer &&
-                         mesh->FitsVertexBuffer(*m_vertexBuffer, NameId());
+        m_meshDrawn[i] = mesh && !mesh->Empty() && m_vertexBuffer && mesh->FitsVertexBuffer(*m_vertexBuffer, NameId());
     }
 }
 

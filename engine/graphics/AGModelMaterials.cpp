@@ -6,8 +6,7 @@
 
 void AGModelMaterials::Take(const u32* ids, u32 count, bool shared, u32 a, bool inPlace) {
     ReleaseAll();
-    if (count == 0 || !m_materials.Resize(count) || !m_ids.Resize(count) ||
-        !m_instances.Resize(count)) {
+    if (count == 0 || !m_materials.Resize(count) || !m_ids.Resize(count) || !m_instances.Resize(count)) {
         ReleaseAll();
         return;
     }

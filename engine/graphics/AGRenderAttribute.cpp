@@ -5,9 +5,9 @@ bool AGRenderAttribute::SetPartCount(u32 n) {
     if (n == 0)
         return true;
     const bool ok = m_declarations.Resize(n) && m_streams.Resize(n) && m_indexBuffers.Resize(n) &&
-                    m_vertexCounts.Resize(n) && m_primitiveCounts.Resize(n) &&
-                    m_renderTypes.Resize(n) && m_cullModes.Resize(n) && m_parameters.Resize(n) &&
-                    m_depthWrites.Resize(n) && m_values.Resize(n) && m_materials.Resize(n);
+                    m_vertexCounts.Resize(n) && m_primitiveCounts.Resize(n) && m_renderTypes.Resize(n) &&
+                    m_cullModes.Resize(n) && m_parameters.Resize(n) && m_depthWrites.Resize(n) && m_values.Resize(n) &&
+                    m_materials.Resize(n);
     if (!ok) {
         Clear();
         return false;

@@ -48,8 +48,8 @@ T* AGTakeResource(u32 typeKey, u32 nameId, bool shared, u32 a = 0, bool inPlace 
 // Takes each named resource as AGTakeResource does into held, keeping the names in heldIds.
 // False, with both arrays empty, for no names or when memory runs out.
 template <typename T>
-bool AGTakeAll(u32 typeKey, const u32* ids, u32 count, bool shared, u32 a, bool inPlace,
-               AGOwnedBuffer<u32>& heldIds, AGOwnedBuffer<T*>& held) {
+bool AGTakeAll(u32 typeKey, const u32* ids, u32 count, bool shared, u32 a, bool inPlace, AGOwnedBuffer<u32>& heldIds,
+               AGOwnedBuffer<T*>& held) {
     if (count == 0 || !heldIds.Resize(count) || !held.Resize(count)) {
         heldIds.Release();
         held.Release();

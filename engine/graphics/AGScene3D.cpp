@@ -144,8 +144,10 @@ void AGScene3D::Build(const Links& links, bool shared, u32 a, bool inPlace) {
     for (const Links::Skin& link : links.skins) {
         const i32 index = findModel(link.model);
         if (index < 0) {
-            AGReport("Scene 0x%08X: skin link names model 0x%08X, which the scene does not have; "
-                     "skipped.", NameId(), link.model);
+            AGReport(
+                "Scene 0x%08X: skin link names model 0x%08X, which the scene does not have; "
+                "skipped.",
+                NameId(), link.model);
             continue;
         }
         SkinLink skin;
@@ -166,8 +168,10 @@ void AGScene3D::Build(const Links& links, bool shared, u32 a, bool inPlace) {
     for (const Links::Animation& link : links.modelAnimations) {
         const i32 index = findModel(link.target);
         if (index < 0) {
-            AGReport("Scene 0x%08X: animation link names model 0x%08X, which the scene does not "
-                     "have; skipped.", NameId(), link.target);
+            AGReport(
+                "Scene 0x%08X: animation link names model 0x%08X, which the scene does not "
+                "have; skipped.",
+                NameId(), link.target);
             continue;
         }
         AnimationLink held{u32(index), false, nullptr, link.animation};
@@ -184,8 +188,10 @@ void AGScene3D::Build(const Links& links, bool shared, u32 a, bool inPlace) {
             if (m_emitters[i].id == link.target && m_emitters[i].object)
                 index = i32(i);
         if (index < 0) {
-            AGReport("Scene 0x%08X: path link names emitter 0x%08X, which the scene does not have; "
-                     "skipped.", NameId(), link.target);
+            AGReport(
+                "Scene 0x%08X: path link names emitter 0x%08X, which the scene does not have; "
+                "skipped.",
+                NameId(), link.target);
             continue;
         }
         AnimationLink held{u32(index), true, nullptr, link.animation};

@@ -42,9 +42,7 @@ public:
     u32 ModelCount() const { return m_models.Count(); }
     AGModel* GetModel(u32 index) const { return index < m_models.Count() ? m_models[index].object : nullptr; }
     u32 EmitterCount() const { return m_emitters.Count(); }
-    AGEmitter* GetEmitter(u32 index) const {
-        return index < m_emitters.Count() ? m_emitters[index].object : nullptr;
-    }
+    AGEmitter* GetEmitter(u32 index) const { return index < m_emitters.Count() ? m_emitters[index].object : nullptr; }
     u32 SkinCount() const { return m_skins.Count(); }
     AGSkin* GetSkin(u32 index) const { return index < m_skins.Count() ? m_skins[index].skeleton : nullptr; }
     u32 AnimationCount() const { return m_animations.Count(); }

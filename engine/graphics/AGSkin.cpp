@@ -35,8 +35,7 @@ void AGSkin::Load(AGMemBuffer* buffer, u32, bool, bool) {
         }
     }
     if (badParents)
-        AGReport("Skin 0x%08X: %u bones name a parent beyond the table; made roots.", NameId(),
-                 badParents);
+        AGReport("Skin 0x%08X: %u bones name a parent beyond the table; made roots.", NameId(), badParents);
 }
 
 void AGSkin::SetAnimation(AGSkinAnimation* animation) {

@@ -28,8 +28,7 @@ void AGSkinAnimation::Load(AGMemBuffer* buffer, u32, bool inPlace, bool) {
     const f32 frameRate = buffer->ReadF32();
     const u32 boneCount = buffer->ReadU32();
     if (!buffer->Failed() && buffer->CheckCount(boneCount, kMinBytesPerBone) &&
-        (!m_boneIndices.Resize(boneCount) || !m_positions.Resize(boneCount) ||
-         !m_rotations.Resize(boneCount)))
+        (!m_boneIndices.Resize(boneCount) || !m_positions.Resize(boneCount) || !m_rotations.Resize(boneCount)))
         buffer->SetFailed();
     for (u32 i = 0; i < boneCount && !buffer->Failed(); ++i) {
         if (m_positions[i].Read(*buffer, inPlace) && !m_positions[i].Empty() &&
@@ -64,8 +63,7 @@ void ForEachBone(AGSkinAnimation& animation, AGBone* bones, u32 boneCount, Pose 
 
 }  // namespace
 
-void AGSkinAnimation::Apply(const AGController& controller, AGSkinAnimation& animation,
-                            AGBone* bones, u32 boneCount) {
+void AGSkinAnimation::Apply(const AGController& controller, AGSkinAnimation& animation, AGBone* bones, u32 boneCount) {
     const f32 t = controller.GetOutput();
     ForEachBone(animation, bones, boneCount, [&](u32 i, AGBone& bone) {
         animation.m_rotations[i].Evaluate(t, bone.rotation);
@@ -73,8 +71,8 @@ void AGSkinAnimation::Apply(const AGController& controller, AGSkinAnimation& ani
     });
 }
 
-void AGSkinAnimation::Blend(const AGController& controller, AGSkinAnimation& animation,
-                            AGBone* bones, u32 boneCount, f32 weight) {
+void AGSkinAnimation::Blend(const AGController& controller, AGSkinAnimation& animation, AGBone* bones, u32 boneCount,
+                            f32 weight) {
     const f32 t = controller.GetOutput();
     ForEachBone(animation, bones, boneCount, [&](u32 i, AGBone& bone) {
         AGQuat r = bone.rotation;

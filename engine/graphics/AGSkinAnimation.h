@@ -26,11 +26,10 @@ public:
     // Poses the bones at the controller's current frame: rotation and position of each
     // animated bone from its tracks (an empty track leaves that value). Bone indices beyond
     // the table are skipped.
-    static void Apply(const AGController& controller, AGSkinAnimation& animation, AGBone* bones,
-                      u32 boneCount);
+    static void Apply(const AGController& controller, AGSkinAnimation& animation, AGBone* bones, u32 boneCount);
     // As Apply, but moves each bone's pose toward the animated one by weight.
-    static void Blend(const AGController& controller, AGSkinAnimation& animation, AGBone* bones,
-                      u32 boneCount, f32 weight);
+    static void Blend(const AGController& controller, AGSkinAnimation& animation, AGBone* bones, u32 boneCount,
+                      f32 weight);
 
     void Clear();
     u32 BoneCount() const { return m_boneIndices.Count(); }

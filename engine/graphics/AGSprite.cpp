@@ -27,8 +27,7 @@ Matrix AGSnappedScreenWorld(Matrix world) {
     return world;
 }
 
-AGSprite::AGSprite()
-    : m_local(MatrixIdentity()), m_rotation(MatrixIdentity()), m_world(MatrixIdentity()) {}
+AGSprite::AGSprite() : m_local(MatrixIdentity()), m_rotation(MatrixIdentity()), m_world(MatrixIdentity()) {}
 
 AGSprite::AGSprite(const AGSprite& other)
     : AGResource(other),

@@ -50,8 +50,7 @@ u32 AGText::DecodeCharacter(const char* s, u32 length, u32& pos, bool utf8) {
     return code;
 }
 
-AGText::AGText()
-    : m_rotation(MatrixIdentity()), m_translation(MatrixIdentity()), m_world(MatrixIdentity()) {
+AGText::AGText() : m_rotation(MatrixIdentity()), m_translation(MatrixIdentity()), m_world(MatrixIdentity()) {
     m_color = kMagenta;
 }
 

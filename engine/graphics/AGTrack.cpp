@@ -80,8 +80,7 @@ bool AGTrack<T>::Read(AGMemBuffer& buffer, bool /*inPlace*/) {
         return false;
     }
     std::memcpy(m_times.Data(), buffer.Take(u32(timeBytes)), size_t(count) * 2);
-    std::memcpy(static_cast<void*>(m_values.Data()), buffer.Take(count * kValueSize),
-                size_t(count) * kValueSize);
+    std::memcpy(static_cast<void*>(m_values.Data()), buffer.Take(count * kValueSize), size_t(count) * kValueSize);
     return true;
 }
 
@@ -175,9 +174,7 @@ bool AGTrack<T>::EvaluateBlended(f32 time, T& out) {
 }
 
 template <typename T>
-bool AGTrack<T>::EvaluateStep(f32 time, T& out)
-    requires std::is_same_v<T, AGUVKey>
-{
+bool AGTrack<T>::EvaluateStep(f32 time, T& out) requires std::is_same_v<T, AGUVKey> {
     if (!FindKeys(time))
         return false;
     out = m_values[m_current];

@@ -27,9 +27,8 @@ using AGColor = u32;
 
 template <typename T>
 class AGTrack {
-    static_assert(std::is_same_v<T, f32> || std::is_same_v<T, AGColor> ||
-                  std::is_same_v<T, AGVec2> || std::is_same_v<T, AGVec3> ||
-                  std::is_same_v<T, AGQuat> || std::is_same_v<T, AGUVKey>);
+    static_assert(std::is_same_v<T, f32> || std::is_same_v<T, AGColor> || std::is_same_v<T, AGVec2> ||
+                  std::is_same_v<T, AGVec3> || std::is_same_v<T, AGQuat> || std::is_same_v<T, AGUVKey>);
     static_assert(std::endian::native == std::endian::little);
 
 public:
@@ -62,14 +61,9 @@ public:
     bool Evaluate(f32 time, T& out);
 
     // UV keys only: the current key as it stands, whatever the blend.
-    bool EvaluateStep(f32 time, T& out)
-        requires std::is_same_v<T, AGUVKey>;
+    bool EvaluateStep(f32 time, T& out) requires std::is_same_v<T, AGUVKey>;
     // UV keys only: the five f32 fields blended; the frame index is the current key's.
-    bool EvaluateLerp(f32 time, T& out)
-        requires std::is_same_v<T, AGUVKey>
-    {
-        return EvaluateBlended(time, out);
-    }
+    bool EvaluateLerp(f32 time, T& out) requires std::is_same_v<T, AGUVKey> { return EvaluateBlended(time, out); }
 
     void Clear();
 

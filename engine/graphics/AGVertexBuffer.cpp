@@ -18,8 +18,7 @@ void ReadArray(AGMemBuffer& buffer, AGOwnedBuffer<T>& out, u32 count) {
         buffer.SetFailed();
         return;
     }
-    std::memcpy(static_cast<void*>(out.Data()), buffer.Take(count * u32(sizeof(T))),
-                size_t(count) * sizeof(T));
+    std::memcpy(static_cast<void*>(out.Data()), buffer.Take(count * u32(sizeof(T))), size_t(count) * sizeof(T));
 }
 
 }  // namespace
@@ -52,8 +51,7 @@ void AGVertexBuffer::CopyFrom(const AGVertexBuffer& other) {
 
 bool AGVertexBuffer::Create(u32 positionCount, u32 colorCount, u32 texCoordCount) {
     Clear();
-    if (m_positions.Resize(positionCount) && m_colors.Resize(colorCount) &&
-        m_texCoords.Resize(texCoordCount))
+    if (m_positions.Resize(positionCount) && m_colors.Resize(colorCount) && m_texCoords.Resize(texCoordCount))
         return true;
     Clear();
     AGReport("Vertex buffer: out of memory for %u vertices.", positionCount);
@@ -94,7 +92,9 @@ void AGVertexBuffer::Load(AGMemBuffer* buffer, u32, bool, bool) {
         m_influenceCounts.Release();
         m_influenceVertices.Release();
         m_influenceWeights.Release();
-        AGReport("Vertex buffer 0x%08X: skinning influences do not match the vertices; loaded "
-                 "unskinned.", NameId());
+        AGReport(
+            "Vertex buffer 0x%08X: skinning influences do not match the vertices; loaded "
+            "unskinned.",
+            NameId());
     }
 }

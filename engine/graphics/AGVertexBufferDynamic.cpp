@@ -25,8 +25,8 @@ bool AGVertexBufferDynamic::Initialize(const AGVertexBuffer& source) {
     m_prepared = false;
     const u32 vertices = source.PositionCount();
     const u32 influences = source.InfluenceCount();
-    const bool ok = m_positions.Resize(vertices) && m_normals.Resize(vertices) &&
-                    m_bonePositions.Resize(influences) && m_boneNormals.Resize(influences);
+    const bool ok = m_positions.Resize(vertices) && m_normals.Resize(vertices) && m_bonePositions.Resize(influences) &&
+                    m_boneNormals.Resize(influences);
     if (!ok) {
         m_positions.Release();
         m_normals.Release();
@@ -36,8 +36,7 @@ bool AGVertexBufferDynamic::Initialize(const AGVertexBuffer& source) {
     return ok;
 }
 
-void AGVertexBufferDynamic::Prepare(const AGVertexBuffer& source, const AGBone* bones,
-                                    u32 boneCount) {
+void AGVertexBufferDynamic::Prepare(const AGVertexBuffer& source, const AGBone* bones, u32 boneCount) {
     const bool normals = source.HasSkinNormals();
     u32 at = 0;
     for (u32 b = 0; b < source.BoneCount(); ++b) {
@@ -58,8 +57,7 @@ void AGVertexBufferDynamic::Prepare(const AGVertexBuffer& source, const AGBone* 
 
 void AGVertexBufferDynamic::Skin(const AGVertexBuffer& source, const AGBone* bones, u32 boneCount) {
     // The source's influences were checked when it loaded; the arrays must match them.
-    if (m_positions.Count() != source.PositionCount() ||
-        m_bonePositions.Count() != source.InfluenceCount())
+    if (m_positions.Count() != source.PositionCount() || m_bonePositions.Count() != source.InfluenceCount())
         return;
     if (!m_prepared)
         Prepare(source, bones, boneCount);

@@ -91,8 +91,8 @@ bool PCCam::StoreFrustum(const f32 (&f)[6], bool keepFovY, f32 fovY, f32 aspect)
     for (f32 v : f)
         finite = finite && std::isfinite(v);
     if (!finite || f[4] == 0.0f || f[4] == f[5] || f[0] == f[1] || f[2] == f[3]) {
-        AGReport("Camera 0x%08X: ignored a degenerate frustum (l %g r %g t %g b %g n %g f %g).",
-                 NameId(), f[0], f[1], f[2], f[3], f[4], f[5]);
+        AGReport("Camera 0x%08X: ignored a degenerate frustum (l %g r %g t %g b %g n %g f %g).", NameId(), f[0], f[1],
+                 f[2], f[3], f[4], f[5]);
         return false;
     }
     for (int i = 0; i < 6; ++i)
@@ -164,11 +164,20 @@ void PCCam::SetDepthRange(u32 index, f32 value) {
 
 void PCCam::SetViewportField(u32 index, u32 value) {
     switch (index) {
-    case 0: m_viewport.x = value; break;
-    case 1: m_viewport.y = value; break;
-    case 2: m_viewport.width = value; break;
-    case 3: m_viewport.height = value; break;
-    default: break;
+    case 0:
+        m_viewport.x = value;
+        break;
+    case 1:
+        m_viewport.y = value;
+        break;
+    case 2:
+        m_viewport.width = value;
+        break;
+    case 3:
+        m_viewport.height = value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -187,21 +196,35 @@ f32 PCCam::GetDepthRange(u32 index) const {
 
 u32 PCCam::GetViewportField(u32 index) const {
     switch (index) {
-    case 0: return m_viewport.x;
-    case 1: return m_viewport.y;
-    case 2: return m_viewport.width;
-    case 3: return m_viewport.height;
-    default: return 0;
+    case 0:
+        return m_viewport.x;
+    case 1:
+        return m_viewport.y;
+    case 2:
+        return m_viewport.width;
+    case 3:
+        return m_viewport.height;
+    default:
+        return 0;
     }
 }
 
 void PCCam::SetScissorField(u32 index, i32 value) {
     switch (index) {
-    case 0: m_scissor.left = value; break;
-    case 1: m_scissor.top = value; break;
-    case 2: m_scissor.right = m_scissor.left + value; break;
-    case 3: m_scissor.bottom = m_scissor.top + value; break;
-    default: break;
+    case 0:
+        m_scissor.left = value;
+        break;
+    case 1:
+        m_scissor.top = value;
+        break;
+    case 2:
+        m_scissor.right = m_scissor.left + value;
+        break;
+    case 3:
+        m_scissor.bottom = m_scissor.top + value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -211,11 +234,16 @@ void PCCam::SetScissor(i32 x, i32 y, i32 width, i32 height) {
 
 i32 PCCam::GetScissorField(u32 index) const {
     switch (index) {
-    case 0: return m_scissor.left;
-    case 1: return m_scissor.top;
-    case 2: return m_scissor.right - m_scissor.left;
-    case 3: return m_scissor.bottom - m_scissor.top;
-    default: return 0;
+    case 0:
+        return m_scissor.left;
+    case 1:
+        return m_scissor.top;
+    case 2:
+        return m_scissor.right - m_scissor.left;
+    case 3:
+        return m_scissor.bottom - m_scissor.top;
+    default:
+        return 0;
     }
 }
 
@@ -315,8 +343,8 @@ void PCCam::Apply(bool clearDepth) {
 }
 
 AGVec2 PCCam::Project(const AGVec3& world) const {
-    const platform::gfx::Vec3 p = platform::gfx::Vec3Project(
-        ToGfx(world), m_viewport, m_projection, m_view, platform::gfx::MatrixIdentity());
+    const platform::gfx::Vec3 p =
+        platform::gfx::Vec3Project(ToGfx(world), m_viewport, m_projection, m_view, platform::gfx::MatrixIdentity());
     return {p.x, p.y};
 }
 
@@ -331,7 +359,6 @@ void PCCam::ScreenToRay(const AGVec2& screen, AGVec3& rayStart, AGVec3& rayPoint
     const AGVec3 up = NormalizeOrKeep(CrossProduct(side, forward));
     const f32 n = f[4];
     rayStart = m_eye;
-    rayPoint = {m_eye.x + n * forward.x - x * side.x + y * up.x,
-                m_eye.y + n * forward.y - x * side.y + y * up.y,
+    rayPoint = {m_eye.x + n * forward.x - x * side.x + y * up.x, m_eye.y + n * forward.y - x * side.y + y * up.y,
                 m_eye.z + n * forward.z - x * side.z + y * up.z};
 }

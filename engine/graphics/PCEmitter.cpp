@@ -10,10 +10,8 @@ namespace {
 
 // Own-draw states of render types 2 (alpha blended) and 3 (additive).
 constexpr PCBlendStates kEmitterModes[2] = {
-    {0, 1, u32(TextureOp::SelectArg1), u32(TextureArg::Diffuse), u32(TextureOp::SelectArg1),
-     u32(TextureArg::Texture)},
-    {0, 2, u32(TextureOp::Modulate), u32(TextureArg::Texture), u32(TextureOp::Modulate),
-     u32(TextureArg::Texture)},
+    {0, 1, u32(TextureOp::SelectArg1), u32(TextureArg::Diffuse), u32(TextureOp::SelectArg1), u32(TextureArg::Texture)},
+    {0, 2, u32(TextureOp::Modulate), u32(TextureArg::Texture), u32(TextureOp::Modulate), u32(TextureArg::Texture)},
 };
 
 }  // namespace

@@ -234,9 +234,8 @@ void PCGraphicDevice::RunFrameCapture() {
     if (!m_device->ReadBackBuffer(capture.source, capture.copy))
         return;
     capture.destination.resize(size_t(capture.width) * capture.height);
-    ScaleImageBox(capture.copy.pixels.data(), capture.copy.width, capture.copy.height,
-                  capture.copy.width * 4, capture.destination.data(), capture.width, capture.height,
-                  capture.width * 4);
+    ScaleImageBox(capture.copy.pixels.data(), capture.copy.width, capture.copy.height, capture.copy.width * 4,
+                  capture.destination.data(), capture.width, capture.height, capture.width * 4);
     AGBitmap bitmap;
     bitmap.pixels = capture.destination.data();
     bitmap.width = capture.width;

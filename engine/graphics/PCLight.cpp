@@ -9,8 +9,8 @@ namespace {
 constexpr f32 kConeDegreesToRadians = 0.017453292f;
 
 ColorValue ToColorValue(u32 argb) {
-    return {f32((argb >> 16) & 0xFF) / 255.0f, f32((argb >> 8) & 0xFF) / 255.0f,
-            f32(argb & 0xFF) / 255.0f, f32(argb >> 24) / 255.0f};
+    return {f32((argb >> 16) & 0xFF) / 255.0f, f32((argb >> 8) & 0xFF) / 255.0f, f32(argb & 0xFF) / 255.0f,
+            f32(argb >> 24) / 255.0f};
 }
 
 }  // namespace

@@ -49,11 +49,12 @@ bool PCMesh::Prepare(const AGVertexBuffer& vb, const AGOwnedBuffer<u32>* colors)
     for (u32 i = 0; normals && i < vertices; ++i)
         normals = map[i] < vb.NormalCount();
     if (!normals)
-        AGReport("Mesh 0x%08X: vertex buffer 0x%08X has no normal for some of its vertices; "
-                 "drawn without normals.", NameId(), vb.NameId());
+        AGReport(
+            "Mesh 0x%08X: vertex buffer 0x%08X has no normal for some of its vertices; "
+            "drawn without normals.",
+            NameId(), vb.NameId());
     const bool colored = !m_lists[kColorIndex].Empty();
-    const u32 texCoordSets =
-        m_lists[kTexCoordIndex].Empty() || m_renderType == 0 ? 0 : m_renderType == 5 ? 2 : 1;
+    const u32 texCoordSets = m_lists[kTexCoordIndex].Empty() || m_renderType == 0 ? 0 : m_renderType == 5 ? 2 : 1;
 
     PCDeviceLock lock;
     m_indices = device->CreateIndexBuffer(m_lists[kTriangles].Count() * 2);

@@ -51,9 +51,7 @@ public:
     // the states of the render type, then the indexed triangles.
     void Draw() const;
 
-    platform::gfx::VertexBuffer* Stream(u32 index) const {
-        return index < kStreamCount ? m_streams[index] : nullptr;
-    }
+    platform::gfx::VertexBuffer* Stream(u32 index) const { return index < kStreamCount ? m_streams[index] : nullptr; }
     platform::gfx::IndexBuffer* Indices() const { return m_indices; }
 
 private:

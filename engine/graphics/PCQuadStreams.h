@@ -20,8 +20,8 @@ class AGRenderAttribute;
 // One row of a blend-mode table: the states a 2D renderable's own draw sets on stage 0.
 struct PCBlendStates {
     static constexpr u32 kUnset = 0xFFFFFFFFu;
-    u32 depthWrite;  // 0 or 1
-    u32 blend;       // 0 off, 1 SRCALPHA/INVSRCALPHA, 2 SRCALPHA/ONE
+    u32 depthWrite;                              // 0 or 1
+    u32 blend;                                   // 0 off, 1 SRCALPHA/INVSRCALPHA, 2 SRCALPHA/ONE
     u32 colorOp, colorArg1, alphaOp, alphaArg1;  // TextureOp / TextureArg values or kUnset
 };
 void PCApplyBlendStates(platform::gfx::Device& device, const PCBlendStates& states);
@@ -31,8 +31,8 @@ u32 PCOpacityAlpha(f32 opacity);
 // The first states of an own draw: the material's textures (none: stage 0 unbound), the world
 // transform, depth test without depth writes, the cull mode, alpha blending when asked, and
 // light 0 off.
-void PCBeginOwnDraw(platform::gfx::Device& device, AGMaterial* material,
-                    const platform::gfx::Matrix& world, platform::gfx::Cull cull, bool alphaBlend);
+void PCBeginOwnDraw(platform::gfx::Device& device, AGMaterial* material, const platform::gfx::Matrix& world,
+                    platform::gfx::Cull cull, bool alphaBlend);
 
 class PCQuadStreams {
 public:

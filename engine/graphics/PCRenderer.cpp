@@ -88,9 +88,14 @@ void PCRenderer::SetRenderType(u32 cull, u32 renderType, u32) {
         OpaqueStates(TextureOp::Modulate);
         d->SetTextureStageState(0, StageState::TexCoordIndex, 0u);
         break;
-    case AGRenderAttribute::kDiffuseAlpha: DiffuseAlphaStates(); break;
-    case AGRenderAttribute::kAdditive: AdditiveStates(); break;
-    default: break;
+    case AGRenderAttribute::kDiffuseAlpha:
+        DiffuseAlphaStates();
+        break;
+    case AGRenderAttribute::kAdditive:
+        AdditiveStates();
+        break;
+    default:
+        break;
     }
 }
 
@@ -121,9 +126,15 @@ void PCRenderer::Draw(u32 vertexCount, u32 primitiveCount, u32 primitiveKind) {
     if (!d || primitiveCount == 0)
         return;
     switch (primitiveKind) {
-    case AGRenderAttribute::kLineList: d->DrawPrimitive(PrimitiveType::LineList, 0, primitiveCount); break;
-    case AGRenderAttribute::kTriangleStrip: d->DrawPrimitive(PrimitiveType::TriangleStrip, 0, primitiveCount); break;
-    case AGRenderAttribute::kTriangleFan: d->DrawPrimitive(PrimitiveType::TriangleFan, 0, primitiveCount); break;
+    case AGRenderAttribute::kLineList:
+        d->DrawPrimitive(PrimitiveType::LineList, 0, primitiveCount);
+        break;
+    case AGRenderAttribute::kTriangleStrip:
+        d->DrawPrimitive(PrimitiveType::TriangleStrip, 0, primitiveCount);
+        break;
+    case AGRenderAttribute::kTriangleFan:
+        d->DrawPrimitive(PrimitiveType::TriangleFan, 0, primitiveCount);
+        break;
     default:
         d->DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, vertexCount, 0, primitiveCount);
         DepthOff();

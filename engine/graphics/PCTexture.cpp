@@ -13,8 +13,7 @@ namespace {
 
 // Copies width x height texels between a locked texture (rows of pitch bytes) and a packed
 // array, rotating each pixel: left by 8 bits (ARGB to RGBA) or right by 8 (RGBA to ARGB).
-void CopyRotated(const u8* src, u32 srcPitch, u8* dst, u32 dstPitch, u32 width, u32 height,
-                 bool left) {
+void CopyRotated(const u8* src, u32 srcPitch, u8* dst, u32 dstPitch, u32 width, u32 height, bool left) {
     for (u32 y = 0; y < height; ++y) {
         const u32* from = reinterpret_cast<const u32*>(src + size_t(y) * srcPitch);
         u32* to = reinterpret_cast<u32*>(dst + size_t(y) * dstPitch);
@@ -34,16 +33,14 @@ PCTexture::PCTexture(const PCTexture& other) : AGResource(other) {
         return;
     PCDeviceLock lock;
     LockedRect from{}, to{};
-    Texture* copy = device->CreateTexture(source->Width(), source->Height(), source->GetUsage(),
-                                          source->GetFormat());
+    Texture* copy = device->CreateTexture(source->Width(), source->Height(), source->GetUsage(), source->GetFormat());
     if (!copy)
         return;
     if (source->LockRect(from, true)) {
         if (copy->LockRect(to, false)) {
             for (u32 y = 0; y < source->Height(); ++y)
                 std::memcpy(static_cast<u8*>(to.bits) + size_t(y) * to.pitch,
-                            static_cast<const u8*>(from.bits) + size_t(y) * from.pitch,
-                            size_t(source->Width()) * 4);
+                            static_cast<const u8*>(from.bits) + size_t(y) * from.pitch, size_t(source->Width()) * 4);
             copy->UnlockRect();
         }
         source->UnlockRect();
@@ -130,8 +127,7 @@ void PCTexture::SetStageTransform(u32 stage, const Matrix& matrix) {
 
 void PCTexture::ResetStage(u32 stage) {
     if (Device* device = PCCurrentDevice(); device && stage < kMaxStages)
-        device->SetTextureStageState(stage, StageState::TextureTransformFlags,
-                                     TextureTransform::Disable);
+        device->SetTextureStageState(stage, StageState::TextureTransformFlags, TextureTransform::Disable);
 }
 
 bool PCTexture::ReadPixels(u32* rgba) const {
@@ -141,8 +137,8 @@ bool PCTexture::ReadPixels(u32* rgba) const {
     LockedRect locked{};
     if (!m_texture->LockRect(locked, true))
         return false;
-    CopyRotated(static_cast<const u8*>(locked.bits), locked.pitch, reinterpret_cast<u8*>(rgba),
-                m_width * 4, m_width, m_height, true);
+    CopyRotated(static_cast<const u8*>(locked.bits), locked.pitch, reinterpret_cast<u8*>(rgba), m_width * 4, m_width,
+                m_height, true);
     m_texture->UnlockRect();
     return true;
 }
@@ -154,15 +150,14 @@ bool PCTexture::WritePixels(const u32* rgba) {
     LockedRect locked{};
     if (!m_texture->LockRect(locked, false))
         return false;
-    CopyRotated(reinterpret_cast<const u8*>(rgba), m_width * 4, static_cast<u8*>(locked.bits),
-                locked.pitch, m_width, m_height, false);
+    CopyRotated(reinterpret_cast<const u8*>(rgba), m_width * 4, static_cast<u8*>(locked.bits), locked.pitch, m_width,
+                m_height, false);
     m_texture->UnlockRect();
     return true;
 }
 
 void PCTexture::SetAddressMode(u32 axis, u32 mode) {
-    static const TextureAddress kModes[] = {TextureAddress::Clamp, TextureAddress::Wrap,
-                                            TextureAddress::Mirror};
+    static const TextureAddress kModes[] = {TextureAddress::Clamp, TextureAddress::Wrap, TextureAddress::Mirror};
     if (axis < 2 && mode < 3)
         m_address[axis] = kModes[mode];
 }

@@ -49,10 +49,10 @@ private:
     // One stream of the file and its clock.
     struct Output {
         bool present = false;
-        bool ended = false;        // the end step has run
-        i64 clockBase = 0;         // clock reading at which the stream's time 0 is due
-        i64 lastSampleTime = 0;    // 100-ns units
-        bool hasPending = false;   // a sample fetched and not yet due
+        bool ended = false;       // the end step has run
+        i64 clockBase = 0;        // clock reading at which the stream's time 0 is due
+        i64 lastSampleTime = 0;   // 100-ns units
+        bool hasPending = false;  // a sample fetched and not yet due
         i64 pendingTime = 0;
         i64 pendingDuration = 0;
     };

@@ -49,11 +49,15 @@ void AudioManagerQZ::AppendCrowdSounds(std::vector<CueSound>& sounds) {
 
 namespace {
 
-f32 Clamp01(f32 value) { return std::clamp(value, 0.0f, 1.0f); }
+f32 Clamp01(f32 value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 }  // namespace
 
-bool AudioManagerQZ::HasAsset(const TString<char>& name) const { return m_Set && m_Set->FindAudioAsset(name); }
+bool AudioManagerQZ::HasAsset(const TString<char>& name) const {
+    return m_Set && m_Set->FindAudioAsset(name);
+}
 
 bool AudioManagerQZ::Create(const TString<char>& name, const TString<char>& file, f32 volume, bool streamed,
                             bool looped) {
@@ -145,8 +149,9 @@ void AudioManagerQZ::StopCategory(int category) {
 
 void AudioManagerQZ::AudioPauseSequence(const TString<char>& name) {
     if (!m_SequenceHolder.IsEmpty()) {
-        AGReport("AudioManagerSinglePlayer::AudioPauseSequence -> An audio is already pausing the sequence, dangerous "
-                 "pattern !!!");
+        AGReport(
+            "AudioManagerSinglePlayer::AudioPauseSequence -> An audio is already pausing the sequence, dangerous "
+            "pattern !!!");
         return;
     }
     // A sound that does not play never ends, and its hold would never be released.
@@ -158,7 +163,9 @@ void AudioManagerQZ::AudioPauseSequence(const TString<char>& name) {
     m_SequenceHolder = name;
 }
 
-void AudioManagerQZ::OnHolderEnd(void* manager) { static_cast<AudioManagerQZ*>(manager)->ResumeSequence(); }
+void AudioManagerQZ::OnHolderEnd(void* manager) {
+    static_cast<AudioManagerQZ*>(manager)->ResumeSequence();
+}
 
 void AudioManagerQZ::ResumeSequence() {
     if (m_SequenceHolder.IsEmpty())
@@ -187,7 +194,9 @@ TString<char> AudioManagerQZ::ResolveCueName(int category, const TString<char>& 
     return base + ".snd";
 }
 
-char AudioManagerQZ::RandomVariantLetter(u32 n) { return char('A' + GameServices::Bridge::RandomRange(0, n)); }
+char AudioManagerQZ::RandomVariantLetter(u32 n) {
+    return char('A' + GameServices::Bridge::RandomRange(0, n));
+}
 
 void AudioManagerQZ::ResetFaders() {
     for (AudioVolumeFader& fader : m_Faders)
@@ -210,8 +219,9 @@ void AudioManagerQZ::FadeAudioVolume(const TString<char>& name, f32 from, f32 to
             break;
         }
     if (!fader) {
-        AGReport("AudioManager::FadeAudioVolume -> All the audio volume faders are already in use, you need to create "
-                 "more !!!");
+        AGReport(
+            "AudioManager::FadeAudioVolume -> All the audio volume faders are already in use, you need to create "
+            "more !!!");
         return;
     }
     *fader = AudioVolumeFader();
@@ -253,9 +263,13 @@ void AudioManagerQZ::Update(u32 dt) {
     }
 }
 
-void AudioManagerQZ::PlayCrowdNoise() { Audio::Play(m_Set, kCrowdCues[kCrowdNoise]); }
+void AudioManagerQZ::PlayCrowdNoise() {
+    Audio::Play(m_Set, kCrowdCues[kCrowdNoise]);
+}
 
-void AudioManagerQZ::PlayCrowdLose() { Audio::Play(m_Set, kCrowdCues[kCrowdLose]); }
+void AudioManagerQZ::PlayCrowdLose() {
+    Audio::Play(m_Set, kCrowdCues[kCrowdLose]);
+}
 
 void AudioManagerQZ::FadeOutCrowdLoud() {
     if (Audio::IsPlaying(m_Set, kCrowdCues[kCrowdLoud]))
@@ -270,13 +284,15 @@ void AudioManagerQZ::FadeOutCrowdMedium() {
 void AudioManagerQZ::StartCrowdMedium() {
     FadeOutCrowdLoud();
     Audio::Play(m_Set, kCrowdCues[kCrowdMedium]);
-    FadeAudioVolume(kCrowdCues[kCrowdMedium], Audio::GetVolume(m_Set, kCrowdCues[kCrowdMedium]), m_Categories[kCrowd].volume, false);
+    FadeAudioVolume(kCrowdCues[kCrowdMedium], Audio::GetVolume(m_Set, kCrowdCues[kCrowdMedium]),
+                    m_Categories[kCrowd].volume, false);
 }
 
 void AudioManagerQZ::StartCrowdLoud() {
     FadeOutCrowdMedium();
     Audio::Play(m_Set, kCrowdCues[kCrowdLoud]);
-    FadeAudioVolume(kCrowdCues[kCrowdLoud], Audio::GetVolume(m_Set, kCrowdCues[kCrowdLoud]), m_Categories[kCrowd].volume, false);
+    FadeAudioVolume(kCrowdCues[kCrowdLoud], Audio::GetVolume(m_Set, kCrowdCues[kCrowdLoud]),
+                    m_Categories[kCrowd].volume, false);
 }
 
 void AudioManagerQZ::StopCrowd() {

@@ -106,7 +106,9 @@ static_assert(std::size(kEvents) == AudioSequencerQZ::kEventCount);
 
 }  // namespace
 
-const char* AudioSequencerQZ::EventName(u32 index) { return index < kEventCount ? kEvents[index].event : ""; }
+const char* AudioSequencerQZ::EventName(u32 index) {
+    return index < kEventCount ? kEvents[index].event : "";
+}
 
 std::vector<AudioManagerQZ::CueSound> AudioSequencerQZ::EventSounds(u32 index) {
     if (index >= kEventCount)
@@ -128,8 +130,9 @@ void AudioSequencerQZ::onInitialize(AudioManagerQZ* audio) {
 void AudioSequencerQZ::onSequenceEvent(const TString<char>& name, const TString<char>& target,
                                        const TString<char>& parameter) {
     if (!m_Audio)
-        AGReport("AudioSequencerSinglePlayer::onSequenceEvent : the audio manager is NULL !!! Did you forget to "
-                 "initialize the AudioSequencerSinglePlayer ?");
+        AGReport(
+            "AudioSequencerSinglePlayer::onSequenceEvent : the audio manager is NULL !!! Did you forget to "
+            "initialize the AudioSequencerSinglePlayer ?");
     if (name == "Play") {
         CueOperation* operation = m_SoundFunctions.Find(Crc32Hash(target.c_str()));
         if (!operation)

@@ -61,8 +61,7 @@ const AwardManager::Award AwardManager::kAwards[kAwardCount] = {
     {"2500EarnPointsFM00", "unlock2500EarnPointsFM00", 1000, "Points Vessel"},
 };
 
-AwardManager::AwardManager(AwardContext* context,
-                           const std::vector<GameServices::MiniGame::BaseMiniGame*>& modes)
+AwardManager::AwardManager(AwardContext* context, const std::vector<GameServices::MiniGame::BaseMiniGame*>& modes)
     : m_Context(context) {
     GameShow::PlayerProfileManager* profiles = GameShow::PlayerProfileManager::Instance();
     for (u32 row = 0; row < 4; ++row)
@@ -74,8 +73,8 @@ AwardManager::AwardManager(AwardContext* context,
         profiles->AddAttribute(kAwards[row].flagKey);
     }
     if (m_Context)
-        m_Game = dynamic_cast<QZ11Game*>(
-            GameServices::MiniGame::MiniGameManager::FindMinigame(QZ11Game::kLevelName, modes));
+        m_Game =
+            dynamic_cast<QZ11Game*>(GameServices::MiniGame::MiniGameManager::FindMinigame(QZ11Game::kLevelName, modes));
 }
 
 AwardManager::~AwardManager() = default;
@@ -118,21 +117,51 @@ void AwardManager::CheckWin25Matches() {
         Count(kWin25Matches70 + u32(decade), 1);
 }
 
-void AwardManager::CheckSteal() { Count(kSteal, 1); }
-void AwardManager::CheckCompleteBoard() { Count(kCompleteBoard, 1); }
-void AwardManager::CheckBeatDouble() { Count(kBeatDouble, 1); }
-void AwardManager::CheckFaceoffTop() { Count(kFaceoffTop, 1); }
-void AwardManager::CheckGoodAnswerFaceOff() { Count(kGoodAnswerFaceOff, 1); }
-void AwardManager::CheckWin20K() { Count(kWin20K, 1); }
-void AwardManager::CheckWinWithSuddenDeath() { Count(kWinWithSuddenDeath, 1); }
-void AwardManager::CheckWinAMatch() { Count(kWinAMatch, 1); }
-void AwardManager::CheckGiveAllTopsFM() { Count(kGiveAllTopsFM, 1); }
-void AwardManager::CheckCorrectAnswerInLast5Seconds() { Count(kCorrectAnswerInLast5Seconds, 1); }
-void AwardManager::CheckWin1stRound() { Count(kWin1stRound, 1); }
-void AwardManager::CheckWinFaceOff() { Count(kWinFaceOff, 1); }
-void AwardManager::CheckTopAnswerIn5Sec() { Count(kTopAnswerIn5Sec, 1); }
-void AwardManager::CheckEarnDollarsFM(i32 amount) { Count(kEarnDollarsFM, amount); }
-void AwardManager::CheckEarnPointsFM(i32 points) { Count(kEarnPointsFM, points); }
+void AwardManager::CheckSteal() {
+    Count(kSteal, 1);
+}
+void AwardManager::CheckCompleteBoard() {
+    Count(kCompleteBoard, 1);
+}
+void AwardManager::CheckBeatDouble() {
+    Count(kBeatDouble, 1);
+}
+void AwardManager::CheckFaceoffTop() {
+    Count(kFaceoffTop, 1);
+}
+void AwardManager::CheckGoodAnswerFaceOff() {
+    Count(kGoodAnswerFaceOff, 1);
+}
+void AwardManager::CheckWin20K() {
+    Count(kWin20K, 1);
+}
+void AwardManager::CheckWinWithSuddenDeath() {
+    Count(kWinWithSuddenDeath, 1);
+}
+void AwardManager::CheckWinAMatch() {
+    Count(kWinAMatch, 1);
+}
+void AwardManager::CheckGiveAllTopsFM() {
+    Count(kGiveAllTopsFM, 1);
+}
+void AwardManager::CheckCorrectAnswerInLast5Seconds() {
+    Count(kCorrectAnswerInLast5Seconds, 1);
+}
+void AwardManager::CheckWin1stRound() {
+    Count(kWin1stRound, 1);
+}
+void AwardManager::CheckWinFaceOff() {
+    Count(kWinFaceOff, 1);
+}
+void AwardManager::CheckTopAnswerIn5Sec() {
+    Count(kTopAnswerIn5Sec, 1);
+}
+void AwardManager::CheckEarnDollarsFM(i32 amount) {
+    Count(kEarnDollarsFM, amount);
+}
+void AwardManager::CheckEarnPointsFM(i32 points) {
+    Count(kEarnPointsFM, points);
+}
 
 void AwardManager::CheckWinEasyMedHardInARow() {
     const i32 difficulty = m_Context ? m_Context->GetAwardDifficulty() : -1;

@@ -10,7 +10,7 @@ using GameServices::MiniGame::BehaviorManager;
 BehaviorBuzzLight::BehaviorBuzzLight(GameServices::Entities::Entity* owner)
     : AnimatedBehavior(owner, kBehaviorName),
       BehaviorFilePath(GameServices::Bridge::FileSystem::GetFilePath(GameServices::Bridge::FILE_LEVEL_XML,
-                                                                      BehaviorStage::kBehaviorFile)) {
+                                                                     BehaviorStage::kBehaviorFile)) {
     SetEntityTemplate(kTemplate);
 }
 

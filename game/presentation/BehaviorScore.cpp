@@ -16,8 +16,8 @@ constexpr i32 kModePause = 1;
 
 BehaviorScore::BehaviorScore(GameServices::Entities::Entity* owner, const TString<char>& entityTemplate)
     : AnimatedBehavior(owner, kBehaviorName),
-      BehaviorFilePath(GameServices::Bridge::FileSystem::GetFilePath(GameServices::Bridge::FILE_LEVEL_XML,
-                                                                      kBehaviorFile)) {
+      BehaviorFilePath(
+          GameServices::Bridge::FileSystem::GetFilePath(GameServices::Bridge::FILE_LEVEL_XML, kBehaviorFile)) {
     SetEntityTemplate(entityTemplate);
 }
 

@@ -14,7 +14,7 @@ constexpr i32 kStageModeLoop = 4;
 BehaviorStage::BehaviorStage(GameServices::Entities::Entity* owner)
     : AnimatedBehavior(owner, kBehaviorName),
       BehaviorFilePath(GameServices::Bridge::FileSystem::GetFilePath(GameServices::Bridge::FILE_LEVEL_XML,
-                                                                      BehaviorStage::kBehaviorFile)) {
+                                                                     BehaviorStage::kBehaviorFile)) {
     SetEntityTemplate(kDefaultTemplate);
 }
 

@@ -7,7 +7,9 @@
 
 namespace QZ2011 {
 
-Board::Board() { Behaviors.Add(&m_Behavior); }
+Board::Board() {
+    Behaviors.Add(&m_Behavior);
+}
 
 bool Board::IsA(const u32& typeId) const {
     return typeId == kTypeId || typeId == GameServices::Entities::TypeIds::Prop;

@@ -43,7 +43,9 @@ void Level::Serialize(ISerialization& serialization) {
     Bound(kKeys[3], fastMoneySecondTime, kMaxSeconds);
 }
 
-void Level::Clear() { *this = Level(); }
+void Level::Clear() {
+    *this = Level();
+}
 
 TString<char> AI::Key(const char* family, i32 difficulty, i32 decade) {
     static const char* const kDifficulties[] = {"Easy", "Medium", "Hard"};
@@ -77,7 +79,9 @@ void AI::Serialize(ISerialization& serialization) {
     text(kFamilies[9], Female2);
 }
 
-void AI::Clear() { *this = AI(); }
+void AI::Clear() {
+    *this = AI();
+}
 
 void QZApplicationDataLevel::Serialize(ISerialization& serialization) {
     Level::Serialize(serialization);

@@ -63,7 +63,8 @@ TString<char> QZBehaviorCharacter::PoseName(i32 poseId) {
 void QZBehaviorCharacter::StopListeningForEnd() {
     if (PendingEndAction.IsEmpty())
         return;
-    BehaviorManager::Instance()->UnlistenActionKey(*this, PendingEndAction, BehaviorManager::kEndKeyName, &ActionEndDelegate);
+    BehaviorManager::Instance()->UnlistenActionKey(*this, PendingEndAction, BehaviorManager::kEndKeyName,
+                                                   &ActionEndDelegate);
     PendingEndAction = "";
 }
 

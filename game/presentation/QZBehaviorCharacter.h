@@ -22,15 +22,32 @@ public:
     static constexpr const char* kWalkParameter = "ChangeWalkAnimTime";
     // The actions it plays besides the poses.
     enum Action : u32 {
-        kActionIdle, kActionWalk, kActionWaitForBuzz, kActionBuzzLeft, kActionBuzzRight, kActionWinSmall,
-        kActionWinSmallFamily, kActionWinMed, kActionWinMedFamily, kActionWinBig, kActionWinBigFamily,
-        kActionLoseSmall, kActionLoseSmallFamily, kActionLoseBig, kActionLoseBigFamily, kActionThink,
-        kActionThinkFamily, kActionClap, kActionClapFamily, kActionCount
+        kActionIdle,
+        kActionWalk,
+        kActionWaitForBuzz,
+        kActionBuzzLeft,
+        kActionBuzzRight,
+        kActionWinSmall,
+        kActionWinSmallFamily,
+        kActionWinMed,
+        kActionWinMedFamily,
+        kActionWinBig,
+        kActionWinBigFamily,
+        kActionLoseSmall,
+        kActionLoseSmallFamily,
+        kActionLoseBig,
+        kActionLoseBigFamily,
+        kActionThink,
+        kActionThinkFamily,
+        kActionClap,
+        kActionClapFamily,
+        kActionCount
     };
-    static constexpr const char* kActions[kActionCount] = {
-        "Salutation01", "Walk",         "WaitForBuzz",    "BuzzLeft",  "BuzzRight",     "WinSmall", "WinSmallFamily",
-        "WinMed",       "WinMedFamily", "WinBig",         "WinBigFamily", "LoseSmall",   "LoseSmallFamily",
-        "LoseBig",      "LoseBigFamily", "Think",         "ThinkFamily", "Clap1",       "ClapFamily1"};
+    static constexpr const char* kActions[kActionCount] = {"Salutation01",    "Walk",     "WaitForBuzz",    "BuzzLeft",
+                                                           "BuzzRight",       "WinSmall", "WinSmallFamily", "WinMed",
+                                                           "WinMedFamily",    "WinBig",   "WinBigFamily",   "LoseSmall",
+                                                           "LoseSmallFamily", "LoseBig",  "LoseBigFamily",  "Think",
+                                                           "ThinkFamily",     "Clap1",    "ClapFamily1"};
     // A pose action's name: the prefix, the decade, the level and the member slot.
     static constexpr const char* kPosePrefix = "Pose";
     static constexpr const char* kPoseLevels[4] = {"Easy", "Med", "Hard", "Family"};

@@ -4,7 +4,9 @@
 
 namespace QZ2011 {
 
-QZBuzzLightProps::QZBuzzLightProps() { Behaviors.Add(&m_Behavior); }
+QZBuzzLightProps::QZBuzzLightProps() {
+    Behaviors.Add(&m_Behavior);
+}
 
 bool QZBuzzLightProps::IsA(const u32& typeId) const {
     return typeId == kTypeId || typeId == GameServices::Entities::TypeIds::Prop;

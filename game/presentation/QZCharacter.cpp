@@ -5,7 +5,9 @@
 
 namespace QZ2011 {
 
-QZCharacter::QZCharacter() { Behaviors.Add(&m_Behavior); }
+QZCharacter::QZCharacter() {
+    Behaviors.Add(&m_Behavior);
+}
 
 bool QZCharacter::IsA(const u32& typeId) const {
     return typeId == kTypeId;
@@ -19,9 +21,10 @@ void QZCharacter::UseSet(const char* entityTemplate) {
 void QZCharacter::Initialize() {
     GameServices::KorvoGame::CharacterManager::Instance();
     if (const GameServices::KorvoGame::Appearance* appearance = VolatileDatas.GetAppearance())
-        UseSet(QZBehaviorCharacter::kTemplates[appearance->Assembly.Gender == GameServices::KorvoGame::CharacterAssembly::kMale
-                                                      ? QZBehaviorCharacter::kMale1
-                                                      : QZBehaviorCharacter::kFemale1]);
+        UseSet(QZBehaviorCharacter::kTemplates[appearance->Assembly.Gender ==
+                                                       GameServices::KorvoGame::CharacterAssembly::kMale
+                                                   ? QZBehaviorCharacter::kMale1
+                                                   : QZBehaviorCharacter::kFemale1]);
     else
         AGReport("No Appearance defined for this character");
     StartTicking();

@@ -6,7 +6,9 @@
 
 namespace QZ2011 {
 
-QZStageProps::QZStageProps() { Behaviors.Add(&m_Behavior); }
+QZStageProps::QZStageProps() {
+    Behaviors.Add(&m_Behavior);
+}
 
 bool QZStageProps::IsA(const u32& typeId) const {
     return typeId == kTypeId || typeId == GameServices::Entities::TypeIds::Prop;

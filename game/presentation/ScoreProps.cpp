@@ -4,7 +4,9 @@
 
 namespace QZ2011 {
 
-ScoreBoardProps::ScoreBoardProps() { Behaviors.Add(&m_Behavior); }
+ScoreBoardProps::ScoreBoardProps() {
+    Behaviors.Add(&m_Behavior);
+}
 
 bool ScoreBoardProps::IsA(const u32& typeId) const {
     return typeId == kTypeId || typeId == GameServices::Entities::TypeIds::Prop;
@@ -15,7 +17,9 @@ void ScoreBoardProps::Initialize() {
     StartTicking();
 }
 
-ScoreDeskProps::ScoreDeskProps() { Behaviors.Add(&m_Behavior); }
+ScoreDeskProps::ScoreDeskProps() {
+    Behaviors.Add(&m_Behavior);
+}
 
 bool ScoreDeskProps::IsA(const u32& typeId) const {
     return typeId == kTypeId || typeId == GameServices::Entities::TypeIds::Prop;

@@ -99,7 +99,9 @@ constexpr u32 kLastTutorialPage = 6;
 
 }  // namespace
 
-const AudioManagerQZ::CueRow& AudioManagerQZ::Row(Cue cue) { return kCues[size_t(cue)]; }
+const AudioManagerQZ::CueRow& AudioManagerQZ::Row(Cue cue) {
+    return kCues[size_t(cue)];
+}
 
 std::vector<AudioManagerQZ::CueSound> AudioManagerQZ::SoundsOf(Cue cue) {
     std::vector<CueSound> sounds;
@@ -185,10 +187,16 @@ void AudioManagerQZ::PlayTutorialFlow(u32 page) {
     PlayNamed(Cue::TutorialFlow, m_TutorialCue);
 }
 
-void AudioManagerQZ::PlayVoice(const TString<char>& name) { PlayNamed(Cue::Voice, VoiceSound(name)); }
+void AudioManagerQZ::PlayVoice(const TString<char>& name) {
+    PlayNamed(Cue::Voice, VoiceSound(name));
+}
 
-void AudioManagerQZ::StopVoice(const TString<char>& name) { StopCue(VoiceSound(name), kVoice); }
+void AudioManagerQZ::StopVoice(const TString<char>& name) {
+    StopCue(VoiceSound(name), kVoice);
+}
 
-void AudioManagerQZ::StopCountdownMusic() { StopCue(Row(Cue::CountdownMusic).sound, kMusic); }
+void AudioManagerQZ::StopCountdownMusic() {
+    StopCue(Row(Cue::CountdownMusic).sound, kMusic);
+}
 
 }  // namespace QZ2011

@@ -114,7 +114,9 @@ BaseTeamMember* QZ11Game::PlayerOneMember() const {
     return team && !team->m_Members.empty() ? team->m_Members[0] : nullptr;
 }
 
-void QZ11Game::FireWithPlayerOne(MemberEvent& event) { event.Fire(PlayerOneMember()); }
+void QZ11Game::FireWithPlayerOne(MemberEvent& event) {
+    event.Fire(PlayerOneMember());
+}
 
 void QZ11Game::ReportMissing(const char* name) {
     for (const TString<char>& reported : m_Reported)
@@ -188,18 +190,42 @@ void QZ11Game::OnSkipSequence(TeamActionData*) {
         context->m_AIAnswerStarted = 1;
 }
 
-void QZ11Game::FireFaceOffQuestion() { FireWithPlayerOne(FaceOffQuestionEvent); }
-void QZ11Game::FireBuzzOpen() { FireWithPlayerOne(BuzzOpenEvent); }
-void QZ11Game::FireRoundStart() { FireWithPlayerOne(RoundStartEvent); }
-void QZ11Game::FireResume() { FireWithPlayerOne(ResumeEvent); }
-void QZ11Game::FirePlayOrPassChosen() { FireWithPlayerOne(PlayOrPassChosenEvent); }
-void QZ11Game::FireScoreChanged() { FireWithPlayerOne(ScoreChangedEvent); }
-void QZ11Game::FireSteal() { FireWithPlayerOne(StealEvent); }
-void QZ11Game::FireFastMoneySecondPlayer() { FireWithPlayerOne(FastMoneySecondPlayerEvent); }
-void QZ11Game::FireFastMoneyReveal() { FireWithPlayerOne(FastMoneyRevealEvent); }
-void QZ11Game::FireAnswerResult() { FireWithPlayerOne(AnswerResultEvent); }
-void QZ11Game::FireOthersRevealed() { FireWithPlayerOne(OthersRevealedEvent); }
-void QZ11Game::FireAchievementUnlocked() { FireWithPlayerOne(AchievementUnlockedEvent); }
+void QZ11Game::FireFaceOffQuestion() {
+    FireWithPlayerOne(FaceOffQuestionEvent);
+}
+void QZ11Game::FireBuzzOpen() {
+    FireWithPlayerOne(BuzzOpenEvent);
+}
+void QZ11Game::FireRoundStart() {
+    FireWithPlayerOne(RoundStartEvent);
+}
+void QZ11Game::FireResume() {
+    FireWithPlayerOne(ResumeEvent);
+}
+void QZ11Game::FirePlayOrPassChosen() {
+    FireWithPlayerOne(PlayOrPassChosenEvent);
+}
+void QZ11Game::FireScoreChanged() {
+    FireWithPlayerOne(ScoreChangedEvent);
+}
+void QZ11Game::FireSteal() {
+    FireWithPlayerOne(StealEvent);
+}
+void QZ11Game::FireFastMoneySecondPlayer() {
+    FireWithPlayerOne(FastMoneySecondPlayerEvent);
+}
+void QZ11Game::FireFastMoneyReveal() {
+    FireWithPlayerOne(FastMoneyRevealEvent);
+}
+void QZ11Game::FireAnswerResult() {
+    FireWithPlayerOne(AnswerResultEvent);
+}
+void QZ11Game::FireOthersRevealed() {
+    FireWithPlayerOne(OthersRevealedEvent);
+}
+void QZ11Game::FireAchievementUnlocked() {
+    FireWithPlayerOne(AchievementUnlockedEvent);
+}
 
 void QZ11Game::StartFastMoney() {
     FireWithPlayerOne(FastMoneyStartEvent);
@@ -217,8 +243,7 @@ void QZ11Game::StartAnswerTurn() {
         if (light) {
             light->m_Behavior.ShowFirstFrameRequest = 1;
             light->m_Behavior.ShowLastFrameRequest = light->m_Behavior.PlayOnceRequest = 0;
-        }
-        else
+        } else
             ReportMissing(name);
     }
     FireWithPlayerOne(AnswerTurnEvent);
@@ -232,8 +257,8 @@ void QZ11Game::DecideFaceOffWinner() {
     if (single && context->m_FaceOffWinner == 1)
         context->m_CurrentFamily = QZ2011GameContext::kComputerFamily;
     else
-        context->m_CurrentFamily = context->m_FaceOffWinner == 0 ? QZ2011GameContext::kPlayerOneFamily
-                                                                 : QZ2011GameContext::kPlayerTwoFamily;
+        context->m_CurrentFamily =
+            context->m_FaceOffWinner == 0 ? QZ2011GameContext::kPlayerOneFamily : QZ2011GameContext::kPlayerTwoFamily;
     FireWithPlayerOne(FaceOffWonEvent);
     if (single && context->m_Decade == 3 && context->m_FaceOffWinner == 0 && context->GetAwardManager())
         context->GetAwardManager()->CheckWinFaceOff();
@@ -281,8 +306,8 @@ void QZ11Game::CleanupLevel() {
     GameServices::Entities::GameEntityFactory* factories = GameServices::Entities::GameEntityFactory::Instance();
     // The level's clean-up leaves characters their render data for the pool's next level;
     // this pool goes now, so its data goes back first or every match would keep ten more.
-    if (auto* characters =
-            dynamic_cast<GameServices::Entities::EntityFactory<QZCharacter>*>(factories->GetFactory(kKinds[kCharacterKind].kind)))
+    if (auto* characters = dynamic_cast<GameServices::Entities::EntityFactory<QZCharacter>*>(
+            factories->GetFactory(kKinds[kCharacterKind].kind)))
         for (u32 i = 0; i < characters->GetMaxSize(); ++i)
             GameServices::Bridge::RenderingSystem::CleanupEntity(*characters->At(i), nullptr);
     for (Kind kind : {kBoardKind, kCharacterKind, kCameraKind, kScoreBoardKind, kScoreDeskKind, kBuzzerLightKind})

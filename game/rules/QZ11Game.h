@@ -48,9 +48,18 @@ public:
         const char* kind;
         u32 capacity;
     };
-    enum Kind : u32 { kCharacterKind, kBoardKind, kScoreBoardKind, kScoreDeskKind, kBuzzerLightKind, kStageKind, kCameraKind };
-    static constexpr KindPool kKinds[7] = {{"QZCharacter", 10}, {"Board", 38},      {"ScoreBoard", 3},      {"ScoreDesk", 2},
-                                           {"BuzzerLight", 2},  {"StageProps", 30}, {"GameShowCameras", 23}};
+    enum Kind : u32 {
+        kCharacterKind,
+        kBoardKind,
+        kScoreBoardKind,
+        kScoreDeskKind,
+        kBuzzerLightKind,
+        kStageKind,
+        kCameraKind
+    };
+    static constexpr KindPool kKinds[7] = {{"QZCharacter", 10},    {"Board", 38},      {"ScoreBoard", 3},
+                                           {"ScoreDesk", 2},       {"BuzzerLight", 2}, {"StageProps", 30},
+                                           {"GameShowCameras", 23}};
 
     // What the match looks up by name on a decade's stage. The set element of each decade:
     static constexpr const char* kStageSets[4] = {"Stage70", "Stage80", "Stage90", "Stage00"};

@@ -233,7 +233,8 @@ constexpr const char* kDeskTops80[] = {"desk_side_top_left", "desk_side_top_righ
 constexpr const char* kDeskDigits80[] = {"desk_digit_0", "desk_digit_left", "desk_digit_right"};
 constexpr const char* kScreenLogo[] = {"board_screenlogo"};
 
-#define ROW(props, opening, inGame) {props, std::size(props), opening, inGame}
+#define ROW(props, opening, inGame) \
+    { props, std::size(props), opening, inGame }
 
 constexpr DressingRow kCommonRows[] = {ROW(kLightsInGame, kHidden, kShown), ROW(kLightsIntro, kShownLoop, kHidden)};
 constexpr DressingRow k70sRows[] = {ROW(kScreenLogo, kShownLoop, kHidden)};
@@ -350,7 +351,9 @@ void QZ11Game::AddDressedProps(u32 decade, std::vector<StageProp>& props) {
     }
 }
 
-const std::array<std::pair<const char*, const char*>, 85>& QZ11Game::InGameSequences() { return kInGameSequences; }
+const std::array<std::pair<const char*, const char*>, 85>& QZ11Game::InGameSequences() {
+    return kInGameSequences;
+}
 
 void QZ11Game::LoadInGameSequences() {
     QZ2011GameContext* context = QZ2011GameContext::Current();
@@ -382,9 +385,13 @@ void QZ11Game::HoldScreenLogos() {
         hold(k00sRows);
 }
 
-void QZ11Game::ApplyStageDressing() { Dress(false); }
+void QZ11Game::ApplyStageDressing() {
+    Dress(false);
+}
 
-void QZ11Game::ApplyInGameStageDressing() { Dress(true); }
+void QZ11Game::ApplyInGameStageDressing() {
+    Dress(true);
+}
 
 void QZ11Game::CollectCrowd(QZ11Game* game) {
     if (!game)

@@ -44,8 +44,7 @@ TString<char> LookDigit(const GameShow::PlayerProfile& profile) {
 
 // Looks come in partner pairs 1-2, 3-4 and 5-6; any other digit has no partner.
 TString<char> PartnerDigit(const TString<char>& look) {
-    static const char* const kPartners[][2] = {{"1", "2"}, {"2", "1"}, {"3", "4"},
-                                               {"4", "3"}, {"5", "6"}, {"6", "5"}};
+    static const char* const kPartners[][2] = {{"1", "2"}, {"2", "1"}, {"3", "4"}, {"4", "3"}, {"5", "6"}, {"6", "5"}};
     for (const auto& pair : kPartners)
         if (look == pair[0])
             return pair[1];
@@ -134,9 +133,9 @@ bool PickPart(u32 outfitType, const Character* reference, Character& target, i32
 
 const std::array<const char*, 12>& QZ11Game::FamilyLookNames() {
     static const std::array<const char*, 12> kNames = {
-        "FamilyTopRandNum1",   "FamilyTopRandNum2",   "FamilyTopRandNum3",   "FamilyBottomRandNum1",
+        "FamilyTopRandNum1",    "FamilyTopRandNum2",    "FamilyTopRandNum3",   "FamilyBottomRandNum1",
         "FamilyBottomRandNum2", "FamilyBottomRandNum3", "FamilyShoesRandNum1", "FamilyShoesRandNum2",
-        "FamilyShoesRandNum3", "FamilyHairRandNum1",  "FamilyHairRandNum2",  "FamilyHairRandNum3"};
+        "FamilyShoesRandNum3",  "FamilyHairRandNum1",   "FamilyHairRandNum2",  "FamilyHairRandNum3"};
     return kNames;
 }
 

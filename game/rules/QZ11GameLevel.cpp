@@ -145,8 +145,8 @@ void QZ11Game::InitializeLevel() {
     m_ScreenDigitsLeft = FindStageProp(kScoreProps[2]);
     m_ScreenDigitsRight = FindStageProp(kScoreProps[3]);
     m_ScreenDigitCenter = FindStageProp(kScoreProps[4]);
-    for (Prop* digits : {m_DeskDigitLeft, m_DeskDigitRight, m_ScreenDigitsLeft, m_ScreenDigitsRight,
-                         m_ScreenDigitCenter})
+    for (Prop* digits :
+         {m_DeskDigitLeft, m_DeskDigitRight, m_ScreenDigitsLeft, m_ScreenDigitsRight, m_ScreenDigitCenter})
         if (BehaviorScore* score = GetScoreBehavior(digits)) {
             score->Value = -1;
             score->UpdateRequest = 1;

@@ -22,7 +22,9 @@ i32 FamilyOfSide(const QZ2011GameContext& context, i32 side) {
 }
 
 // The side that buzzed: the other side when the owner is 1, player 1's for any other owner.
-i32 BuzzerSide(const QZ2011GameContext& context) { return context.m_BuzzOwner == 1 ? 1 : 0; }
+i32 BuzzerSide(const QZ2011GameContext& context) {
+    return context.m_BuzzOwner == 1 ? 1 : 0;
+}
 
 }  // namespace
 

@@ -96,7 +96,9 @@ void WriteScore(Prop* display, int value) {
     }
 }
 
-bool InDecade(QZ2011GameContext* context, u32 decade) { return context && context->m_Decade == decade; }
+bool InDecade(QZ2011GameContext* context, u32 decade) {
+    return context && context->m_Decade == decade;
+}
 
 }  // namespace
 
@@ -158,8 +160,8 @@ void QZ11Game::PlayRightFamilyPose() {
     const u32 decade = context ? context->m_Decade : 4;
     const u32 difficulty = context ? context->m_Difficulty : 3;
     if (decade < 4 && difficulty < 3) {
-        const std::string name = SequenceName(kSeqRightPose) + kPoseSequenceDecades[decade] +
-                                 kPoseSequenceDifficulties[difficulty];
+        const std::string name =
+            SequenceName(kSeqRightPose) + kPoseSequenceDecades[decade] + kPoseSequenceDifficulties[difficulty];
         StartSequence(context, name.c_str());
         for (int member = 0; member < 4; ++member)
             if (QZCharacter* character = m_Contestants[4 + member]) {
@@ -345,8 +347,7 @@ void QZ11Game::LightBuzzer() {
     if (auto* light = m_Set ? dynamic_cast<QZBuzzLightProps*>(m_Set->FindProp(name)) : nullptr) {
         light->m_Behavior.ShowLastFrameRequest = 1;
         light->m_Behavior.ShowFirstFrameRequest = light->m_Behavior.PlayOnceRequest = 0;
-    }
-    else
+    } else
         ReportMissing(name);
 }
 
@@ -428,7 +429,9 @@ void QZ11Game::SetScoreDisplay(bool right, int value) {
     WriteScore(right ? m_DeskDigitRight : m_DeskDigitLeft, value);
 }
 
-void QZ11Game::SetBankDisplay(int value) { WriteScore(m_ScreenDigitCenter, value); }
+void QZ11Game::SetBankDisplay(int value) {
+    WriteScore(m_ScreenDigitCenter, value);
+}
 
 void QZ11Game::SetCrowdVisible(bool visible) {
     for (Entity* member : m_Crowd)

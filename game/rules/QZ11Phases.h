@@ -71,6 +71,8 @@ private:
 constexpr int kEndScore = 300;
 
 // The one test of the end of the main game, shared by the round rules and the phase step.
-constexpr bool HasReachedEndScore(int score) { return score >= kEndScore; }
+constexpr bool HasReachedEndScore(int score) {
+    return score >= kEndScore;
+}
 
 }  // namespace QZ2011

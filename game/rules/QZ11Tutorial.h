@@ -36,7 +36,7 @@ private:
 
     FDelegate<QZ11Tutorial> m_DoneDelegate{this, &QZ11Tutorial::OnTutorialDone};
     GameServices::KorvoGame::TeamActionManagerDelegate<QZ11Tutorial> m_SkipDelegate{this,
-                                                                                  &QZ11Tutorial::OnSkipSequence};
+                                                                                    &QZ11Tutorial::OnSkipSequence};
 };
 
 }  // namespace QZ2011

@@ -23,13 +23,19 @@ namespace {
 
 using GameServices::Bridge::RandomRange;
 
-i32 Draw(u32 min, u32 max) { return i32(RandomRange(min, max)); }
+i32 Draw(u32 min, u32 max) {
+    return i32(RandomRange(min, max));
+}
 
 // Tuning comes from level files: sums are taken wide and kept within i32.
-i32 Bounded(i64 value) { return i32(std::clamp<i64>(value, INT32_MIN, INT32_MAX)); }
+i32 Bounded(i64 value) {
+    return i32(std::clamp<i64>(value, INT32_MIN, INT32_MAX));
+}
 
 // The d of every decision: 1 to 9.
-i32 DrawDecision() { return Draw(1, 10); }
+i32 DrawDecision() {
+    return Draw(1, 10);
+}
 
 Question* CurrentQuestion(QZ2011GameContext& context) {
     QuestionManager* questions = context.GetQuestionManager();

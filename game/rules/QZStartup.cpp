@@ -34,7 +34,8 @@ QZStartup::~QZStartup() {
 }
 
 ScreenStartup* QZStartup::Screen() const {
-    return dynamic_cast<ScreenStartup*>(GameServices::Widget::ScreenManager::Instance().FindScreen(ScreenStartup::kName));
+    return dynamic_cast<ScreenStartup*>(
+        GameServices::Widget::ScreenManager::Instance().FindScreen(ScreenStartup::kName));
 }
 
 GameServices::Widget::Widget* QZStartup::VideoWidget() const {

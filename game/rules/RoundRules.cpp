@@ -23,11 +23,15 @@ constexpr const char* kRoundLines[5] = {"--+++ START SINGLE ROUND 1 +++--", "--+
                                         "--+++ START SUDDEN DEATH +++--"};
 constexpr i32 kSuddenDeathRound = 5;
 
-bool IsLongRound(i32 round) { return round == 3 || round == 4; }
+bool IsLongRound(i32 round) {
+    return round == 3 || round == 4;
+}
 
 }  // namespace
 
-QZ11Game& RoundRules::Game() const { return m_Context.GetMatchMode(); }
+QZ11Game& RoundRules::Game() const {
+    return m_Context.GetMatchMode();
+}
 
 Question* RoundRules::CurrentQuestion() const {
     QuestionManager* questions = m_Context.GetQuestionManager();
@@ -45,7 +49,9 @@ void RoundRules::Gesture(bool left, u8 QZBehaviorCharacter::*request) const {
             contestant->m_Behavior.*request = 1;
 }
 
-bool RoundRules::OnePlayer() const { return m_Context.m_TwoPlayers == 0; }
+bool RoundRules::OnePlayer() const {
+    return m_Context.m_TwoPlayers == 0;
+}
 
 Family* RoundRules::RightFamily() const {
     return OnePlayer() ? m_Context.m_ComputerFamily : m_Context.m_PlayerTwoFamily;
@@ -74,8 +80,8 @@ void RoundRules::CheckTypedAnswer(AnswerResult& record) {
         } else {
             // The player's answer is what the on-screen keyboard holds; without one (no screen
             // loaded), the context's typed text.
-            const TString<char> typed = m_Context.m_AnswerKeyboard ? m_Context.m_AnswerKeyboard->GetEnteredText()
-                                                                   : m_Context.m_TypedAnswer;
+            const TString<char> typed =
+                m_Context.m_AnswerKeyboard ? m_Context.m_AnswerKeyboard->GetEnteredText() : m_Context.m_TypedAnswer;
             index = question->CheckAnswer(std::string(typed.c_str()));
         }
         // Fast money keeps the last main round's counter: the strike-out is the main game's.
@@ -93,8 +99,7 @@ void RoundRules::CheckTypedAnswer(AnswerResult& record) {
 void RoundRules::ScoreRevealedAnswer(AnswerResult& record) {
     Question* question = CurrentQuestion();
     i32 index = record.m_AnswerIndex;
-    if (!question || index < 0 || u32(index) >= question->AnswerCount() ||
-        question->GetAnswer(u32(index)).IsRevealed())
+    if (!question || index < 0 || u32(index) >= question->AnswerCount() || question->GetAnswer(u32(index)).IsRevealed())
         index = -1;
     if (index != 0 && m_Context.m_RoundCounter == kSuddenDeathRound)
         index = -1;

@@ -10,16 +10,56 @@
 namespace QZ2011 {
 
 enum ShowSequence : u32 {
-    kSeqIntro, kSeqLeftPose, kSeqRightPose, kSeqLeftIntro, kSeqRightIntro, kSeqFaceOffRound, kSeqSuddenDeath,
-    kSeqBuzzLeft, kSeqHostNumberAnswerLeft, kSeqHostNumberAnswerRight, kSeqOtherTeamAnswerLeft,
-    kSeqOtherTeamAnswerRight, kSeqOtherTeamAnswerRightParty, kSeqRightAnswerFaceOff, kSeqWrongAnswerFaceOff,
-    kSeqTimeIsUp, kSeqPreAnswerRound, kSeqBlank, kSeqPlayOrPassLeft, kSeqPlayOrPassRight, kSeqPlayOrPassAILeft,
-    kSeqPlayOrPassAIRight, kSeqTransitionLeftFamily, kSeqTransitionRightFamily, kSeqTransitionLeftFamily03,
-    kSeqTransitionRightFamily03, kSeqRightAnswerRound, kSeqStealOk, kSeqStealFailLeft, kSeqStealFailRight,
-    kSeqStrike, kSeqStrikeTimeUp, kSeqRevealAnswer, kSeqRevealOthers, kSeqRoundWonLeft, kSeqRoundWonRight,
-    kSeqFastMoneyRoundLeft, kSeqFastMoneyRoundRight, kSeqFastMoneyRound2, kSeqFastMoneyReveal,
-    kSeqFastMoneyRevealOthersLeft, kSeqFastMoneyRevealOthersRight, kSeqNormalWinLeft, kSeqNormalWinRight,
-    kSeq20kWinLeft, kSeq20kWinRight, kSeqSeeYouLeft, kSeqSeeYouRight, kSeqLoose, kShowSequenceCount
+    kSeqIntro,
+    kSeqLeftPose,
+    kSeqRightPose,
+    kSeqLeftIntro,
+    kSeqRightIntro,
+    kSeqFaceOffRound,
+    kSeqSuddenDeath,
+    kSeqBuzzLeft,
+    kSeqHostNumberAnswerLeft,
+    kSeqHostNumberAnswerRight,
+    kSeqOtherTeamAnswerLeft,
+    kSeqOtherTeamAnswerRight,
+    kSeqOtherTeamAnswerRightParty,
+    kSeqRightAnswerFaceOff,
+    kSeqWrongAnswerFaceOff,
+    kSeqTimeIsUp,
+    kSeqPreAnswerRound,
+    kSeqBlank,
+    kSeqPlayOrPassLeft,
+    kSeqPlayOrPassRight,
+    kSeqPlayOrPassAILeft,
+    kSeqPlayOrPassAIRight,
+    kSeqTransitionLeftFamily,
+    kSeqTransitionRightFamily,
+    kSeqTransitionLeftFamily03,
+    kSeqTransitionRightFamily03,
+    kSeqRightAnswerRound,
+    kSeqStealOk,
+    kSeqStealFailLeft,
+    kSeqStealFailRight,
+    kSeqStrike,
+    kSeqStrikeTimeUp,
+    kSeqRevealAnswer,
+    kSeqRevealOthers,
+    kSeqRoundWonLeft,
+    kSeqRoundWonRight,
+    kSeqFastMoneyRoundLeft,
+    kSeqFastMoneyRoundRight,
+    kSeqFastMoneyRound2,
+    kSeqFastMoneyReveal,
+    kSeqFastMoneyRevealOthersLeft,
+    kSeqFastMoneyRevealOthersRight,
+    kSeqNormalWinLeft,
+    kSeqNormalWinRight,
+    kSeq20kWinLeft,
+    kSeq20kWinRight,
+    kSeqSeeYouLeft,
+    kSeqSeeYouRight,
+    kSeqLoose,
+    kShowSequenceCount
 };
 
 struct ShowSequenceName {
@@ -85,7 +125,9 @@ inline constexpr const char* kPoseSequenceDecades[4] = {"70", "80", "90", "00"};
 inline constexpr const char* kPoseSequenceDifficulties[3] = {"Easy", "Med", "Hard"};
 
 // An unnumbered sequence's name.
-constexpr const char* ShowSequenceStem(ShowSequence sequence) { return kShowSequences[sequence].stem; }
+constexpr const char* ShowSequenceStem(ShowSequence sequence) {
+    return kShowSequences[sequence].stem;
+}
 
 // A sequence's name; a numbered family's number-th (1-based). A number outside the family
 // gives the stem and suffix alone, which no sequence holds.

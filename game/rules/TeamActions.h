@@ -7,9 +7,16 @@
 namespace QZ2011 {
 
 // The team actions the game's modes listen for or raise, as "Actions.xml" names them.
-enum TeamAction : u32 { kActionClick, kActionBuzz, kActionEnterAnswer, kActionEnterAIAnswer, kActionSkip, kTeamActionCount };
-inline constexpr const char* kTeamActions[kTeamActionCount] = {"Click", "BuzzSinglePlayer", "EnterAnswer", "EnterAIAnswer",
-                                                               "SkipSequence"};
+enum TeamAction : u32 {
+    kActionClick,
+    kActionBuzz,
+    kActionEnterAnswer,
+    kActionEnterAIAnswer,
+    kActionSkip,
+    kTeamActionCount
+};
+inline constexpr const char* kTeamActions[kTeamActionCount] = {"Click", "BuzzSinglePlayer", "EnterAnswer",
+                                                               "EnterAIAnswer", "SkipSequence"};
 
 // Null while no game runs.
 inline GameServices::KorvoGame::TeamActionManager* TeamActions() {

@@ -16,9 +16,21 @@ FileSystem* g_instance = nullptr;
 
 // Folders of the file kinds 0-15; null for none.
 const char* const kFolders[16] = {
-    "-Data/",          "",       "-Xml/Levels/", "-Xml/Global/", "-Xml/KorvoCity/",
-    "-Data/Prop/",     "",       "-Data/",       "-Data/",       "-Data/Font/",
-    "-Data/Widget/",   "-Xml/Screen/", "",       "",             "-Data/AudioAsset/",
+    "-Data/",
+    "",
+    "-Xml/Levels/",
+    "-Xml/Global/",
+    "-Xml/KorvoCity/",
+    "-Data/Prop/",
+    "",
+    "-Data/",
+    "-Data/",
+    "-Data/Font/",
+    "-Data/Widget/",
+    "-Xml/Screen/",
+    "",
+    "",
+    "-Data/AudioAsset/",
     "Video/",
 };
 
@@ -148,8 +160,9 @@ void FileSystem::UnloadPackage(const TString<char>& name) {
     auto listed = std::find(self->m_loaded.begin(), self->m_loaded.end(), id);
     auto it = self->m_packages.find(id);
     if (listed == self->m_loaded.end() || it == self->m_packages.end() || it->second.empty()) {
-        AGReport("you try to unload a package that has not been loaded or has already been "
-                 "unloaded");
+        AGReport(
+            "you try to unload a package that has not been loaded or has already been "
+            "unloaded");
         return;
     }
     self->m_loaded.erase(listed);

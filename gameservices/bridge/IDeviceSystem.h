@@ -76,19 +76,18 @@ public:
     virtual DeviceTrigger* ListenKey(const TString<char>& keyName, const TString<char>& state,
                                      ActionListener* listener) = 0;
     // Removes the first key trigger with these key, state, listener and action name.
-    virtual void UnlistenKey(const TString<char>& keyName, const TString<char>& state,
-                             ActionListener* listener, const TString<char>& actionName) = 0;
+    virtual void UnlistenKey(const TString<char>& keyName, const TString<char>& state, ActionListener* listener,
+                             const TString<char>& actionName) = 0;
     // A trigger on the pointer; axis "axis-all", "axis-up" and so on.
     virtual DeviceTrigger* ListenMove(const TString<char>& axis, ActionListener* listener) = 0;
-    virtual void UnlistenMove(const TString<char>& axis, ActionListener* listener,
-                              const TString<char>& actionName) = 0;
+    virtual void UnlistenMove(const TString<char>& axis, ActionListener* listener, const TString<char>& actionName) = 0;
     // Threshold triggers of the rotation list and of the acceleration list.
     virtual DeviceTrigger* ListenRotation(const TString<char>& axis, f32 minimum, f32 maximum,
                                           ActionListener* listener) = 0;
     virtual void UnlistenRotation(const TString<char>& axis, ActionListener* listener,
                                   const TString<char>& actionName) = 0;
-    virtual DeviceTrigger* ListenAcceleration(const TString<char>& axis, f32 minimum,
-                                              f32 maximum, ActionListener* listener) = 0;
+    virtual DeviceTrigger* ListenAcceleration(const TString<char>& axis, f32 minimum, f32 maximum,
+                                              ActionListener* listener) = 0;
     virtual void UnlistenAcceleration(const TString<char>& axis, ActionListener* listener,
                                       const TString<char>& actionName) = 0;
 

@@ -40,9 +40,13 @@ void Give(AGLocalization* table) {
 
 }  // namespace
 
-void SetLocalizationLanguage(const TString<char>& language) { State().m_Language = language; }
+void SetLocalizationLanguage(const TString<char>& language) {
+    State().m_Language = language;
+}
 
-const TString<char>& GetLocalizationLanguage() { return State().m_Language; }
+const TString<char>& GetLocalizationLanguage() {
+    return State().m_Language;
+}
 
 void LoadLocalizationTable(const TString<char>& name) {
     AGBaseProvider* provider = Provider();
@@ -52,8 +56,7 @@ void LoadLocalizationTable(const TString<char>& name) {
     }
     TString<char> fileName = name + "_" + State().m_Language + ".loc";
     fileName.ToLower();
-    AGLocalization* table =
-        GetOrLoadResourceAs<AGLocalization>(provider, Crc32Hash(fileName.c_str()));
+    AGLocalization* table = GetOrLoadResourceAs<AGLocalization>(provider, Crc32Hash(fileName.c_str()));
     if (!table)
         return;
     AGLocalization*& slot = State().m_Loaded[Crc32Hash(name.c_str())];
@@ -73,7 +76,9 @@ void UnloadLocalizationTable(const TString<char>& name) {
     Give(table);
 }
 
-const TString<char>& GetReservedLocalizationKey() { return State().m_ReservedKey; }
+const TString<char>& GetReservedLocalizationKey() {
+    return State().m_ReservedKey;
+}
 
 const TString<char>& GetLocalizedText(const TString<char>& key) {
     if (key == State().m_ReservedKey)

@@ -59,8 +59,8 @@ void MatrixCopy(Matrix44& dst, const Matrix44& src) {
     memcpy(dst, src, sizeof(Matrix44));
 }
 
-void ComposeRotationTranslation(Matrix44& m, f32 rotationX, f32 rotationY, f32 rotationZ,
-                                f32 k, const AGVec3& position) {
+void ComposeRotationTranslation(Matrix44& m, f32 rotationX, f32 rotationY, f32 rotationZ, f32 k,
+                                const AGVec3& position) {
     MatrixIdentity(m);
     Matrix44 rotation;
     if (rotationX != 0.0f) {

@@ -21,7 +21,7 @@ void MatrixCopy(Matrix44& dst, const Matrix44& src);
 // m = Rx x Ry x Rz (each skipped when its angle is 0, angles in degrees times k), then the
 // translation row set to the position. The placement shared by props, characters and set
 // elements.
-void ComposeRotationTranslation(Matrix44& m, f32 rotationX, f32 rotationY, f32 rotationZ,
-                                f32 degreesToRadians, const AGVec3& position);
+void ComposeRotationTranslation(Matrix44& m, f32 rotationX, f32 rotationY, f32 rotationZ, f32 degreesToRadians,
+                                const AGVec3& position);
 
 }  // namespace GameServices::Entities

@@ -14,8 +14,7 @@ class Factory {
 public:
     explicit Factory(const TString<char>& name, u32 capacity = 100) : m_Name(name) {
         if (capacity > Entities::kMaxPoolCapacity) {
-            AGReport("Pool %s asks for %u objects; limited to %u", name.c_str(), capacity,
-                     Entities::kMaxPoolCapacity);
+            AGReport("Pool %s asks for %u objects; limited to %u", name.c_str(), capacity, Entities::kMaxPoolCapacity);
             capacity = Entities::kMaxPoolCapacity;
         }
         m_MaxSize = capacity;

@@ -24,14 +24,13 @@ GameAudioAssetFactory::~GameAudioAssetFactory() {
 }
 
 void GameAudioAssetFactory::RegisterAudioAssetFactory() {
-    IAudioAssetFactory* fresh = new AudioAssetFactory<AudioAsset>(
-        KorvoGame::GetFactoryCapacity("FactoryAudioAsset"), "AudioAsset");
+    IAudioAssetFactory* fresh =
+        new AudioAssetFactory<AudioAsset>(KorvoGame::GetFactoryCapacity("FactoryAudioAsset"), "AudioAsset");
     delete m_DefaultFactory;
     m_DefaultFactory = fresh;
 }
 
-void GameAudioAssetFactory::RegisterFactory(const TString<char>& kindName,
-                                            IAudioAssetFactory* factory) {
+void GameAudioAssetFactory::RegisterFactory(const TString<char>& kindName, IAudioAssetFactory* factory) {
     m_Factories.Register(kindName, factory);
 }
 

@@ -85,14 +85,13 @@ void GameEntityFactory::DestroyFactory(const TString<char>& kindName) {
     delete factory;
 }
 
-IEntityFactory* GameEntityFactory::FindOwner(const Entity* entity,
-                                             IEntityFactory* preferred) const {
+IEntityFactory* GameEntityFactory::FindOwner(const Entity* entity, IEntityFactory* preferred) const {
     if (!entity)
         return nullptr;
     if (preferred && preferred->Owns(entity))
         return preferred;
-    for (IEntityFactory* factory : {m_CameraFactory, m_LightFactory, m_PropFactory,
-                                    m_CharacterFactory, m_SetElementFactory})
+    for (IEntityFactory* factory :
+         {m_CameraFactory, m_LightFactory, m_PropFactory, m_CharacterFactory, m_SetElementFactory})
         if (factory && factory != preferred && factory->Owns(entity))
             return factory;
     return m_Factories.FindOwner(entity);

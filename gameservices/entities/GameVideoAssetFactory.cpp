@@ -24,8 +24,7 @@ GameVideoAssetFactory::~GameVideoAssetFactory() {
 }
 
 void GameVideoAssetFactory::RegisterVideoAssetFactory() {
-    auto* fresh = new GameObjectFactory<VideoAsset>(
-        KorvoGame::GetFactoryCapacity("FactoryVideoAsset"), "VideoAsset");
+    auto* fresh = new GameObjectFactory<VideoAsset>(KorvoGame::GetFactoryCapacity("FactoryVideoAsset"), "VideoAsset");
     delete m_DefaultFactory;
     m_DefaultFactory = fresh;
 }

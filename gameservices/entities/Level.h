@@ -11,8 +11,7 @@ class Set;
 class Level {
 public:
     Level() = default;
-    Level(const TString<char>& name, const TString<char>& fileName)
-        : m_Name(name), m_FileName(fileName) {}
+    Level(const TString<char>& name, const TString<char>& fileName) : m_Name(name), m_FileName(fileName) {}
     virtual ~Level() = default;
     Level(const Level&) = delete;
     Level& operator=(const Level&) = delete;

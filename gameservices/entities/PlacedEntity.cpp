@@ -27,10 +27,8 @@ const bool& PlacedEntity::SetCollidable(const bool& collidable) {
     return collidable;
 }
 
-void PlacedEntity::ComposeWorldMatrix(Matrix44& m, f32 degreesToRadians,
-                                      const AGVec3& position) const {
-    ComposeRotationTranslation(m, GetRotationX(), GetRotationY(), GetRotationZ(),
-                               degreesToRadians, position);
+void PlacedEntity::ComposeWorldMatrix(Matrix44& m, f32 degreesToRadians, const AGVec3& position) const {
+    ComposeRotationTranslation(m, GetRotationX(), GetRotationY(), GetRotationZ(), degreesToRadians, position);
 }
 
 const AGVec3& ScaledEntity::SetScale(const AGVec3& scale) {

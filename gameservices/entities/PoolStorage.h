@@ -20,8 +20,7 @@ public:
     // Creates capacity objects, each named prefix followed by its address.
     PoolStorage(u32 capacity, const TString<char>& prefix) : m_Prefix(prefix) {
         if (capacity > kMaxPoolCapacity) {
-            AGReport("Pool %s asks for %u objects; limited to %u", prefix.c_str(), capacity,
-                     kMaxPoolCapacity);
+            AGReport("Pool %s asks for %u objects; limited to %u", prefix.c_str(), capacity, kMaxPoolCapacity);
             capacity = kMaxPoolCapacity;
         }
         m_MaxSize = capacity;

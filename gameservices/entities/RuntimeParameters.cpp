@@ -70,8 +70,7 @@ bool RuntimeParameters::LoadRuntimeParameters(const TString<char>& path) {
         }
         const TString<char> referencedPath = folder + entry.FileName;
         SerializableVector<sParameter> referenced;
-        if (!reader.ReadFileElement(referencedPath.c_str(), "RuntimeParameters", referenced,
-                                    "root"))
+        if (!reader.ReadFileElement(referencedPath.c_str(), "RuntimeParameters", referenced, "root"))
             AGReport("failed to read %s", referencedPath.c_str());
         for (sParameter& inner : referenced) {
             if (!inner.FileName.IsEmpty()) {
@@ -85,16 +84,14 @@ bool RuntimeParameters::LoadRuntimeParameters(const TString<char>& path) {
     return read && !m_Parameters.Items().empty();
 }
 
-const sParameter* RuntimeParameters::Find(const TString<char>& section,
-                                          const TString<char>& name) const {
+const sParameter* RuntimeParameters::Find(const TString<char>& section, const TString<char>& name) const {
     for (const sParameter& entry : m_Parameters)
         if (entry.Section == section && entry.Name == name)
             return &entry;
     return nullptr;
 }
 
-bool RuntimeParameters::HasParameter(const TString<char>& section,
-                                     const TString<char>& name) const {
+bool RuntimeParameters::HasParameter(const TString<char>& section, const TString<char>& name) const {
     return Find(section, name) != nullptr;
 }
 
@@ -114,8 +111,7 @@ void RuntimeParameters::Lookup(Parameter& request) const {
     const sParameter* entry = Find(request.m_Section, request.m_Name);
     if (!entry)
         return;
-    const bool isUnsigned = request.m_Type == Parameter::kUnsignedLong ||
-                            request.m_Type == Parameter::kUnsignedLong2;
+    const bool isUnsigned = request.m_Type == Parameter::kUnsignedLong || request.m_Type == Parameter::kUnsignedLong2;
     if (isUnsigned && IsNegative(entry->Value)) {
         AGReport("Runtime parameter %s %s: \"%s\" is not an unsigned number; the default is kept",
                  request.m_Section.c_str(), request.m_Name.c_str(), entry->Value.c_str());
@@ -156,33 +152,36 @@ namespace {
 template <typename T>
 constexpr u32 TypeCodeOf();
 template <>
-constexpr u32 TypeCodeOf<i32>() { return Parameter::kInt; }
+constexpr u32 TypeCodeOf<i32>() {
+    return Parameter::kInt;
+}
 template <>
-constexpr u32 TypeCodeOf<u32>() { return Parameter::kUnsignedLong; }
+constexpr u32 TypeCodeOf<u32>() {
+    return Parameter::kUnsignedLong;
+}
 template <>
-constexpr u32 TypeCodeOf<bool>() { return Parameter::kBool; }
+constexpr u32 TypeCodeOf<bool>() {
+    return Parameter::kBool;
+}
 template <>
-constexpr u32 TypeCodeOf<TString<char>>() { return Parameter::kString; }
+constexpr u32 TypeCodeOf<TString<char>>() {
+    return Parameter::kString;
+}
 
 }  // namespace
 
 template <typename T>
-void RuntimeParameters::GetParameter(T* value, const TString<char>& section,
-                                     const TString<char>& name) const {
+void RuntimeParameters::GetParameter(T* value, const TString<char>& section, const TString<char>& name) const {
     if (!value)
         return;
     TypedParameter<T*> request(value, section, name, TypeCodeOf<T>());
     Lookup(request);
 }
 
-template void RuntimeParameters::GetParameter<i32>(i32*, const TString<char>&,
-                                                   const TString<char>&) const;
-template void RuntimeParameters::GetParameter<u32>(u32*, const TString<char>&,
-                                                   const TString<char>&) const;
-template void RuntimeParameters::GetParameter<bool>(bool*, const TString<char>&,
-                                                    const TString<char>&) const;
-template void RuntimeParameters::GetParameter<TString<char>>(TString<char>*,
-                                                             const TString<char>&,
+template void RuntimeParameters::GetParameter<i32>(i32*, const TString<char>&, const TString<char>&) const;
+template void RuntimeParameters::GetParameter<u32>(u32*, const TString<char>&, const TString<char>&) const;
+template void RuntimeParameters::GetParameter<bool>(bool*, const TString<char>&, const TString<char>&) const;
+template void RuntimeParameters::GetParameter<TString<char>>(TString<char>*, const TString<char>&,
                                                              const TString<char>&) const;
 
 u32 GetFactoryCapacity(const char* name) {

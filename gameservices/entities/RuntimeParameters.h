@@ -50,8 +50,7 @@ class TypedParameter;
 template <typename T>
 class TypedParameter<T*> : public Parameter {
 public:
-    TypedParameter(T* binding, const TString<char>& section, const TString<char>& name,
-                   u32 type)
+    TypedParameter(T* binding, const TString<char>& section, const TString<char>& name, u32 type)
         : Parameter(name, section, type), m_Binding(binding) {}
     void* GetBinding() const override { return m_Binding; }
 
@@ -94,14 +93,11 @@ private:
     Utilities::SerializableVector<sParameter> m_Parameters;
 };
 
-extern template void RuntimeParameters::GetParameter<i32>(i32*, const TString<char>&,
-                                                          const TString<char>&) const;
-extern template void RuntimeParameters::GetParameter<u32>(u32*, const TString<char>&,
-                                                          const TString<char>&) const;
-extern template void RuntimeParameters::GetParameter<bool>(bool*, const TString<char>&,
-                                                           const TString<char>&) const;
-extern template void RuntimeParameters::GetParameter<TString<char>>(
-    TString<char>*, const TString<char>&, const TString<char>&) const;
+extern template void RuntimeParameters::GetParameter<i32>(i32*, const TString<char>&, const TString<char>&) const;
+extern template void RuntimeParameters::GetParameter<u32>(u32*, const TString<char>&, const TString<char>&) const;
+extern template void RuntimeParameters::GetParameter<bool>(bool*, const TString<char>&, const TString<char>&) const;
+extern template void RuntimeParameters::GetParameter<TString<char>>(TString<char>*, const TString<char>&,
+                                                                    const TString<char>&) const;
 
 // The capacity of a pool from ("GameServices", name); 0, reported, when the key is absent,
 // since such a pool can hand out nothing.

@@ -78,8 +78,8 @@ void Set::Clear() {
         element->ClearComponents();
         if (IEntityFactory* owner = factories->FindOwner(element, factories->GetSetElementFactory()))
             owner->Release(element);
-        else if (std::find(m_ExtensionEntities.begin(), m_ExtensionEntities.end(),
-                           static_cast<Entity*>(element)) == m_ExtensionEntities.end())
+        else if (std::find(m_ExtensionEntities.begin(), m_ExtensionEntities.end(), static_cast<Entity*>(element)) ==
+                 m_ExtensionEntities.end())
             delete element;
     }
     m_SetElements.clear();

@@ -8,9 +8,7 @@ namespace GameServices::Entities {
 class SetElement : public ScaledEntity {
 public:
     SetElement() { PlacedEntity::SetCollidable(true); }
-    explicit SetElement(const TString<char>& name) : ScaledEntity(name) {
-        PlacedEntity::SetCollidable(true);
-    }
+    explicit SetElement(const TString<char>& name) : ScaledEntity(name) { PlacedEntity::SetCollidable(true); }
     ~SetElement() override = default;
 
     bool IsA(const u32& typeId) const override;

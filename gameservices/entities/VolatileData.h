@@ -72,16 +72,16 @@ struct ClassType {
 };
 
 namespace ClassTypes {
-inline constexpr ClassType kEngineAnimationBase{
-    Crc32Hash("GameServices::Bridge::EngineAnimationBase"), "GameServices::Bridge::EngineAnimationBase"};
-inline constexpr ClassType kEngineAnimationSkin{
-    Crc32Hash("GameServices::Bridge::EngineAnimationSkin"), "GameServices::Bridge::EngineAnimationSkin"};
-inline constexpr ClassType kEngineAnimationModel{
-    Crc32Hash("GameServices::Bridge::EngineAnimationModel"), "GameServices::Bridge::EngineAnimationModel"};
-inline constexpr ClassType kEngineAnimationTexture{
-    Crc32Hash("GameServices::Bridge::EngineAnimationTexture"), "GameServices::Bridge::EngineAnimationTexture"};
-inline constexpr ClassType kEngineAnimationUV{
-    Crc32Hash("GameServices::Bridge::EngineAnimationUV"), "GameServices::Bridge::EngineAnimationUV"};
+inline constexpr ClassType kEngineAnimationBase{Crc32Hash("GameServices::Bridge::EngineAnimationBase"),
+                                                "GameServices::Bridge::EngineAnimationBase"};
+inline constexpr ClassType kEngineAnimationSkin{Crc32Hash("GameServices::Bridge::EngineAnimationSkin"),
+                                                "GameServices::Bridge::EngineAnimationSkin"};
+inline constexpr ClassType kEngineAnimationModel{Crc32Hash("GameServices::Bridge::EngineAnimationModel"),
+                                                 "GameServices::Bridge::EngineAnimationModel"};
+inline constexpr ClassType kEngineAnimationTexture{Crc32Hash("GameServices::Bridge::EngineAnimationTexture"),
+                                                   "GameServices::Bridge::EngineAnimationTexture"};
+inline constexpr ClassType kEngineAnimationUV{Crc32Hash("GameServices::Bridge::EngineAnimationUV"),
+                                              "GameServices::Bridge::EngineAnimationUV"};
 }  // namespace ClassTypes
 
 class VolatileData {
@@ -116,31 +116,17 @@ public:
     Bridge::CollisionData* GetCollisionData() const {
         return GetAs<Bridge::CollisionData>(VolatileDataKeys::kCOLLISION_DATA);
     }
-    Bridge::AudioData* GetAudioData() const {
-        return GetAs<Bridge::AudioData>(VolatileDataKeys::kAUDIO_DATA);
-    }
-    Bridge::VideoData* GetVideoData() const {
-        return GetAs<Bridge::VideoData>(VolatileDataKeys::kDATA_VIDEO);
-    }
-    Bridge::SpriteList* GetSprites() const {
-        return GetAs<Bridge::SpriteList>(VolatileDataKeys::kDATA_SPRITES);
-    }
-    Bridge::TextList* GetTexts() const {
-        return GetAs<Bridge::TextList>(VolatileDataKeys::kDATA_TEXTS);
-    }
-    Bridge::FontList* GetFonts() const {
-        return GetAs<Bridge::FontList>(VolatileDataKeys::kDATA_FONTS);
-    }
-    VideoAsset* GetVideoAsset() const {
-        return GetAs<VideoAsset>(VolatileDataKeys::kDATA_VIDEOASSET);
-    }
+    Bridge::AudioData* GetAudioData() const { return GetAs<Bridge::AudioData>(VolatileDataKeys::kAUDIO_DATA); }
+    Bridge::VideoData* GetVideoData() const { return GetAs<Bridge::VideoData>(VolatileDataKeys::kDATA_VIDEO); }
+    Bridge::SpriteList* GetSprites() const { return GetAs<Bridge::SpriteList>(VolatileDataKeys::kDATA_SPRITES); }
+    Bridge::TextList* GetTexts() const { return GetAs<Bridge::TextList>(VolatileDataKeys::kDATA_TEXTS); }
+    Bridge::FontList* GetFonts() const { return GetAs<Bridge::FontList>(VolatileDataKeys::kDATA_FONTS); }
+    VideoAsset* GetVideoAsset() const { return GetAs<VideoAsset>(VolatileDataKeys::kDATA_VIDEOASSET); }
     Bridge::EngineProviders* GetEngineProviders() const {
         return GetAs<Bridge::EngineProviders>(VolatileDataKeys::kENGINE_PROVIDERS);
     }
     PCCam* GetCamera() const { return GetAs<PCCam>(VolatileDataKeys::kENGINE_DATA_CAMERA); }
-    KorvoGame::Appearance* GetAppearance() const {
-        return GetAs<KorvoGame::Appearance>(TypeIds::AppearanceKey);
-    }
+    KorvoGame::Appearance* GetAppearance() const { return GetAs<KorvoGame::Appearance>(TypeIds::AppearanceKey); }
 
 private:
     std::map<u32, void*> m_Data;

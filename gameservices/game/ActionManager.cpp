@@ -19,7 +19,9 @@ TString<char> Lower(const TString<char>& text) {
     return lower;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // The comma-separated names of a filter, lower-cased and trimmed; empty pieces are dropped
 // (they would bind key code 0).
@@ -130,8 +132,7 @@ void ActionContext::AddAction(const sDeviceControllerAction& record) {
         // Move, rotation and acceleration triggers bind their first filter name; a key
         // trigger without names would bind nothing.
         if (trigger->m_Filters.empty()) {
-            AGReport("A trigger of the action %s has no Filter; it is skipped",
-                     actionName.c_str());
+            AGReport("A trigger of the action %s has no Filter; it is skipped", actionName.c_str());
             continue;
         }
         m_Lists[trigger->m_Type].push_back(trigger.get());
@@ -158,8 +159,7 @@ void ActionManager::LoadActions() {
                 continue;
             }
             // Entries of an action file are plain actions: one level of reference.
-            const TString<char> filePath =
-                FileSystem::GetFilePath(Bridge::FILE_GLOBAL_XML, action.FileName);
+            const TString<char> filePath = FileSystem::GetFilePath(Bridge::FILE_GLOBAL_XML, action.FileName);
             sDeviceControllerActions actions;
             if (!reader.ReadFile(filePath.c_str(), actions, "root"))
                 AGReport("Failed to load %s", action.FileName.c_str());
@@ -182,8 +182,7 @@ void ActionManager::SetActionContext(const TString<char>& name) {
     AGReport("Can't find the action context!%s", name.c_str());
 }
 
-u32 ActionManager::FindTriggers(const TString<char>& lowerName,
-                                std::vector<ActionTrigger*>& out) const {
+u32 ActionManager::FindTriggers(const TString<char>& lowerName, std::vector<ActionTrigger*>& out) const {
     if (!m_CurrentContext)
         return kNone;
     static constexpr struct {
@@ -214,8 +213,7 @@ void ActionManager::UnlistenAction(const TString<char>& name, Bridge::ActionList
     Bind(name, listener, false);
 }
 
-void ActionManager::Bind(const TString<char>& name, Bridge::ActionListener* listener,
-                         bool listen) {
+void ActionManager::Bind(const TString<char>& name, Bridge::ActionListener* listener, bool listen) {
     const TString<char> lower = Lower(name);
     std::vector<ActionTrigger*> triggers;
     const u32 binding = FindTriggers(lower, triggers);
@@ -250,15 +248,15 @@ void ActionManager::Bind(const TString<char>& name, Bridge::ActionListener* list
             break;
         case kRotationBinding:
             if (listen)
-                made.push_back(devices->ListenRotation(first, trigger->m_ThresholdMin,
-                                                       trigger->m_ThresholdMax, listener));
+                made.push_back(
+                    devices->ListenRotation(first, trigger->m_ThresholdMin, trigger->m_ThresholdMax, listener));
             else
                 devices->UnlistenRotation(first, listener, lower);
             break;
         case kAccelerationBinding:
             if (listen)
-                made.push_back(devices->ListenAcceleration(first, trigger->m_ThresholdMin,
-                                                           trigger->m_ThresholdMax, listener));
+                made.push_back(
+                    devices->ListenAcceleration(first, trigger->m_ThresholdMin, trigger->m_ThresholdMax, listener));
             else
                 devices->UnlistenAcceleration(first, listener, lower);
             break;

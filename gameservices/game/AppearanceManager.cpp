@@ -12,8 +12,7 @@ namespace GameServices::KorvoGame {
 
 namespace {
 
-void SerializeEntry(Utilities::ISerialization& serialization, const char* prefix,
-                    sAppearance_KorvoCity::Entry& entry) {
+void SerializeEntry(Utilities::ISerialization& serialization, const char* prefix, sAppearance_KorvoCity::Entry& entry) {
     const std::string name = prefix;
     serialization.SerializeString((name + "_Name").c_str(), entry.Name, TString<char>());
     serialization.SerializeUInt((name + "_Id").c_str(), entry.Id, 0);

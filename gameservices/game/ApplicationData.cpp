@@ -21,8 +21,8 @@ ApplicationData* ApplicationData::GetPrototype(Kind kind) {
     return kind < kKindCount ? g_prototypes[kind] : nullptr;
 }
 
-void SerializeApplicationData(Utilities::ISerialization& serialization,
-                              ApplicationData::Kind kind, ClonePtr<ApplicationData>& data) {
+void SerializeApplicationData(Utilities::ISerialization& serialization, ApplicationData::Kind kind,
+                              ClonePtr<ApplicationData>& data) {
     if (serialization.IsReading()) {
         ApplicationData* prototype = ApplicationData::GetPrototype(kind);
         data.Reset(prototype ? prototype->Create(serialization) : nullptr);

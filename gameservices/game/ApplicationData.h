@@ -11,15 +11,7 @@ namespace GameServices::KorvoGame {
 
 class ApplicationData : public Entities::Attribute, public Utilities::ISerializable {
 public:
-    enum Kind : u32 {
-        kLevel = 0,
-        kCamera = 1,
-        kProp = 2,
-        kCharacter = 3,
-        kSetElement = 4,
-        kLight = 5,
-        kKindCount = 6
-    };
+    enum Kind : u32 { kLevel = 0, kCamera = 1, kProp = 2, kCharacter = 3, kSetElement = 4, kLight = 5, kKindCount = 6 };
 
     ~ApplicationData() override = default;
 
@@ -35,7 +27,7 @@ public:
 
 // Reading: the record's data from the prototype of its kind (null without one). Writing:
 // the data, when there is some, as the element "ApplicationData".
-void SerializeApplicationData(Utilities::ISerialization& serialization,
-                              ApplicationData::Kind kind, ClonePtr<ApplicationData>& data);
+void SerializeApplicationData(Utilities::ISerialization& serialization, ApplicationData::Kind kind,
+                              ClonePtr<ApplicationData>& data);
 
 }  // namespace GameServices::KorvoGame

@@ -43,8 +43,7 @@ public:
     virtual ~IAvatarRendering() = default;
     // Copies the description into the character's own record under "RENDERABLE_AVATAR_DATA"
     // (made when missing) and marks it changed.
-    virtual void SetRenderableAvatarData(Entities::Character& character,
-                                         const Bridge::RenderableAvatarData& data) = 0;
+    virtual void SetRenderableAvatarData(Entities::Character& character, const Bridge::RenderableAvatarData& data) = 0;
     // Builds the avatar from a changed description.
     virtual void InitializeAvatar(Entities::Character& character) = 0;
     // Gives the avatar and its record back; the character's key goes.

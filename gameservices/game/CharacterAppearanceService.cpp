@@ -10,8 +10,7 @@ CharacterAppearanceService* CharacterAppearanceService::Instance() {
     return &instance;
 }
 
-void CharacterAppearanceService::ApplyOutfit(Entities::Character& character,
-                                             const TString<char>& outfit) {
+void CharacterAppearanceService::ApplyOutfit(Entities::Character& character, const TString<char>& outfit) {
     Appearance appearance;
     AppearanceManager::Instance()->LoadAvatarDescription(outfit, appearance);
     CharacterManager::Instance()->SetAppearance(character, appearance);

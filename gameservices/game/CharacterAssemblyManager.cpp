@@ -16,8 +16,8 @@ CharacterAssemblyManager* g_instance = nullptr;
 // Reads one character file into a new record stored under the name id of its file name,
 // unless that name was read before; an unreadable file leaves the record empty.
 template <typename Record>
-void PreloadFile(std::map<u32, std::unique_ptr<Record>>& records, const TString<char>& fileName,
-                 const char* element, const char* failure) {
+void PreloadFile(std::map<u32, std::unique_ptr<Record>>& records, const TString<char>& fileName, const char* element,
+                 const char* failure) {
     const u32 key = Crc32Hash(fileName.c_str());
     if (records.count(key))
         return;
@@ -31,8 +31,8 @@ void PreloadFile(std::map<u32, std::unique_ptr<Record>>& records, const TString<
 
 // The record preloaded from fileName; null, reported, when it was never preloaded.
 template <typename Record>
-const Record* FindPreloaded(const std::map<u32, std::unique_ptr<Record>>& records,
-                            const TString<char>& fileName, const char* missing) {
+const Record* FindPreloaded(const std::map<u32, std::unique_ptr<Record>>& records, const TString<char>& fileName,
+                            const char* missing) {
     auto it = records.find(Crc32Hash(fileName.c_str()));
     if (it == records.end()) {
         AGReport("%s", missing);
@@ -63,8 +63,7 @@ bool FindPartName(const Entries& entries, u32 partId, TString<char>& out, const 
 
 // The part lists of a character's assembly, for GetOutfitParts and GetAnatomyParts. Null,
 // reported, when a precondition is missing.
-const Appearance* CustomizableAppearance(const Entities::Character& character, u32 type,
-                                         bool outfit) {
+const Appearance* CustomizableAppearance(const Entities::Character& character, u32 type, bool outfit) {
     const Appearance* appearance = character.VolatileDatas.GetAppearance();
     if (!appearance) {
         AGReport("No Appearance defined for this character");
@@ -72,15 +71,12 @@ const Appearance* CustomizableAppearance(const Entities::Character& character, u
     }
     if (!TypeInRange(type, outfit ? u32(NB_OUTFIT_PART_TYPE) : u32(NB_ANATOMY_PART_TYPE)))
         return nullptr;
-    if (outfit ? !appearance->OutfitParts[type].Customizable
-               : !appearance->AnatomyParts[type].Customizable) {
-        AGReport(outfit ? "this OutfitPartType is not customizable"
-                        : "this AnatomyPartType is not customizable");
+    if (outfit ? !appearance->OutfitParts[type].Customizable : !appearance->AnatomyParts[type].Customizable) {
+        AGReport(outfit ? "this OutfitPartType is not customizable" : "this AnatomyPartType is not customizable");
         return nullptr;
     }
     return appearance;
 }
-
 
 }  // namespace
 
@@ -139,16 +135,12 @@ const sCharacterAssembly_KorvoCity* CharacterAssemblyManager::FindRecord(u32 id)
 
 const sWardRobe_KorvoCity* CharacterAssemblyManager::FindWardrobe(u32 assemblyId) const {
     const sCharacterAssembly_KorvoCity* record = FindRecord(assemblyId);
-    return record ? FindPreloaded(m_Wardrobes, record->Wardrobe,
-                                  "You Must Preload this WardRobe first")
-                  : nullptr;
+    return record ? FindPreloaded(m_Wardrobes, record->Wardrobe, "You Must Preload this WardRobe first") : nullptr;
 }
 
 const sAnatomy_KorvoCity* CharacterAssemblyManager::FindAnatomy(u32 assemblyId) const {
     const sCharacterAssembly_KorvoCity* record = FindRecord(assemblyId);
-    return record ? FindPreloaded(m_Anatomies, record->Anatomy,
-                                  "You Must Preload this Anatomy first")
-                  : nullptr;
+    return record ? FindPreloaded(m_Anatomies, record->Anatomy, "You Must Preload this Anatomy first") : nullptr;
 }
 
 bool CharacterAssemblyManager::ReadyForParts() const {
@@ -167,8 +159,7 @@ bool CharacterAssemblyManager::FindCharacterAssembly(u32 id, CharacterAssembly& 
     return true;
 }
 
-bool CharacterAssemblyManager::FindCharacterAssemblyRecord(
-    u32 id, sCharacterAssembly_KorvoCity& out) const {
+bool CharacterAssemblyManager::FindCharacterAssemblyRecord(u32 id, sCharacterAssembly_KorvoCity& out) const {
     const sCharacterAssembly_KorvoCity* record = FindRecord(id);
     if (!record)
         return false;
@@ -176,13 +167,11 @@ bool CharacterAssemblyManager::FindCharacterAssemblyRecord(
     return true;
 }
 
-bool CharacterAssemblyManager::GetOutfitPartName(u32 assemblyId, u32 outfitType, u32 partId,
-                                                 TString<char>& out) const {
+bool CharacterAssemblyManager::GetOutfitPartName(u32 assemblyId, u32 outfitType, u32 partId, TString<char>& out) const {
     if (!TypeInRange(outfitType, NB_OUTFIT_PART_TYPE))
         return false;
     const sWardRobe_KorvoCity* wardrobe = FindWardrobe(assemblyId);
-    return wardrobe && FindPartName(wardrobe->Parts[outfitType], partId, out,
-                                    "Can't find this ID in the Wardrobe");
+    return wardrobe && FindPartName(wardrobe->Parts[outfitType], partId, out, "Can't find this ID in the Wardrobe");
 }
 
 bool CharacterAssemblyManager::GetAnatomyPartName(u32 assemblyId, u32 anatomyType, u32 partId,
@@ -190,12 +179,10 @@ bool CharacterAssemblyManager::GetAnatomyPartName(u32 assemblyId, u32 anatomyTyp
     if (!TypeInRange(anatomyType, NB_ANATOMY_PART_TYPE))
         return false;
     const sAnatomy_KorvoCity* anatomy = FindAnatomy(assemblyId);
-    return anatomy && FindPartName(anatomy->Parts[anatomyType], partId, out,
-                                   "Can't find this ID in the Anatomy");
+    return anatomy && FindPartName(anatomy->Parts[anatomyType], partId, out, "Can't find this ID in the Anatomy");
 }
 
-void CharacterAssemblyManager::GetOutfitParts(const Entities::Character& character,
-                                              u32 outfitType,
+void CharacterAssemblyManager::GetOutfitParts(const Entities::Character& character, u32 outfitType,
                                               ContainerFactory<OutfitPart>& out) const {
     const Appearance* appearance = CustomizableAppearance(character, outfitType, true);
     if (!appearance || !ReadyForParts())
@@ -204,8 +191,7 @@ void CharacterAssemblyManager::GetOutfitParts(const Entities::Character& charact
         FillPooledParts(wardrobe->Parts[outfitType], out);
 }
 
-void CharacterAssemblyManager::GetAnatomyParts(const Entities::Character& character,
-                                               u32 anatomyType,
+void CharacterAssemblyManager::GetAnatomyParts(const Entities::Character& character, u32 anatomyType,
                                                ContainerFactory<AnatomyPart>& out) const {
     const Appearance* appearance = CustomizableAppearance(character, anatomyType, false);
     if (!appearance || !ReadyForParts())

@@ -42,22 +42,18 @@ public:
     // The name of the first part of that type and id in the assembly's wardrobe (anatomy);
     // false, reported, with out unchanged when any of them is missing.
     bool GetOutfitPartName(u32 assemblyId, u32 outfitType, u32 partId, TString<char>& out) const;
-    bool GetAnatomyPartName(u32 assemblyId, u32 anatomyType, u32 partId,
-                            TString<char>& out) const;
+    bool GetAnatomyPartName(u32 assemblyId, u32 anatomyType, u32 partId, TString<char>& out) const;
 
     // Appends to out one pooled, customizable part per entry of that type in the wardrobe
     // (anatomy) of the character's assembly. Requires the character's appearance with that
     // entry customizable; stops, reported, when the pool runs dry.
-    void GetOutfitParts(const Entities::Character& character, u32 outfitType,
-                        ContainerFactory<OutfitPart>& out) const;
+    void GetOutfitParts(const Entities::Character& character, u32 outfitType, ContainerFactory<OutfitPart>& out) const;
     void GetAnatomyParts(const Entities::Character& character, u32 anatomyType,
                          ContainerFactory<AnatomyPart>& out) const;
 
     bool AreAssembliesLoaded() const { return m_AssembliesLoaded; }
     bool IsPreloaded() const { return m_Preloaded; }
-    const Utilities::SerializableVector<sCharacterAssembly_KorvoCity>& GetAssemblies() const {
-        return m_Assemblies;
-    }
+    const Utilities::SerializableVector<sCharacterAssembly_KorvoCity>& GetAssemblies() const { return m_Assemblies; }
 
 private:
     CharacterAssemblyManager();

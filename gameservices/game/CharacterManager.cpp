@@ -55,7 +55,6 @@ void CharacterManager::Destroy() {
     g_CharacterManager = nullptr;
 }
 
-
 namespace {
 
 // A character that has a look already is reported; the new look is applied all the same.
@@ -73,8 +72,7 @@ void CharacterManager::LoadAppearance(const TString<char>& name, Entities::Chara
     Apply(appearance, character);
 }
 
-void CharacterManager::ApplyAppearance(const Appearance& appearance,
-                                       Entities::Character& character) {
+void CharacterManager::ApplyAppearance(const Appearance& appearance, Entities::Character& character) {
     ReportExistingAppearance(character);
     Apply(appearance, character);
 }
@@ -147,8 +145,7 @@ void CharacterManager::RemoveAppearances(Entities::Set& set) {
         RemoveAppearances(*level);
 }
 
-bool CharacterManager::GetOutfitPart(u32 outfitType, const Entities::Character& character,
-                                     OutfitPart& out) const {
+bool CharacterManager::GetOutfitPart(u32 outfitType, const Entities::Character& character, OutfitPart& out) const {
     const Appearance* stored = StoredAppearance(character);
     if (!stored)
         return false;
@@ -160,8 +157,7 @@ bool CharacterManager::GetOutfitPart(u32 outfitType, const Entities::Character& 
     return true;
 }
 
-void CharacterManager::SetOutfitPart(const OutfitPart& part, Entities::Character& character,
-                                     u32 outfitType) {
+void CharacterManager::SetOutfitPart(const OutfitPart& part, Entities::Character& character, u32 outfitType) {
     Appearance* stored = StoredAppearance(character);
     if (!stored)
         return;
@@ -182,8 +178,7 @@ void CharacterManager::SetOutfitPart(const OutfitPart& part, Entities::Character
     character.Synchronize = false;
 }
 
-bool CharacterManager::GetAnatomyPart(const Entities::Character& character,
-                                      AnatomyPart& out) const {
+bool CharacterManager::GetAnatomyPart(const Entities::Character& character, AnatomyPart& out) const {
     const Appearance* stored = StoredAppearance(character);
     if (!stored)
         return false;

@@ -67,9 +67,7 @@ public:
     }
     ~CharacterAssembly() override = default;
 
-    virtual bool IsA(const u32& typeId) const {
-        return typeId == Entities::TypeIds::CharacterAssembly;
-    }
+    virtual bool IsA(const u32& typeId) const { return typeId == Entities::TypeIds::CharacterAssembly; }
 
     TString<char> Name;
     u32 Id = 0;

@@ -40,8 +40,9 @@ void CollisionCursor::Initialize() {
     Entities::ComponentLevel* cursors = m_Set ? m_Set->FindComponentLevel("PlayerCursors") : nullptr;
     m_Camera = cursors ? cursors->GetActiveCamera() : nullptr;
     if (!cursors)
-        AGReport("If you want to use the Collistion cursor you must add into your level the "
-                 "ComponentLevel named PlayerCursors");
+        AGReport(
+            "If you want to use the Collistion cursor you must add into your level the "
+            "ComponentLevel named PlayerCursors");
     else if (!m_Camera)
         AGReport("The ComponentLevel PlayerCursors has no active camera; the cursor does not move");
     m_Initialized = true;
@@ -82,8 +83,7 @@ AGVec3 CollisionCursor::GetCollisionPosition() const {
     IRenderingSystem* rendering = IRenderingSystem::Get();
     if (!m_Camera || !m_Camera->Orthographic || !rendering)
         return position;
-    return rendering->ScreenToWorld(ProjectionCamera(), position.x, position.y,
-                                    m_FixedDepth ? m_Depth : position.z);
+    return rendering->ScreenToWorld(ProjectionCamera(), position.x, position.y, m_FixedDepth ? m_Depth : position.z);
 }
 
 void CollisionCursor::GetCollidableTransform(f32 (&matrix)[16]) const {

@@ -70,9 +70,7 @@ private:
     void OnMoves(TeamActionData* data);
     // Undoes the registrations of Initialize, if any.
     void Stop();
-    const Entities::Camera& ProjectionCamera() const {
-        return m_ProjectionCamera ? *m_ProjectionCamera : *m_Camera;
-    }
+    const Entities::Camera& ProjectionCamera() const { return m_ProjectionCamera ? *m_ProjectionCamera : *m_Camera; }
 
     Entities::Entity* m_Collided = nullptr;
     Entities::BaseTeamMember* m_Member = nullptr;

@@ -26,18 +26,16 @@ class IEntityAnimation : public AGSingleton<IEntityAnimation> {
 public:
     // Frames are signed; -1 means that no frame is given. rate is -1.0 for the entity
     // animations and 1.0 for the camera's; transitionTime is used by skin animations only.
-    virtual void Start(Entities::Entity& entity, const AnimationTarget& target, f32 transitionTime,
-                       i32 playMode, f32 rate, i32 startFrame, i32 endFrame) = 0;
-    virtual void Replay(Entities::Entity& entity, const AnimationTarget& target, i32 playMode,
-                        i32 startFrame, i32 endFrame) = 0;
+    virtual void Start(Entities::Entity& entity, const AnimationTarget& target, f32 transitionTime, i32 playMode,
+                       f32 rate, i32 startFrame, i32 endFrame) = 0;
+    virtual void Replay(Entities::Entity& entity, const AnimationTarget& target, i32 playMode, i32 startFrame,
+                        i32 endFrame) = 0;
     virtual void SetSpeed(Entities::Entity& entity, const AnimationTarget& target, f32 speed) = 0;
     // The last frame of the entity's current animation of the target's kind.
     virtual i32 GetEndFrame(Entities::Entity& entity, const AnimationTarget& target) = 0;
     // The delegate runs when the animation passes the frame.
-    virtual void AddKey(Entities::Entity& entity, const AnimationTarget& target, i32 frame,
-                        IDelegate* listener) = 0;
-    virtual void RemoveKey(Entities::Entity& entity, const AnimationTarget& target, i32 frame,
-                           IDelegate* listener) = 0;
+    virtual void AddKey(Entities::Entity& entity, const AnimationTarget& target, i32 frame, IDelegate* listener) = 0;
+    virtual void RemoveKey(Entities::Entity& entity, const AnimationTarget& target, i32 frame, IDelegate* listener) = 0;
 };
 
 }  // namespace GameServices::KorvoGame

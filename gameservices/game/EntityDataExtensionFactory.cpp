@@ -30,8 +30,7 @@ void EntityDataExtensionFactory::Unregister(sEntityDataExtension* prototype) {
         m_Prototypes.erase(it);
 }
 
-sEntityDataExtension* EntityDataExtensionFactory::Create(
-    Utilities::ISerialization& serialization) {
+sEntityDataExtension* EntityDataExtensionFactory::Create(Utilities::ISerialization& serialization) {
     for (sEntityDataExtension* prototype : m_Prototypes) {
         prototype->Clear();
         const TString<char> kind = prototype->GetKind();

@@ -8,8 +8,7 @@ EntityScrollableViewportZone::EntityScrollableViewportZone() {
     m_Properties.Register("ScrollableViewportZoneName", &m_ZoneName);
 }
 
-EntityScrollableViewportZone* EntityScrollableViewportZone::Create(u32 dimensionX,
-                                                                   u32 dimensionY, Set& set) {
+EntityScrollableViewportZone* EntityScrollableViewportZone::Create(u32 dimensionX, u32 dimensionY, Set& set) {
     auto* zone = new EntityScrollableViewportZone();
     zone->m_DimensionX = dimensionX;
     zone->m_DimensionY = dimensionY;

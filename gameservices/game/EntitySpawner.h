@@ -11,10 +11,9 @@ namespace GameServices::Entities {
 // One entry of a spawn list.
 struct SpawnInfo {
     // entityType is the record's entity type; only "Prop" (exactly) can spawn.
-    SpawnInfo(const TString<char>& kind, const TString<char>& entityType,
-              const TString<char>& entityName, u32 probability)
-        : Kind(kind), EntityName(entityName), IsProp(entityType == "Prop"),
-          Probability(probability) {}
+    SpawnInfo(const TString<char>& kind, const TString<char>& entityType, const TString<char>& entityName,
+              u32 probability)
+        : Kind(kind), EntityName(entityName), IsProp(entityType == "Prop"), Probability(probability) {}
 
     TString<char> Kind;
     TString<char> EntityName;

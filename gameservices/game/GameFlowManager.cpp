@@ -13,8 +13,7 @@
 
 namespace GameServices::KorvoGame {
 
-GameFlowManager::GameFlowManager()
-    : m_Controller(std::make_unique<LevelTransitionController>()) {}
+GameFlowManager::GameFlowManager() : m_Controller(std::make_unique<LevelTransitionController>()) {}
 
 GameFlowManager::~GameFlowManager() {
     m_Transitions.clear();
@@ -39,11 +38,9 @@ bool GameFlowManager::LoadLevelTransitions(const TString<char>& path) {
             m_Transitions.push_back(std::make_unique<LevelTransition>(entry));
             continue;
         }
-        const TString<char> referencedPath =
-            Bridge::FileSystem::GetFilePath(Bridge::FILE_LEVEL_XML, entry.FileName);
+        const TString<char> referencedPath = Bridge::FileSystem::GetFilePath(Bridge::FILE_LEVEL_XML, entry.FileName);
         sLevelTransitions referenced;
-        if (!reader.ReadFileElement(referencedPath.c_str(), "LevelTransitions", referenced,
-                                    "root")) {
+        if (!reader.ReadFileElement(referencedPath.c_str(), "LevelTransitions", referenced, "root")) {
             AGReport("Can not read the level file: %s", referencedPath.c_str());
             continue;
         }
@@ -62,8 +59,7 @@ void GameFlowManager::Request(LevelTransition* transition, LevelTransition* leav
     m_Controller->RequestLevel(transition, leaving);
 }
 
-bool GameFlowManager::SetNextLevel(const TString<char>& name, LevelTransition* leaving,
-                                   bool byNameId) {
+bool GameFlowManager::SetNextLevel(const TString<char>& name, LevelTransition* leaving, bool byNameId) {
     for (const auto& transition : m_Transitions) {
         const Entities::Level* level = transition->GetLevel();
         const bool match = byNameId ? level->GetName() == name : level->GetFileName() == name;
@@ -125,8 +121,7 @@ bool GameFlowManager::LoadLevel(const TString<char>& name, Entities::Set& set) {
     set.Clear();
     // The records of a level are large; they live on the heap while the set is built.
     auto level = std::make_unique<sLevel>();
-    const TString<char> path =
-        Bridge::FileSystem::GetFilePath(Bridge::FILE_LEVEL_XML, name + ".xml");
+    const TString<char> path = Bridge::FileSystem::GetFilePath(Bridge::FILE_LEVEL_XML, name + ".xml");
     Utilities::XmlReader reader;
     if (!reader.ReadFileElement(path.c_str(), "Level", *level, "root"))
         AGReportFatal("Can not read the level file: %s (the game cannot run without it)", path.c_str());

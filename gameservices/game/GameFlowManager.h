@@ -73,9 +73,7 @@ public:
     u32 GetLastFrameTime() const { return m_LastFrameTime; }
     LevelTransitionController* GetController() const { return m_Controller.get(); }
     LevelTransition* GetNextLevel() const { return m_NextLevel; }
-    const std::vector<std::unique_ptr<LevelTransition>>& GetTransitions() const {
-        return m_Transitions;
-    }
+    const std::vector<std::unique_ptr<LevelTransition>>& GetTransitions() const { return m_Transitions; }
 
 private:
     // The controller's request for a found transition.

@@ -62,8 +62,7 @@ public:
     virtual void SetCollisionData(Entities::Entity& entity, const Bridge::CollisionData& data) = 0;
     virtual void SetAudioData(Entities::AudioAsset& asset, const Bridge::AudioData& data) = 0;
     virtual void SetVideoData(Entities::VideoAsset& asset, const Bridge::VideoData& data) = 0;
-    virtual void SetAvatarSkinAnimation(Entities::Character& character,
-                                        const TString<char>& animationName,
+    virtual void SetAvatarSkinAnimation(Entities::Character& character, const TString<char>& animationName,
                                         const MiniGame::BehaviorActionSkin& skin) = 0;
     // The graphic device's width and height in pixels.
     virtual void GetScreenSize(u32& width, u32& height) = 0;

@@ -76,15 +76,14 @@ void ResolveComponent(const TString<char>& text, f32& value) {
 
 // A viewport dimension: "auto" is the screen's; so is an absent or non-positive one, which
 // would leave the projection without an aspect ratio.
-u32 ViewportDimension(const TString<char>& text, u32 screen, const char* field,
-                      const TString<char>& camera) {
+u32 ViewportDimension(const TString<char>& text, u32 screen, const char* field, const TString<char>& camera) {
     if (text == "auto")
         return screen;
     const i32 value = text.IsEmpty() ? 0 : ParseInt32(text.c_str());
     if (value > 0)
         return u32(value);
-    AGReport("Camera %s: %s \"%s\" is not a size; the screen's %u is used", camera.c_str(),
-             field, text.c_str(), screen);
+    AGReport("Camera %s: %s \"%s\" is not a size; the screen's %u is used", camera.c_str(), field, text.c_str(),
+             screen);
     return screen;
 }
 
@@ -149,10 +148,8 @@ void LevelBuilder::BuildLevel(const sLevel& level, Set& set) {
     m_Level = nullptr;
 }
 
-bool LevelBuilder::SetRenderable(Entity& entity, const TString<char>& fileName,
-                                 const TString<char>& dataPath,
-                                 const TString<char>& textureFileName,
-                                 const sAnimation* animation) {
+bool LevelBuilder::SetRenderable(Entity& entity, const TString<char>& fileName, const TString<char>& dataPath,
+                                 const TString<char>& textureFileName, const sAnimation* animation) {
     RenderableModelData prepared(fileName, dataPath);
     prepared.m_TextureFileName = textureFileName;
     prepared.m_RenderableKind = RenderableModelData::RenderableKindOf(fileName);
@@ -161,8 +158,7 @@ bool LevelBuilder::SetRenderable(Entity& entity, const TString<char>& fileName,
         const f32 speed = animation->Speed;
         switch (animation->Type) {
         case kAnimationSkin:
-            prepared.SetSkinAnimation(animation->AnimationFile, SkinOf(animation->Skin), mode,
-                                      speed);
+            prepared.SetSkinAnimation(animation->AnimationFile, SkinOf(animation->Skin), mode, speed);
             break;
         case kAnimationModel:
             prepared.SetModelAnimation(animation->AnimationFile, mode, speed);
@@ -199,8 +195,7 @@ void LevelBuilder::SetCollision(Entity& entity, const sCollision& collision) {
     m_Bridge.SetCollisionData(entity, data);
 }
 
-void LevelBuilder::BuildCameras(const RecordList<sCamera>& cameras, Set& set,
-                                const Set* parent) {
+void LevelBuilder::BuildCameras(const RecordList<sCamera>& cameras, Set& set, const Set* parent) {
     if (cameras.empty()) {
         if (parent && !parent->m_Cameras.empty() && parent->m_Cameras.front()) {
             Camera* shared = parent->m_Cameras.front();
@@ -231,15 +226,14 @@ void LevelBuilder::BuildCameras(const RecordList<sCamera>& cameras, Set& set,
             // The view comes with the scene's engine data.
             camera->Orthographic = false;
         } else {
-            camera->ViewportWidth =
-                ViewportDimension(record.ViewPortWidth, screenWidth, "ViewPortWidth", record.Name);
-            camera->ViewportHeight = ViewportDimension(record.ViewPortHeight, screenHeight,
-                                                       "ViewPortHeight", record.Name);
+            camera->ViewportWidth = ViewportDimension(record.ViewPortWidth, screenWidth, "ViewPortWidth", record.Name);
+            camera->ViewportHeight =
+                ViewportDimension(record.ViewPortHeight, screenHeight, "ViewPortHeight", record.Name);
             if (record.FieldOfView > 0.0f) {
                 camera->FieldOfView = record.FieldOfView;
             } else {
-                AGReport("Camera %s: field of view %f is not positive; 34 is used",
-                         record.Name.c_str(), double(record.FieldOfView));
+                AGReport("Camera %s: field of view %f is not positive; 34 is used", record.Name.c_str(),
+                         double(record.FieldOfView));
                 camera->FieldOfView = 34.0f;
             }
             AGVec3 position{};
@@ -305,8 +299,7 @@ void LevelBuilder::BuildLights(const RecordList<sLight>& lights, Set& set) {
             if (length > 0.0 && std::isfinite(length)) {
                 light->Direction = AGVec3{f32(dx / length), f32(dy / length), f32(dz / length)};
             } else {
-                AGReport("Light %s: its target is its position; it points along +z",
-                         record.Name.c_str());
+                AGReport("Light %s: its target is its position; it points along +z", record.Name.c_str());
                 light->Direction = AGVec3{0.0f, 0.0f, 1.0f};
             }
             light->Color = PackColor(record.Color);
@@ -353,8 +346,8 @@ void LevelBuilder::BuildSetElements(const RecordList<sSetElement>& elements, Set
         if (!element)
             continue;
         element->Name = record.Name;
-        if (!SetRenderable(*element, record.EngineDataFileName, record.EngineDataPath,
-                           record.EngineTextureFileName, nullptr)) {
+        if (!SetRenderable(*element, record.EngineDataFileName, record.EngineDataPath, record.EngineTextureFileName,
+                           nullptr)) {
             // An extension-made element leaves the set's list before it goes, or the set
             // would delete it a second time.
             if (made)
@@ -385,8 +378,8 @@ void LevelBuilder::BuildProps(const RecordList<sProp>& props, Set& set) {
         if (!prop)
             continue;
         prop->Name = record.Name;
-        if (!SetRenderable(*prop, record.EngineDataFileName, record.EngineDataPath,
-                           record.EngineTextureFileName, &record.Animation)) {
+        if (!SetRenderable(*prop, record.EngineDataFileName, record.EngineDataPath, record.EngineTextureFileName,
+                           &record.Animation)) {
             GiveBack(prop, pool);
             continue;
         }
@@ -423,8 +416,7 @@ void LevelBuilder::BuildCharacters(const RecordList<sCharacter>& characters, Set
         if (animation.Present && animation.Type != kAnimationNone) {
             if (animation.Type == kAnimationModel || animation.Type == kAnimationTexture)
                 AGReport("TextureAnimation and ModelAnimation are not suported for the Avatar");
-            m_Bridge.SetAvatarSkinAnimation(*character, animation.AnimationFile,
-                                            SkinOf(animation.Skin));
+            m_Bridge.SetAvatarSkinAnimation(*character, animation.AnimationFile, SkinOf(animation.Skin));
         }
         character->SetPosition(Position(record.PositionX, record.PositionY, record.PositionZ));
         character->SetRotationX(f32(record.RotationX));
@@ -456,8 +448,7 @@ void LevelBuilder::BuildComponentLevels(const RecordList<sComponentLevel>& level
         const sComponentLevelContents* contents = &record;
         sComponentLevelFile file;
         if (!record.FileName.IsEmpty()) {
-            const TString<char> path =
-                Bridge::FileSystem::GetFilePath(Bridge::FILE_LEVEL_XML, record.FileName);
+            const TString<char> path = Bridge::FileSystem::GetFilePath(Bridge::FILE_LEVEL_XML, record.FileName);
             if (!reader.ReadFileElement(path.c_str(), "ComponentLevel", file, "root"))
                 AGReport("Can not read the level file: %s", path.c_str());
             contents = &file;
@@ -489,8 +480,7 @@ void LevelBuilder::BuildAudioAssets(const RecordList<sAudioAsset>& assets, Set& 
         asset->m_Streamed = record.Streamed;
         asset->m_Looped = record.Looped;
         asset->m_Volume = record.Volume;
-        m_Bridge.SetAudioData(*asset,
-                              Bridge::AudioData(record.EngineDataFileName, record.EngineDataPath));
+        m_Bridge.SetAudioData(*asset, Bridge::AudioData(record.EngineDataFileName, record.EngineDataPath));
         set.m_AudioAssets.push_back(asset);
     }
 }
@@ -509,8 +499,7 @@ void LevelBuilder::BuildVideoAssets(const RecordList<sVideoAsset>& assets, Set& 
         asset->m_IsPlaying = record.IsPlaying;
         asset->m_IsLooped = record.IsLooped;
         asset->m_Reset = false;
-        m_Bridge.SetVideoData(*asset,
-                              Bridge::VideoData(record.EngineDataFileName, record.EngineDataPath));
+        m_Bridge.SetVideoData(*asset, Bridge::VideoData(record.EngineDataFileName, record.EngineDataPath));
         set.m_VideoAssets.push_back(asset);
     }
 }

@@ -28,8 +28,7 @@ public:
 
 private:
     // A component level without cameras shares its parent's first camera.
-    void BuildCameras(const RecordList<sCamera>& cameras, Entities::Set& set,
-                      const Entities::Set* parent);
+    void BuildCameras(const RecordList<sCamera>& cameras, Entities::Set& set, const Entities::Set* parent);
     void BuildLights(const RecordList<sLight>& lights, Entities::Set& set);
     void BuildSetElements(const RecordList<sSetElement>& elements, Entities::Set& set);
     void BuildProps(const RecordList<sProp>& props, Entities::Set& set);
@@ -40,9 +39,8 @@ private:
 
     // Copies the prepared record into the entity's rendering record, taking one from the
     // rendering pool when the entity has none; false when the pool has none left.
-    bool SetRenderable(Entities::Entity& entity, const TString<char>& fileName,
-                       const TString<char>& dataPath, const TString<char>& textureFileName,
-                       const sAnimation* animation);
+    bool SetRenderable(Entities::Entity& entity, const TString<char>& fileName, const TString<char>& dataPath,
+                       const TString<char>& textureFileName, const sAnimation* animation);
     void SetCollision(Entities::Entity& entity, const sCollision& collision);
 
     IBridgeSystems& m_Bridge;

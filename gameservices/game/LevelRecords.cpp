@@ -11,8 +11,7 @@ namespace {
 
 const TString<char> kEmpty;
 
-void Text(ISerialization& s, const char* name, TString<char>& value,
-          const TString<char>& defaultValue = kEmpty) {
+void Text(ISerialization& s, const char* name, TString<char>& value, const TString<char>& defaultValue = kEmpty) {
     s.SerializeString(name, value, defaultValue);
 }
 

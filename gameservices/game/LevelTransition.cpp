@@ -66,8 +66,11 @@ i32 LevelTransition::convertStatus(const TString<char>& word) {
         const char* word;
         i32 value;
     } kStatuses[] = {
-        {"lock_visible", kLockVisible}, {"lock_invisible", kLockInvisible},
-        {"lock_suprise", kLockSurprise}, {"unlock", kUnlock}, {"done", kDone},
+        {"lock_visible", kLockVisible},
+        {"lock_invisible", kLockInvisible},
+        {"lock_suprise", kLockSurprise},
+        {"unlock", kUnlock},
+        {"done", kDone},
     };
     TString<char> lower = word;
     lower.ToLower();

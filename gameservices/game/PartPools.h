@@ -11,10 +11,15 @@ namespace GameServices::KorvoGame {
 template <typename T>
 Factory<T>& PartPool();
 
-template <> Factory<Appearance>& PartPool<Appearance>();
-template <> Factory<AppearanceId>& PartPool<AppearanceId>();
-template <> Factory<OutfitPart>& PartPool<OutfitPart>();
-template <> Factory<AnatomyPart>& PartPool<AnatomyPart>();
-template <> Factory<CharacterAssembly>& PartPool<CharacterAssembly>();
+template <>
+Factory<Appearance>& PartPool<Appearance>();
+template <>
+Factory<AppearanceId>& PartPool<AppearanceId>();
+template <>
+Factory<OutfitPart>& PartPool<OutfitPart>();
+template <>
+Factory<AnatomyPart>& PartPool<AnatomyPart>();
+template <>
+Factory<CharacterAssembly>& PartPool<CharacterAssembly>();
 
 }  // namespace GameServices::KorvoGame

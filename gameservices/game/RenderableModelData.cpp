@@ -3,27 +3,23 @@
 namespace GameServices::Bridge {
 
 void RenderableModelData::SetSkinAnimation(const TString<char>& animationFileName,
-                                           const MiniGame::BehaviorActionSkin& skin,
-                                           u32 playMode, f32 speed) {
+                                           const MiniGame::BehaviorActionSkin& skin, u32 playMode, f32 speed) {
     m_AnimationFileName = animationFileName;
     m_Skin = skin;
     SetAnimation(kSkin, playMode, speed);
 }
 
-void RenderableModelData::SetModelAnimation(const TString<char>& animationFileName,
-                                            u32 playMode, f32 speed) {
+void RenderableModelData::SetModelAnimation(const TString<char>& animationFileName, u32 playMode, f32 speed) {
     m_AnimationFileName = animationFileName;
     SetAnimation(kModelAnimation, playMode, speed);
 }
 
-void RenderableModelData::SetTextureAnimation(const TString<char>& materialName, u32 playMode,
-                                              f32 speed) {
+void RenderableModelData::SetTextureAnimation(const TString<char>& materialName, u32 playMode, f32 speed) {
     m_MaterialName = materialName;
     SetAnimation(kTexture, playMode, speed);
 }
 
-void RenderableModelData::SetUVAnimation(const TString<char>& materialName, u32 playMode,
-                                         f32 speed) {
+void RenderableModelData::SetUVAnimation(const TString<char>& materialName, u32 playMode, f32 speed) {
     m_MaterialName = materialName;
     SetAnimation(kUV, playMode, speed);
 }

@@ -21,8 +21,8 @@ public:
     RenderableModelData(const RenderableModelData&) = default;
     RenderableModelData& operator=(const RenderableModelData&) = default;
 
-    void SetSkinAnimation(const TString<char>& animationFileName,
-                          const MiniGame::BehaviorActionSkin& skin, u32 playMode, f32 speed);
+    void SetSkinAnimation(const TString<char>& animationFileName, const MiniGame::BehaviorActionSkin& skin,
+                          u32 playMode, f32 speed);
     void SetModelAnimation(const TString<char>& animationFileName, u32 playMode, f32 speed);
     void SetTextureAnimation(const TString<char>& materialName, u32 playMode, f32 speed);
     void SetUVAnimation(const TString<char>& materialName, u32 playMode, f32 speed);

@@ -144,8 +144,8 @@ bool SavedGameManager::WriteSavedGame() {
     memcpy(header + 12, m_Name.c_str(), m_Name.Length() < kNameSize ? m_Name.Length() : kNameSize);
 
     PCSavegameManager* saves = PCSavegameManager::Get();
-    std::unique_ptr<PCFileStream> stream(
-        saves ? saves->OpenFile(PCFileStream::kModeWrite | PCFileStream::kModeCreate) : nullptr);
+    std::unique_ptr<PCFileStream> stream(saves ? saves->OpenFile(PCFileStream::kModeWrite | PCFileStream::kModeCreate)
+                                               : nullptr);
     if (!stream) {
         if (saves && saves->GetPath().IsEmpty())
             AGReport("There is no save folder to write the save file in");
@@ -229,8 +229,7 @@ void SavedGameManager::KeepDamagedFile(const TString<char>& path) {
     if (rename(path.c_str(), kept.c_str()) == 0)
         AGReport("The damaged save file is kept as %s", kept.c_str());
     else if (errno != ENOENT)
-        AGReport("The damaged save file %s could not be kept as %s: %s", path.c_str(), kept.c_str(),
-                 strerror(errno));
+        AGReport("The damaged save file %s could not be kept as %s: %s", path.c_str(), kept.c_str(), strerror(errno));
 }
 
 void SavedGameManager::ShowPopup(const char* popupName, bool withDeleteAnswer) {

@@ -30,10 +30,9 @@ public:
     // topmost and takes the input). False when no popup of that name is registered.
     virtual bool ShowPopup(const TString<char>& popupName, u32 priority) = 0;
     // Binds the delegate (borrowed) to the named option button of the popup.
-    virtual void SetPopupButtonCallback(const TString<char>& popupName,
-                                        const TString<char>& buttonName, IDelegate* callback) = 0;
-    virtual void ClearPopupButtonCallback(const TString<char>& popupName,
-                                          const TString<char>& buttonName) = 0;
+    virtual void SetPopupButtonCallback(const TString<char>& popupName, const TString<char>& buttonName,
+                                        IDelegate* callback) = 0;
+    virtual void ClearPopupButtonCallback(const TString<char>& popupName, const TString<char>& buttonName) = 0;
 };
 
 }  // namespace GameServices::KorvoGame

@@ -64,8 +64,7 @@ void TeamActionManager::ListenTeamAction(TeamActionListener* listener, const TSt
     it->second.m_Delegates.push_back(listener);
 }
 
-void TeamActionManager::UnlistenTeamAction(TeamActionListener* listener,
-                                           const TString<char>& name) {
+void TeamActionManager::UnlistenTeamAction(TeamActionListener* listener, const TString<char>& name) {
     const TString<char> lower = LowerCase(name);
     auto it = m_Listeners.find(Crc32Hash(lower.c_str()));
     if (it == m_Listeners.end())
@@ -199,8 +198,9 @@ void TeamActionManager::OnDeviceMissing(DeviceInfos&) {
     if (!popup)
         return;
     popup->SetDisplayValue(1000);
-    popup->SetMessageText(kControllerMessage, Bridge::GetLocalizedTextOr(
-        kControllerTextId, "[PlaceHolder]Press the A button to connect the Wii Remote."));
+    popup->SetMessageText(
+        kControllerMessage,
+        Bridge::GetLocalizedTextOr(kControllerTextId, "[PlaceHolder]Press the A button to connect the Wii Remote."));
     m_PopupShown = true;
 }
 

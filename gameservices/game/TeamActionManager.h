@@ -25,8 +25,7 @@ class IPopupService;
 class TeamActionData {
 public:
     TeamActionData() = default;
-    TeamActionData(Bridge::sActionData* actionData, uintptr_t word,
-                   Entities::BaseTeamMember* member)
+    TeamActionData(Bridge::sActionData* actionData, uintptr_t word, Entities::BaseTeamMember* member)
         : m_ActionData(actionData), m_Word(word), m_Member(member) {}
     virtual ~TeamActionData() = default;
 
@@ -97,15 +96,9 @@ public:
     // Fired with an empty text when the controller popup closes.
     FHandlerParam<const TString<char>&>& GetPopupClosedEvent() { return m_PopupClosedEvent; }
 
-    static FHandlerParam<Bridge::DeviceInfos&>& GetMemberDeviceReconnectedEvent() {
-        return s_MemberDeviceReconnected;
-    }
-    static FHandlerParam<Bridge::DeviceInfos&>& GetFreeDeviceConnectedEvent() {
-        return s_FreeDeviceConnected;
-    }
-    static FHandlerParam<Entities::BaseTeamMember*>& GetMemberDeviceLostEvent() {
-        return s_MemberDeviceLost;
-    }
+    static FHandlerParam<Bridge::DeviceInfos&>& GetMemberDeviceReconnectedEvent() { return s_MemberDeviceReconnected; }
+    static FHandlerParam<Bridge::DeviceInfos&>& GetFreeDeviceConnectedEvent() { return s_FreeDeviceConnected; }
+    static FHandlerParam<Entities::BaseTeamMember*>& GetMemberDeviceLostEvent() { return s_MemberDeviceLost; }
 
 private:
     struct Listeners {

@@ -22,8 +22,7 @@ void TimerManager::Destroy() {
 
 void TimerManager::Initialize(u32 count) {
     if (count > Entities::kMaxPoolCapacity) {
-        AGReport("The timer pool asks for %u timers; limited to %u", count,
-                 Entities::kMaxPoolCapacity);
+        AGReport("The timer pool asks for %u timers; limited to %u", count, Entities::kMaxPoolCapacity);
         count = Entities::kMaxPoolCapacity;
     }
     m_MaxTimer = count;

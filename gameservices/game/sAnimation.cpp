@@ -14,8 +14,8 @@ struct Keyword {
 };
 
 constexpr Keyword kPlayModes[] = {
-    {"pause", kPlayPause}, {"once", kPlayOnce},          {"loop", kPlayLoop},
-    {"rewind", kPlayRewind}, {"rewindloop", kPlayRewindLoop},
+    {"pause", kPlayPause},           {"once", kPlayOnce}, {"loop", kPlayLoop}, {"rewind", kPlayRewind},
+    {"rewindloop", kPlayRewindLoop},
 };
 
 constexpr Keyword kAnimationTypes[] = {
@@ -123,8 +123,7 @@ void sAnimation::Serialize(ISerialization& serialization) {
 }
 
 void sAnimationCamera::Serialize(ISerialization& serialization) {
-    TString<char> modeWord =
-        serialization.IsReading() ? TString<char>() : TString<char>(PlayModeWord(Mode));
+    TString<char> modeWord = serialization.IsReading() ? TString<char>() : TString<char>(PlayModeWord(Mode));
     serialization.SetAttributeMode(true);
     serialization.SerializeString("mode", modeWord, TString<char>());
     serialization.SerializeFloat("speed", Speed, 0.0f);

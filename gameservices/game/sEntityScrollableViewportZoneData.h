@@ -18,8 +18,7 @@ public:
     bool IsValid() const override;
     // The set owns the zone; the level record is not used.
     Entities::Entity* CreateEntity(const KorvoGame::sLevel& level, Entities::Set& set) override;
-    KorvoGame::sEntityDataExtension* CreateCopy(
-        const KorvoGame::sEntityDataExtension& source) const override;
+    KorvoGame::sEntityDataExtension* CreateCopy(const KorvoGame::sEntityDataExtension& source) const override;
 
     u32 DimensionX = 0;
     u32 DimensionY = 0;

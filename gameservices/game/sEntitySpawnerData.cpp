@@ -19,22 +19,21 @@ void sSpawnerDataField::Serialize(Utilities::ISerialization& s) {
 
 sEntitySpawnerData::sEntitySpawnerData() : sEntityDataExtension(kKind) {}
 
-
-
 void sEntitySpawnerData::Serialize(Utilities::ISerialization& s) {
     if (s.IsReading())
         SpawnFields.Clear();
     s.SerializeObject("SpawnField", SpawnFields, true);
 }
 
-sEntityDataExtension* sEntitySpawnerData::Clone() const { return CreateCopy(*this); }
+sEntityDataExtension* sEntitySpawnerData::Clone() const {
+    return CreateCopy(*this);
+}
 
 bool sEntitySpawnerData::IsValid() const {
     return !SpawnFields.empty() && m_KindName == kKind;
 }
 
-Entities::Entity* sEntitySpawnerData::CreateEntity(const KorvoGame::sLevel& level,
-                                                   Entities::Set& set) {
+Entities::Entity* sEntitySpawnerData::CreateEntity(const KorvoGame::sLevel& level, Entities::Set& set) {
     auto* spawner = new Entities::EntitySpawner();
     const std::vector<sSpawnerDataField> fields = SpawnFields.Items();
     for (const sSpawnerDataField& field : fields) {
@@ -56,8 +55,7 @@ Entities::Entity* sEntitySpawnerData::CreateEntity(const KorvoGame::sLevel& leve
             AGReport("The Name of the Entity to spawn is invalid!");
         if (kind.IsEmpty())
             AGReport("A spawned Entity must have the attribute Kind!");
-        spawner->AddSpawnInfo(
-            Entities::SpawnInfo(kind, field.EntityType, field.EntityName, field.Probability));
+        spawner->AddSpawnInfo(Entities::SpawnInfo(kind, field.EntityType, field.EntityName, field.Probability));
     }
     set.m_ExtensionEntities.push_back(spawner);
     return spawner;

@@ -33,8 +33,7 @@ public:
     // record, or of a type other than "Prop", is reported and still gets its entry.
     Entities::Entity* CreateEntity(const KorvoGame::sLevel& level, Entities::Set& set) override;
     // The copy's kind name is always "EntitySpawner".
-    KorvoGame::sEntityDataExtension* CreateCopy(
-        const KorvoGame::sEntityDataExtension& source) const override;
+    KorvoGame::sEntityDataExtension* CreateCopy(const KorvoGame::sEntityDataExtension& source) const override;
 
     Utilities::SerializableVector<sSpawnerDataField> SpawnFields;
 };

@@ -67,9 +67,8 @@ constexpr const char* kSection = BaseGame::kParameterSection;
 constexpr u32 kRandomY = 362436069u, kRandomZ = 521288629u, kRandomW = 88675123u;
 // No user-interface language is supported by its own tables: every index gives index 0.
 constexpr u32 kSupportedLanguages = 0;
-constexpr const char* kLanguages[] = {"english", "french",   "spanish",  "german",  "italian",
-                                      "dutch",   "japanese", "korean",   "tchinese", "portuguese",
-                                      "schinese", "polish",  "russian"};
+constexpr const char* kLanguages[] = {"english", "french",   "spanish",    "german",   "italian", "dutch",  "japanese",
+                                      "korean",  "tchinese", "portuguese", "schinese", "polish",  "russian"};
 
 Widget::Panel* CurrentRootPanel() {
     Widget::Screen* screen = ScreenManager::Instance().GetCurrentScreen();
@@ -122,7 +121,9 @@ BaseGame::~BaseGame() {
         SetInstance(nullptr);
 }
 
-BaseGame* BaseGame::Current() { return dynamic_cast<BaseGame*>(ICurrentGame::Get()); }
+BaseGame* BaseGame::Current() {
+    return dynamic_cast<BaseGame*>(ICurrentGame::Get());
+}
 
 TString<char> BaseGame::LanguageName(u32 index) {
     if (index >= std::size(kLanguages)) {
@@ -426,9 +427,13 @@ void BaseGame::SelectLevel(i32 index) {
     s_LevelSelection.Fire(m_SelectedLevel);
 }
 
-void BaseGame::OnNextLevel(Bridge::sActionData*) { SelectLevel(m_LevelIndex + 1); }
+void BaseGame::OnNextLevel(Bridge::sActionData*) {
+    SelectLevel(m_LevelIndex + 1);
+}
 
-void BaseGame::OnPreviousLevel(Bridge::sActionData*) { SelectLevel(m_LevelIndex - 1); }
+void BaseGame::OnPreviousLevel(Bridge::sActionData*) {
+    SelectLevel(m_LevelIndex - 1);
+}
 
 void BaseGame::OnLoadLevel(Bridge::sActionData*) {
     KorvoGame::LevelTransitionController* controller = m_GameFlow->GetController();

@@ -42,12 +42,18 @@ void EnableTeamActions(bool enabled) {
         teams->SetEnabled(enabled);
 }
 
-void EnableInput(bool enabled) { Bridge::DeviceSystem::Instance()->SetActive(enabled); }
+void EnableInput(bool enabled) {
+    Bridge::DeviceSystem::Instance()->SetActive(enabled);
+}
 
 }  // namespace
 
-u32 BaseMiniGame::GetStartAccumulator() { return s_StartAccumulator; }
-void BaseMiniGame::SetStartAccumulator(u32 ms) { s_StartAccumulator = ms; }
+u32 BaseMiniGame::GetStartAccumulator() {
+    return s_StartAccumulator;
+}
+void BaseMiniGame::SetStartAccumulator(u32 ms) {
+    s_StartAccumulator = ms;
+}
 
 BaseMiniGame::BaseMiniGame(const TString<char>& name)
     : m_Name(name), m_LevelFileName(name), m_Game(BaseGame::Current()) {

@@ -159,16 +159,16 @@ void BehaviorManager::BindParameter(AnimatedBehavior& behavior, const TString<ch
 void BehaviorManager::BindParameter(AnimatedBehavior& behavior, const TString<char>& name, bool* variable) {
     Bind(behavior, name, variable);
 }
-void BehaviorManager::BindParameter(AnimatedBehavior& behavior, const TString<char>& name,
-                                    TString<char>* variable) {
+void BehaviorManager::BindParameter(AnimatedBehavior& behavior, const TString<char>& name, TString<char>* variable) {
     Bind(behavior, name, variable);
 }
 
 void BehaviorManager::InitializeBehavior(AnimatedBehavior& behavior, const TString<char>& fileName) {
     if (behavior.m_EntityTemplate.IsEmpty())
-        AGReport("Can't initialize the behavior because the Entity Template Name has not been set first !!! "
-                 "Did you forget to call SetEntityTemplate ?%s",
-                 behavior.m_Name.c_str());
+        AGReport(
+            "Can't initialize the behavior because the Entity Template Name has not been set first !!! "
+            "Did you forget to call SetEntityTemplate ?%s",
+            behavior.m_Name.c_str());
     if (!fileName.IsEmpty())
         MergeBehaviors(fileName);
     for (const sBehavior& definition : m_Definitions->Behaviors) {
@@ -179,8 +179,8 @@ void BehaviorManager::InitializeBehavior(AnimatedBehavior& behavior, const TStri
                 continue;
             BuildActionTable(behavior.m_Actions, entity.Actions.Items());
             for (const sBehaviorEntityTransition& record : entity.Transitions)
-                behavior.m_Transitions.push_back({record.Name, record.Time, record.InAnimation,
-                                                  record.LoopAnimation, record.OutAnimation});
+                behavior.m_Transitions.push_back(
+                    {record.Name, record.Time, record.InAnimation, record.LoopAnimation, record.OutAnimation});
             break;
         }
     }
@@ -253,8 +253,7 @@ AnimatedBehavior* BehaviorManager::FindRegisteredBehavior(u32 entityId) const {
     return it == m_Behaviors.end() ? nullptr : it->second;
 }
 
-BehaviorAction* BehaviorManager::FindBehaviorAction(std::vector<BehaviorAction>& actions,
-                                                    const TString<char>& name) {
+BehaviorAction* BehaviorManager::FindBehaviorAction(std::vector<BehaviorAction>& actions, const TString<char>& name) {
     for (BehaviorAction& action : actions)
         if (action.m_Name == name)
             return &action;
@@ -304,8 +303,8 @@ i32 BehaviorManager::KeyFrame(AnimatedBehavior& behavior, BehaviorAction& action
     return key.IsEmpty() ? -1 : FindKey(behavior, action, key).m_Frame;
 }
 
-void BehaviorManager::StartAction(AnimatedBehavior& behavior, BehaviorAction& action, i32 playMode,
-                                  i32 startFrame, i32 endFrame) {
+void BehaviorManager::StartAction(AnimatedBehavior& behavior, BehaviorAction& action, i32 playMode, i32 startFrame,
+                                  i32 endFrame) {
     IEntityAnimation* services = IsAnimationKind(action.m_Type) ? Services(behavior) : nullptr;
     if (!services)
         return;
@@ -354,8 +353,8 @@ void BehaviorManager::PlayTransition(AnimatedBehavior& behavior, const TString<c
     if (!services)
         return;
     const f32 time = source->m_Type == KorvoGame::kAnimationSkin ? entry->m_Time : 0.0f;
-    services->Start(*behavior.m_Entity, TargetOf(*source, *target), time, playMode, RateOf(source->m_Type),
-                    startFrame, endFrame);
+    services->Start(*behavior.m_Entity, TargetOf(*source, *target), time, playMode, RateOf(source->m_Type), startFrame,
+                    endFrame);
 }
 
 void BehaviorManager::ReplayCurrentAction(AnimatedBehavior& behavior, i32 playMode, const TString<char>& startKey,
@@ -364,8 +363,7 @@ void BehaviorManager::ReplayCurrentAction(AnimatedBehavior& behavior, i32 playMo
     if (!action)
         return;
     const i32 startFrame = startKey == kCurrentKey ? -1 : FindKey(behavior, *action, startKey).m_Frame;
-    const i32 endFrame =
-        endKey == kEndKey || endKey == kCurrentKey ? -1 : FindKey(behavior, *action, endKey).m_Frame;
+    const i32 endFrame = endKey == kEndKey || endKey == kCurrentKey ? -1 : FindKey(behavior, *action, endKey).m_Frame;
     if (playMode == -1)
         playMode = action->m_PlayMode;
     if (IEntityAnimation* services = IsAnimationKind(action->m_Type) ? Services(behavior) : nullptr)

@@ -174,8 +174,8 @@ public:
     void PlayActionBetweenKeys(AnimatedBehavior& behavior, const TString<char>& action, i32 playMode,
                                const TString<char>& startKey, const TString<char>& endKey);
     // Play mode -1 takes the target action's.
-    void PlayTransition(AnimatedBehavior& behavior, const TString<char>& from, const TString<char>& to,
-                        i32 playMode, const TString<char>& startKey, const TString<char>& endKey);
+    void PlayTransition(AnimatedBehavior& behavior, const TString<char>& from, const TString<char>& to, i32 playMode,
+                        const TString<char>& startKey, const TString<char>& endKey);
     // Play mode -1 takes the action's; "currentKey" stands for the current frame, and "endKey"
     // as the end for the animation's end.
     void ReplayCurrentAction(AnimatedBehavior& behavior, i32 playMode, const TString<char>& startKey,
@@ -189,8 +189,7 @@ public:
 
     // The action on the behaviour's entity with its speed; frames and play mode -1 take the
     // action's own.
-    void StartAction(AnimatedBehavior& behavior, BehaviorAction& action, i32 playMode, i32 startFrame,
-                     i32 endFrame);
+    void StartAction(AnimatedBehavior& behavior, BehaviorAction& action, i32 playMode, i32 startFrame, i32 endFrame);
 
     static BehaviorAction* FindBehaviorAction(std::vector<BehaviorAction>& actions, const TString<char>& name);
     // The CRC-32 of the three names followed by "0".
@@ -212,13 +211,12 @@ private:
     // The action of the behaviour's table, or null after a report.
     BehaviorAction* FindAction(AnimatedBehavior& behavior, const TString<char>& name);
     // The frame of a named key; "endKey" and "startKey" are made on first use.
-    BehaviorActionKeyAnimation FindKey(AnimatedBehavior& behavior, BehaviorAction& action,
-                                       const TString<char>& key);
+    BehaviorActionKeyAnimation FindKey(AnimatedBehavior& behavior, BehaviorAction& action, const TString<char>& key);
     i32 KeyFrame(AnimatedBehavior& behavior, BehaviorAction& action, const TString<char>& key);
     // The animation services and the entity, or null after a report.
     KorvoGame::IEntityAnimation* Services(AnimatedBehavior& behavior);
-    void ListenKey(AnimatedBehavior& behavior, BehaviorAction* action, const TString<char>& key,
-                   IDelegate* listener, bool add);
+    void ListenKey(AnimatedBehavior& behavior, BehaviorAction* action, const TString<char>& key, IDelegate* listener,
+                   bool add);
 
     TString<char> m_FileName;
     std::unique_ptr<sRootBehavior> m_Definitions;

@@ -23,8 +23,7 @@ public:
 };
 
 // The "Model" children of a "Skin" element; other children are not models.
-class sBehaviorEntityActionSkinModelList
-    : public Utilities::SerializableVector<sBehaviorEntityActionSkinModels> {
+class sBehaviorEntityActionSkinModelList : public Utilities::SerializableVector<sBehaviorEntityActionSkinModels> {
 public:
     sBehaviorEntityActionSkinModelList() { SetItemName("Model"); }
     void Serialize(Utilities::ISerialization& serialization) override;

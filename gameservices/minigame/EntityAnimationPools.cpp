@@ -29,7 +29,9 @@ void ReleaseScreenController(Entities::Behavior* behavior) {
 
 }  // namespace
 
-EntityControllerPools& GetEntityControllerPools() { return s_pools; }
+EntityControllerPools& GetEntityControllerPools() {
+    return s_pools;
+}
 
 void CreateEntityControllerPools() {
     u32 capacity = 0;

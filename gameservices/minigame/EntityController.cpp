@@ -36,8 +36,8 @@ void EntityAnimation::Rewind() {
             key->m_Done = false;
 }
 
-void EntityAnimation::Apply(const EntityAnimationKeyFrame* previous,
-                            const EntityAnimationKeyFrame& key, f32 r, bool complete) {
+void EntityAnimation::Apply(const EntityAnimationKeyFrame* previous, const EntityAnimationKeyFrame& key, f32 r,
+                            bool complete) {
     if (!m_Target)
         return;
     Widget::Widget& target = *m_Target;
@@ -76,8 +76,7 @@ void EntityAnimation::Apply(const EntityAnimationKeyFrame* previous,
         target.m_Hit.rotation = v * kRadiansPerDegree;
         target.m_Hit.rotationChanged = 1;
         if (AGCompositeRenderable* composite = Widget::Render::CompositeOf(target))
-            Widget::RenderingSystemWidget::MatrixRotationAxis(AGVec3{0.0f, 0.0f, 1.0f},
-                                                              composite->Transform(),
+            Widget::RenderingSystemWidget::MatrixRotationAxis(AGVec3{0.0f, 0.0f, 1.0f}, composite->Transform(),
                                                               target.m_Hit.rotation);
         if (complete)
             m_RotationBase = v;

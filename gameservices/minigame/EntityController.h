@@ -36,8 +36,7 @@ public:
     void Rewind();
     // Writes the value at progress r (0..1) from the previous key (null for the first) to key,
     // and moves the bases on when the key is complete.
-    void Apply(const EntityAnimationKeyFrame* previous, const EntityAnimationKeyFrame& key, f32 r,
-               bool complete);
+    void Apply(const EntityAnimationKeyFrame* previous, const EntityAnimationKeyFrame& key, f32 r, bool complete);
 
     u32 m_Kind = kWidth;
     // Seconds on the controller's clock.

@@ -5,8 +5,7 @@
 
 namespace GameServices::MiniGame {
 
-BaseMiniGame* MiniGameManager::FindMinigame(const TString<char>& name,
-                                            const std::vector<BaseMiniGame*>& modes) {
+BaseMiniGame* MiniGameManager::FindMinigame(const TString<char>& name, const std::vector<BaseMiniGame*>& modes) {
     for (BaseMiniGame* mode : modes)
         if (mode && mode->GetName() == name)
             return mode;

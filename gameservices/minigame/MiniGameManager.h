@@ -11,8 +11,7 @@ class BaseMiniGame;
 class MiniGameManager {
 public:
     // The first mode of the list with exactly that name; null, reported, when none has it.
-    static BaseMiniGame* FindMinigame(const TString<char>& name,
-                                      const std::vector<BaseMiniGame*>& modes);
+    static BaseMiniGame* FindMinigame(const TString<char>& name, const std::vector<BaseMiniGame*>& modes);
 };
 
 }  // namespace GameServices::MiniGame

@@ -43,11 +43,9 @@ constexpr Attribute kButton[] = {
 };
 
 constexpr Attribute kCheckBox[] = {
-    {"ImageDefault", Kind::Text},      {"ImageHover", Kind::Text},
-    {"ImagePressed", Kind::Text},      {"ImageCheckDefault", Kind::Text},
-    {"ImageCheckHover", Kind::Text},   {"ImageCheckPressed", Kind::Text},
-    {"ImageCheckPosition", Kind::Text}, {"ImageCheckSize", Kind::Text},
-    {"TextOffset", Kind::UInt},
+    {"ImageDefault", Kind::Text},       {"ImageHover", Kind::Text},      {"ImagePressed", Kind::Text},
+    {"ImageCheckDefault", Kind::Text},  {"ImageCheckHover", Kind::Text}, {"ImageCheckPressed", Kind::Text},
+    {"ImageCheckPosition", Kind::Text}, {"ImageCheckSize", Kind::Text},  {"TextOffset", Kind::UInt},
 };
 
 constexpr Attribute kSliderNumbers[] = {
@@ -58,24 +56,22 @@ constexpr Attribute kSliderNumbers[] = {
 };
 
 constexpr Attribute kSliderButton[] = {
-    {"ImageButtonLeftDefault", Kind::Text},   {"ImageButtonRightDefault", Kind::Text},
-    {"ImageButtonLeftHover", Kind::Text},     {"ImageButtonRightHover", Kind::Text},
-    {"ImageButtonLeftPressed", Kind::Text},   {"ImageButtonRightPressed", Kind::Text},
-    {"ImageTrackDefault", Kind::Text},        {"ImageThumbDefault", Kind::Text},
-    {"ImageButtonLeftDisabled", Kind::Text},  {"ImageButtonRightDisabled", Kind::Text},
-    {"ImageTrackDisabled", Kind::Text},       {"ImageThumbDisabled", Kind::Text},
-    {"ImageTrackPosition", Kind::Text},       {"ImageThumbPosition", Kind::Text},
-    {"ImageButtonLeftPosition", Kind::Text},  {"ImageButtonRightPosition", Kind::Text},
-    {"ImageTrackSize", Kind::Text},           {"ImageThumbSize", Kind::Text},
-    {"ImageButtonLeftSize", Kind::Text},      {"ImageButtonRightSize", Kind::Text},
+    {"ImageButtonLeftDefault", Kind::Text},  {"ImageButtonRightDefault", Kind::Text},
+    {"ImageButtonLeftHover", Kind::Text},    {"ImageButtonRightHover", Kind::Text},
+    {"ImageButtonLeftPressed", Kind::Text},  {"ImageButtonRightPressed", Kind::Text},
+    {"ImageTrackDefault", Kind::Text},       {"ImageThumbDefault", Kind::Text},
+    {"ImageButtonLeftDisabled", Kind::Text}, {"ImageButtonRightDisabled", Kind::Text},
+    {"ImageTrackDisabled", Kind::Text},      {"ImageThumbDisabled", Kind::Text},
+    {"ImageTrackPosition", Kind::Text},      {"ImageThumbPosition", Kind::Text},
+    {"ImageButtonLeftPosition", Kind::Text}, {"ImageButtonRightPosition", Kind::Text},
+    {"ImageTrackSize", Kind::Text},          {"ImageThumbSize", Kind::Text},
+    {"ImageButtonLeftSize", Kind::Text},     {"ImageButtonRightSize", Kind::Text},
 };
 
 constexpr Attribute kSliderTrackBar[] = {
-    {"ImageThumbDefault", Kind::Text},  {"ImageThumbHover", Kind::Text},
-    {"ImageThumbDisabled", Kind::Text}, {"ImageTrackDefault", Kind::Text},
-    {"ImageTrackDisabled", Kind::Text}, {"ImageTrackPosition", Kind::Text},
-    {"ImageThumbPosition", Kind::Text}, {"ImageTrackSize", Kind::Text},
-    {"ImageThumbSize", Kind::Text},
+    {"ImageThumbDefault", Kind::Text},  {"ImageThumbHover", Kind::Text},    {"ImageThumbDisabled", Kind::Text},
+    {"ImageTrackDefault", Kind::Text},  {"ImageTrackDisabled", Kind::Text}, {"ImageTrackPosition", Kind::Text},
+    {"ImageThumbPosition", Kind::Text}, {"ImageTrackSize", Kind::Text},     {"ImageThumbSize", Kind::Text},
 };
 
 constexpr Attribute kScrollText[] = {
@@ -238,9 +234,15 @@ const TString<char>& LayoutValues::Text(const char* name) const {
     return found == m_Texts.end() ? kEmpty : found->second;
 }
 
-u32 LayoutValues::UInt(const char* name) const { return Lookup(m_UInts, name, m_Asked); }
-i32 LayoutValues::Int(const char* name) const { return Lookup(m_Ints, name, m_Asked); }
-f32 LayoutValues::Float(const char* name) const { return Lookup(m_Floats, name, m_Asked); }
+u32 LayoutValues::UInt(const char* name) const {
+    return Lookup(m_UInts, name, m_Asked);
+}
+i32 LayoutValues::Int(const char* name) const {
+    return Lookup(m_Ints, name, m_Asked);
+}
+f32 LayoutValues::Float(const char* name) const {
+    return Lookup(m_Floats, name, m_Asked);
+}
 
 i32 LayoutTypeOf(const TString<char>& elementName) {
     for (const ElementKind& kind : kElements)
@@ -278,8 +280,8 @@ void sWidget::Serialize(ISerialization& s) {
         AGReport("Unknown layout element: %s", element.c_str());
     if (m_Type == kLayoutGrid) {
         if (g_readDepth >= kMaxWidgetDepth) {
-            AGReport("Layout nested deeper than %u widgets: the content of %s is not read",
-                     kMaxWidgetDepth, m_Name.c_str());
+            AGReport("Layout nested deeper than %u widgets: the content of %s is not read", kMaxWidgetDepth,
+                     m_Name.c_str());
         } else {
             ++g_readDepth;
             m_Children.SetItemName(TString<char>());

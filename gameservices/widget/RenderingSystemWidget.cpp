@@ -15,8 +15,8 @@
 namespace GameServices::Widget {
 
 using namespace Render;
-using platform::gfx::Matrix;
 using Bridge::RenderingSystem;
+using platform::gfx::Matrix;
 
 namespace {
 
@@ -338,7 +338,8 @@ Matrix LocalTransform(const Widget& w, bool animated = true) {
     scale.m[0] = w.m_ScaleX * (animated ? w.m_AnimScaleX : 1.0f);
     scale.m[5] = w.m_ScaleY * (animated ? w.m_AnimScaleY : 1.0f);
     Matrix rotation = platform::gfx::MatrixIdentity();
-    RenderingSystemWidget::MatrixRotationAxis(AGVec3{0.0f, 0.0f, 1.0f}, rotation, w.m_Hit.rotation + a * w.m_AnimRotation);
+    RenderingSystemWidget::MatrixRotationAxis(AGVec3{0.0f, 0.0f, 1.0f}, rotation,
+                                              w.m_Hit.rotation + a * w.m_AnimRotation);
     Matrix m = platform::gfx::MatrixMultiply(Translation(-cx, -cy), scale);
     m = platform::gfx::MatrixMultiply(m, rotation);
     return platform::gfx::MatrixMultiply(m, Translation(cx + w.m_X + a * w.m_AnimX, cy + w.m_Y + a * w.m_AnimY));

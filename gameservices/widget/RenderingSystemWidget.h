@@ -104,9 +104,9 @@ public:
                                    const AGVec3& position, const TString<char>& renderType, u32 depth);
     // Replaces the slot's text by a new one laid out in a width x height box; scale = size /
     // the font's size (1 for size 0); renderType -1 keeps the text's own.
-    static void CreateWidgetText(AGText*& slot, AGFont* font, f32 boxWidth, f32 boxHeight, u32 vAlign,
-                                 u32 hAlign, const TString<char>& text, u32 size, u32 spaceWidth,
-                                 i32 charOffset, const TString<char>& color, i32 renderType);
+    static void CreateWidgetText(AGText*& slot, AGFont* font, f32 boxWidth, f32 boxHeight, u32 vAlign, u32 hAlign,
+                                 const TString<char>& text, u32 size, u32 spaceWidth, i32 charOffset,
+                                 const TString<char>& color, i32 renderType);
 
     // Property hooks.
     static void UpdateVisibility(Widget& widget);

@@ -69,11 +69,10 @@ List* NewList(Widget& widget, u32 key, size_t count) {
     return list;
 }
 
-void MakeSprite(SpriteList& sprites, u32 index, const TString<char>& image, const ImageBox& box,
-                const Widget& widget) {
+void MakeSprite(SpriteList& sprites, u32 index, const TString<char>& image, const ImageBox& box, const Widget& widget) {
     RenderingSystemWidget::CreateWidgetSprite(sprites[index], image, box.m_Size,
-                                              AGVec3{box.m_Position.x, box.m_Position.y, 0.0f},
-                                              widget.m_RenderType, widget.m_DrawOrder);
+                                              AGVec3{box.m_Position.x, box.m_Position.y, 0.0f}, widget.m_RenderType,
+                                              widget.m_DrawOrder);
 }
 
 AGFont* LoadFont(const TString<char>& fontName) {
@@ -100,8 +99,8 @@ void BuildTexts(Widget& widget, const TextStyle& style, AGCompositeRenderable& c
         (*fonts)[index] = LoadFont(font);
         RenderingSystemWidget::CreateWidgetText((*texts)[index], (*fonts)[index], widget.m_Width, widget.m_Height,
                                                 style.m_VerticalAlignment, style.m_HorizontalAlignment, text,
-                                                style.m_Size, style.m_SpaceWidth, style.m_OffsetBetweenCharacter,
-                                                color, type);
+                                                style.m_Size, style.m_SpaceWidth, style.m_OffsetBetweenCharacter, color,
+                                                type);
         if (AGText* made = (*texts)[index]) {
             made->SetPosition(at);
             composite.AddRenderable(made);
@@ -137,8 +136,7 @@ TString<char> RenderingSystemWidget::GetSpriteFileName(const TString<char>& imag
 }
 
 void RenderingSystemWidget::CreateWidgetSprite(AGSprite*& slot, const TString<char>& image, const AGVec2& size,
-                                               const AGVec3& position, const TString<char>& renderType,
-                                               u32 depth) {
+                                               const AGVec3& position, const TString<char>& renderType, u32 depth) {
     const TString<char> file = RenderingSystemWidget::GetSpriteFileName(image, false);
     GiveBack(TypeKey::Sprite, slot);
     slot = NewSprite(file);
@@ -180,17 +178,23 @@ void RenderingSystemWidget::BuildWidgetTree(Panel& panel) {
         AGReport("!!!!");
         DeleteLayer(old);
     }
-    panel.VolatileDatas.Set(Keys::kDATA_LAYER,
-                            NewLayer(Pixels(panel.m_Width), Pixels(panel.m_Height), AGVec3{panel.m_X, panel.m_Y, 0.0f}));
+    panel.VolatileDatas.Set(
+        Keys::kDATA_LAYER, NewLayer(Pixels(panel.m_Width), Pixels(panel.m_Height), AGVec3{panel.m_X, panel.m_Y, 0.0f}));
 
     using Builder = void (*)(Widget&);
     static const std::pair<u32, Builder> kBuilders[] = {
-        {TypeIds::Button, BuildButton},           {TypeIds::Image, BuildImage},
-        {TypeIds::CheckBox, BuildCheckBox},       {TypeIds::SliderButton, BuildSliderButton},
-        {TypeIds::SliderTrackBar, BuildSliderTrackBar}, {TypeIds::Label, BuildLabel},
-        {TypeIds::ScrollText, BuildScrollText},   {TypeIds::Emitter3D, BuildEmitter3D},
-        {TypeIds::ResizableWindow, BuildResizableWindow}, {TypeIds::Video, BuildVideo},
-        {TypeIds::SoftKeyboard, BuildSoftKeyboard}, {TypeIds::ViewPort3D, BuildViewPort3D},
+        {TypeIds::Button, BuildButton},
+        {TypeIds::Image, BuildImage},
+        {TypeIds::CheckBox, BuildCheckBox},
+        {TypeIds::SliderButton, BuildSliderButton},
+        {TypeIds::SliderTrackBar, BuildSliderTrackBar},
+        {TypeIds::Label, BuildLabel},
+        {TypeIds::ScrollText, BuildScrollText},
+        {TypeIds::Emitter3D, BuildEmitter3D},
+        {TypeIds::ResizableWindow, BuildResizableWindow},
+        {TypeIds::Video, BuildVideo},
+        {TypeIds::SoftKeyboard, BuildSoftKeyboard},
+        {TypeIds::ViewPort3D, BuildViewPort3D},
     };
     const std::vector<Widget*> children = panel.m_Children;
     for (Widget* child : children) {
@@ -211,8 +215,8 @@ void RenderingSystemWidget::BuildWidgetTree(Panel& panel) {
             content.SetWidth(inner.m_Width);
             content.SetHeight(inner.m_Height);
             // A content panel without a size is not stretched.
-            ScaleChildren(content, AGVec2{w0 != 0.0f ? inner.m_Width / w0 : 1.0f,
-                                          h0 != 0.0f ? inner.m_Height / h0 : 1.0f});
+            ScaleChildren(content,
+                          AGVec2{w0 != 0.0f ? inner.m_Width / w0 : 1.0f, h0 != 0.0f ? inner.m_Height / h0 : 1.0f});
         }
         BuildWidgetTree(inner);
     }
@@ -254,8 +258,7 @@ void RenderingSystemWidget::BuildButton(Widget& widget) {
     for (u32 i = 0; i < 4; ++i)
         MakeSprite(*sprites, i, button.m_Images[i], box, widget);
     composite->AddRenderable((*sprites)[0]);
-    BuildTexts(widget, button.m_TextStyle, *composite, button.m_TextStyle.m_Effect.Length() > 0,
-               AGVec2{0.0f, 0.0f});
+    BuildTexts(widget, button.m_TextStyle, *composite, button.m_TextStyle.m_Effect.Length() > 0, AGVec2{0.0f, 0.0f});
     FinishComposite(widget, *composite);
 }
 
@@ -359,8 +362,7 @@ void RenderingSystemWidget::BuildSoftKeyboard(Widget& widget) {
     auto label = [&](const TString<char>& text, const ImageBox& box, u32 size, u32 vAlign, u32 hAlign) {
         texts->push_back(nullptr);
         AGText*& slot = texts->back();
-        CreateWidgetText(slot, font, box.m_Size.x, box.m_Size.y, vAlign, hAlign, text, size, 6, 0, style.m_Color,
-                         type);
+        CreateWidgetText(slot, font, box.m_Size.x, box.m_Size.y, vAlign, hAlign, text, size, 6, 0, style.m_Color, type);
         if (slot) {
             slot->SetPosition(box.m_Position);
             composite->AddRenderable(slot);
@@ -388,8 +390,8 @@ void RenderingSystemWidget::BuildSoftKeyboard(Widget& widget) {
             looks(keyboard.m_KeyImages, box);
             // Keys past the end of the letters have no label.
             const TString<char>& chars = keyboard.m_QwertyChars;
-            const TString<char> letter = index < chars.Length() ? TString<char>(chars.c_str() + index, 1)
-                                                                : TString<char>();
+            const TString<char> letter =
+                index < chars.Length() ? TString<char>(chars.c_str() + index, 1) : TString<char>();
             label(letter, box, u32(std::max(0, keyboard.m_TextKeySize)), 1, 1);
             keyboard.m_Letters.push_back(record(box, 0));
             x = std::trunc(x + keyboard.m_KeySize.x + keyboard.m_KeySpacing);

@@ -101,7 +101,9 @@ struct Keys3 {
     u32 letters;
 
     explicit Keys3(SoftKeyboard& k)
-        : keyboard(k), sprites(k.VolatileDatas.GetSprites()), texts(k.VolatileDatas.GetTexts()),
+        : keyboard(k),
+          sprites(k.VolatileDatas.GetSprites()),
+          texts(k.VolatileDatas.GetTexts()),
           letters(u32(k.m_Letters.size())) {}
     AGSprite* Look(u32 key, u32 look) const { return key < letters + 4 ? At(sprites, 3 * key + look) : nullptr; }
     AGText* Text(u32 key) const { return key == letters + 3 ? nullptr : At(texts, key < letters + 3 ? key : key - 1); }
@@ -159,8 +161,7 @@ void ToggleKey(const Keys3& keys, u32 special) {
     } else if (special == 1 && !k.m_Digits) {
         k.m_Digits = 1;
         keys.Label(keys.letters + 1, k.m_Qwerty ? k.m_TextSpecialQwerty : k.m_TextSpecialAbcde);
-        for (u32 i = 0; i < std::min(keys.letters, kDigitKeys); ++i)
-            {
+        for (u32 i = 0; i < std::min(keys.letters, kDigitKeys); ++i) {
             const char digit = char('0' + i);
             keys.Label(i, TString<char>(&digit, 1));
         }
@@ -249,7 +250,8 @@ void SliderButtonState(SliderButton& slider, AGCompositeRenderable& composite, c
                     return i32(m);
         return -1;
     };
-    const i32 places[4] = {family(0), family(1), MemberOf(composite, sprites, 8, 2), MemberOf(composite, sprites, 10, 2)};
+    const i32 places[4] = {family(0), family(1), MemberOf(composite, sprites, 8, 2),
+                           MemberOf(composite, sprites, 10, 2)};
     for (u32 i = 0; i < 4; ++i)
         Swap(composite, places[i], At(sprites, shown[i]));
     // The thumb sits on the track at the value's share of the free length.
@@ -284,7 +286,8 @@ bool RenderingSystemWidget::ParseRenderType(const TString<char>& word, i32& type
         type = -1;
         return false;
     }
-    static const char* const kWords[] = {"onlycolor", "diffuse", "diffusealpha", "additive", "simplechrome", "morechrome"};
+    static const char* const kWords[] = {"onlycolor", "diffuse",      "diffusealpha",
+                                         "additive",  "simplechrome", "morechrome"};
     TString<char> lower = word;
     lower.ToLower();
     for (i32 i = 0; i < 6; ++i)
@@ -451,8 +454,8 @@ void ReloadSprite(Widget& widget, u32 index, const TString<char>& image, const I
         composite->DetachRenderable(old);
     }
     RenderingSystemWidget::CreateWidgetSprite((*sprites)[index], image, box.m_Size,
-                                              AGVec3{box.m_Position.x, box.m_Position.y, 0.0f},
-                                              widget.m_RenderType, widget.m_DrawOrder);
+                                              AGVec3{box.m_Position.x, box.m_Position.y, 0.0f}, widget.m_RenderType,
+                                              widget.m_DrawOrder);
     if (member >= 0 && (*sprites)[index]) {
         (*sprites)[index]->ClearFlags(kLookFlags);
         (*sprites)[index]->SetFlags(flags);

@@ -241,8 +241,8 @@ void RenderingSystemWidget::BuildEmitter3D(Widget& widget) {
     if (owner.m_EmitterSource.Length() > 0) {
         const u32 id = Crc32Hash(owner.m_EmitterSource.c_str());
         AGBaseProvider* provider = AGProviderOf(TypeKey::Emitter3D);
-        AGResource* made = provider && AGDirectory::FindHolder(id) ? CreateResourceInstance(provider, id, 0, false)
-                                                                    : nullptr;
+        AGResource* made =
+            provider && AGDirectory::FindHolder(id) ? CreateResourceInstance(provider, id, 0, false) : nullptr;
         // Without the graphics start-up the provider makes placeholders that are no emitters.
         auto* emitter = dynamic_cast<AGEmitter*>(made);
         if (made && !emitter)

@@ -47,8 +47,7 @@ void RenderingSystemWidget::BuildViewPort3D(Widget& widget) {
     const Entities::Camera* active = component->GetActiveCamera();
     PCCam* camera = active ? active->VolatileDatas.GetCamera() : nullptr;
     if (!camera || !component->VolatileDatas.HasData(Keys::kENGINE_DATA_LAYER_3D)) {
-        AGReport("the ViewPort3D's component %s has no camera or 3D layer yet",
-                 viewport.m_ComponentLevel.c_str());
+        AGReport("the ViewPort3D's component %s has no camera or 3D layer yet", viewport.m_ComponentLevel.c_str());
         return;
     }
     auto* layer = new AGGraphicLayer();

@@ -23,12 +23,10 @@ namespace {
 
 using Utilities::ISerialization;
 
-
 bool LevelRunning() {
     KorvoGame::GameFlowManager* flow = CurrentGameFlow();
     KorvoGame::LevelTransitionController* controller = flow ? flow->GetController() : nullptr;
-    return controller &&
-           controller->GetPhase() == KorvoGame::LevelTransitionController::kPhaseRunning;
+    return controller && controller->GetPhase() == KorvoGame::LevelTransitionController::kPhaseRunning;
 }
 
 void PauseLevelScenes(Entities::Set* level, bool paused) {
@@ -274,16 +272,15 @@ void ScreenManager::RefreshPopups() {
         candidate->m_Panel->SetInputLocked(false);
 }
 
-void ScreenManager::SetPopupButtonCallback(const TString<char>& popupName,
-                                           const TString<char>& button, IDelegate* callback) {
+void ScreenManager::SetPopupButtonCallback(const TString<char>& popupName, const TString<char>& button,
+                                           IDelegate* callback) {
     if (Popup* popup = FindPopup(popupName))
         popup->AddButtonCallback(button, callback);
     else
         AGReport("Popup not registered: %s", popupName.c_str());
 }
 
-void ScreenManager::ClearPopupButtonCallback(const TString<char>& popupName,
-                                             const TString<char>& button) {
+void ScreenManager::ClearPopupButtonCallback(const TString<char>& popupName, const TString<char>& button) {
     if (Popup* popup = FindPopup(popupName))
         popup->RemoveButtonCallback(button);
     else

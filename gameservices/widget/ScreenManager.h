@@ -98,10 +98,8 @@ public:
     const std::vector<Popup*>& GetRegisteredPopups() const { return m_RegisteredPopups; }
     // Popups handed out by the pool: a closed popup goes back to it (and stays registered).
     u32 GetPopupsInUse() const { return m_PopupPool ? m_PopupPool->GetUsedCount() : 0; }
-    void SetPopupButtonCallback(const TString<char>& popup, const TString<char>& button,
-                                IDelegate* callback) override;
-    void ClearPopupButtonCallback(const TString<char>& popup,
-                                  const TString<char>& button) override;
+    void SetPopupButtonCallback(const TString<char>& popup, const TString<char>& button, IDelegate* callback) override;
+    void ClearPopupButtonCallback(const TString<char>& popup, const TString<char>& button) override;
 
     // "Sketch.Flow" of the screen-layout folder.
     void ReadNavigationFile(sSketchFlow& flow);

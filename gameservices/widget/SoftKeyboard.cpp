@@ -78,8 +78,7 @@ void WidgetSoftKeyboardBehavior::RefreshKey(bool special, i32 index, u32 look) {
         RenderingSystemWidget::RefreshKey(*m_Keyboard, special, index, look);
 }
 
-void WidgetSoftKeyboardBehavior::HandleMove(f32 x, f32 y, Entities::BaseTeamMember* member,
-                                            bool pointerActive) {
+void WidgetSoftKeyboardBehavior::HandleMove(f32 x, f32 y, Entities::BaseTeamMember* member, bool pointerActive) {
     WidgetBehavior::HandleMove(x, y, member, pointerActive);
     if (!IsInteractable() || IsInactive(member) || !AnyHover() || m_Pressed)
         return;

@@ -25,8 +25,7 @@ f32 DrawnScale(f32 drawn, f32 layout) {
 
 }  // namespace
 
-WidgetBehavior::WidgetBehavior(const TString<char>& name, Widget* widget, bool listen)
-    : m_Widget(widget) {
+WidgetBehavior::WidgetBehavior(const TString<char>& name, Widget* widget, bool listen) : m_Widget(widget) {
     m_Name = name;
     if (listen)
         StartListening();

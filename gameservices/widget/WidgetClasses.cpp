@@ -22,9 +22,9 @@ void BehaviorWidget::Install(WidgetBehavior& behavior) {
     Behaviors.m_Map[Crc32Hash(behavior.m_Name.c_str())] = &behavior;
 }
 
-#define TALLYVOX_WIDGET_IS_A(Class)                                     \
-    bool Class::IsA(const u32& typeId) const {                          \
-        return typeId == TypeIds::Class || typeId == TypeIds::Widget;   \
+#define TALLYVOX_WIDGET_IS_A(Class)                                   \
+    bool Class::IsA(const u32& typeId) const {                        \
+        return typeId == TypeIds::Class || typeId == TypeIds::Widget; \
     }
 
 TALLYVOX_WIDGET_IS_A(Image)
@@ -96,8 +96,7 @@ void Label::SetText(const TString<char>& text) {
 }
 
 void ScrollText::SetText(const TString<char>& text) {
-    const TString<char> source =
-        m_StringId.Length() > 0 ? Bridge::GetLocalizedText(m_StringId) : text;
+    const TString<char> source = m_StringId.Length() > 0 ? Bridge::GetLocalizedText(m_StringId) : text;
     if (source.Length() == 0)
         return;
     AGArray<TString<char>> pieces;

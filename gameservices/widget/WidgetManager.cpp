@@ -101,8 +101,7 @@ void ReadSlider(const LayoutValues& values, SliderWidget& slider) {
 void ReadTextStyle(const LayoutValues& values, TextStyle& style, bool effect = true) {
     style.m_Text = values.Text("Text");
     style.m_VerticalAlignment = WidgetManager::ParseVerticalAlignment(values.Text("TextVerticalAlignment"));
-    style.m_HorizontalAlignment =
-        WidgetManager::ParseHorizontalAlignment(values.Text("TextHorizontalAlignment"));
+    style.m_HorizontalAlignment = WidgetManager::ParseHorizontalAlignment(values.Text("TextHorizontalAlignment"));
     style.m_Color = values.Text("TextColor");
     style.m_Size = values.UInt("TextSize");
     style.m_SpaceWidth = values.UInt("TextSpaceWidth");
@@ -131,8 +130,7 @@ WidgetManager& WidgetManager::Instance() {
 }
 
 bool WidgetManager::ReadLayout(const TString<char>& layoutName, sWindow& window) {
-    const TString<char> path =
-        Bridge::FileSystem::GetFilePath(Bridge::FILE_SCREEN_XML, layoutName);
+    const TString<char> path = Bridge::FileSystem::GetFilePath(Bridge::FILE_SCREEN_XML, layoutName);
     Utilities::XmlReader reader;
     if (reader.ReadFile(path.c_str(), window, "UserControl"))
         return true;
@@ -140,12 +138,12 @@ bool WidgetManager::ReadLayout(const TString<char>& layoutName, sWindow& window)
     return false;
 }
 
-Panel* WidgetManager::BuildPanel(Panel* parent, const TString<char>& layoutName,
-                                 bool resetCounter) {
+Panel* WidgetManager::BuildPanel(Panel* parent, const TString<char>& layoutName, bool resetCounter) {
     if (layoutName.IsEmpty())
-        AGReport("Check the name you pass for your screen, when you call the "
-                 "GameServices::Widget::BaseScreen constructor. The name of this window is "
-                 "incorect.");
+        AGReport(
+            "Check the name you pass for your screen, when you call the "
+            "GameServices::Widget::BaseScreen constructor. The name of this window is "
+            "incorect.");
     TString<char> key = layoutName;
     key.ToLower();
     bool refused = false;
@@ -154,8 +152,7 @@ Panel* WidgetManager::BuildPanel(Panel* parent, const TString<char>& layoutName,
     if (refused)
         AGReport("Layout %s is already being built: it is not nested again", layoutName.c_str());
     else if (m_Depth >= kMaxBuildDepth)
-        AGReport("Layouts nested deeper than %u panels: %s is not built", kMaxBuildDepth,
-                 layoutName.c_str());
+        AGReport("Layouts nested deeper than %u panels: %s is not built", kMaxBuildDepth, layoutName.c_str());
     sWindow window;
     if (!refused && m_Depth < kMaxBuildDepth)
         ReadLayout(layoutName, window);
@@ -202,21 +199,50 @@ void WidgetManager::CreateChildren(Panel* panel, Utilities::SerializableVector<s
 
 void WidgetManager::CreateWidget(Panel* parent, sWidget& record) {
     switch (record.m_Type) {
-    case kLayoutButton: CreateButton(parent, record); break;
-    case kLayoutCheckBox: CreateCheckBox(parent, record); break;
-    case kLayoutSliderButton: CreateSliderButton(parent, record); break;
-    case kLayoutSliderTrackBar: CreateSliderTrackBar(parent, record); break;
-    case kLayoutImage: CreateImage(parent, record); break;
-    case kLayoutLabel: CreateLabel(parent, record); break;
-    case kLayoutScrollText: CreateScrollText(parent, record); break;
-    case kLayoutGrid: CreateGrid(parent, record); break;
-    case kLayoutSoftKeyboard: CreateSoftKeyboard(parent, record); break;
-    case kLayoutEmitter3D: CreateEmitter3D(parent, record); break;
-    case kLayoutResizableWindow: CreateResizableWindow(parent, record); break;
-    case kLayoutVideo: CreateVideo(parent, record); break;
-    case kLayoutViewPort3D: CreateViewPort3D(parent, record); break;
-    case kLayoutCompositor: CreateCompositor(parent, record); break;
-    default: break;
+    case kLayoutButton:
+        CreateButton(parent, record);
+        break;
+    case kLayoutCheckBox:
+        CreateCheckBox(parent, record);
+        break;
+    case kLayoutSliderButton:
+        CreateSliderButton(parent, record);
+        break;
+    case kLayoutSliderTrackBar:
+        CreateSliderTrackBar(parent, record);
+        break;
+    case kLayoutImage:
+        CreateImage(parent, record);
+        break;
+    case kLayoutLabel:
+        CreateLabel(parent, record);
+        break;
+    case kLayoutScrollText:
+        CreateScrollText(parent, record);
+        break;
+    case kLayoutGrid:
+        CreateGrid(parent, record);
+        break;
+    case kLayoutSoftKeyboard:
+        CreateSoftKeyboard(parent, record);
+        break;
+    case kLayoutEmitter3D:
+        CreateEmitter3D(parent, record);
+        break;
+    case kLayoutResizableWindow:
+        CreateResizableWindow(parent, record);
+        break;
+    case kLayoutVideo:
+        CreateVideo(parent, record);
+        break;
+    case kLayoutViewPort3D:
+        CreateViewPort3D(parent, record);
+        break;
+    case kLayoutCompositor:
+        CreateCompositor(parent, record);
+        break;
+    default:
+        break;
     }
 }
 
@@ -225,8 +251,7 @@ void WidgetManager::Attach(Widget& widget, Panel* parent) {
         parent->AddChild(&widget);
 }
 
-void WidgetManager::BeginLeaf(Widget& widget, Panel* parent, const sWidget& record,
-                              char sizeDigit) {
+void WidgetManager::BeginLeaf(Widget& widget, Panel* parent, const sWidget& record, char sizeDigit) {
     widget.Name = record.m_Name;
     widget.SetVisible(record.m_Visibility == "Visible");
     widget.m_Enabled = record.m_Enabled ? 1 : 0;
@@ -242,11 +267,9 @@ void WidgetManager::BeginLeaf(Widget& widget, Panel* parent, const sWidget& reco
     if (sizeDigit == 0)
         return;
     if (record.m_Width == 0)
-        AGReport("%cresize your widget width or set a value for the width in the xaml file",
-                 sizeDigit);
+        AGReport("%cresize your widget width or set a value for the width in the xaml file", sizeDigit);
     if (record.m_Height == 0)
-        AGReport("%cresize your widget height or set a value for the height in the xaml file",
-                 sizeDigit);
+        AGReport("%cresize your widget height or set a value for the height in the xaml file", sizeDigit);
 }
 
 void WidgetManager::EndLeaf(Widget& widget, Panel* parent, const sWidget& record) {
@@ -277,7 +300,7 @@ void WidgetManager::CreateCheckBox(Panel* parent, sWidget& record) {
     BeginLeaf(*box, parent, record, '2');
     const LayoutValues& v = record.m_Values;
     const char* const images[6] = {"ImageDefault",      "ImageHover",      "ImagePressed",
-                             "ImageCheckDefault", "ImageCheckHover", "ImageCheckPressed"};
+                                   "ImageCheckDefault", "ImageCheckHover", "ImageCheckPressed"};
     ReadImages(v, images, box->m_Images);
     box->m_Check = ImageBox{Pair(v, "ImageCheckSize"), Pair(v, "ImageCheckPosition")};
     box->m_TextOffset = v.UInt("TextOffset");
@@ -295,10 +318,9 @@ void WidgetManager::CreateSliderButton(Panel* parent, sWidget& record) {
     RenderingSystemWidget::UpdateBehaviorState(*slider);
     const LayoutValues& v = record.m_Values;
     const char* const images[SliderButton::kImageCount] = {
-        "ImageButtonLeftDefault",  "ImageButtonRightDefault", "ImageButtonLeftHover",
-        "ImageButtonRightHover",   "ImageButtonLeftPressed",  "ImageButtonRightPressed",
-        "ImageButtonLeftDisabled", "ImageButtonRightDisabled", "ImageTrackDefault",
-        "ImageTrackDisabled",      "ImageThumbDefault",       "ImageThumbDisabled"};
+        "ImageButtonLeftDefault", "ImageButtonRightDefault", "ImageButtonLeftHover",    "ImageButtonRightHover",
+        "ImageButtonLeftPressed", "ImageButtonRightPressed", "ImageButtonLeftDisabled", "ImageButtonRightDisabled",
+        "ImageTrackDefault",      "ImageTrackDisabled",      "ImageThumbDefault",       "ImageThumbDisabled"};
     ReadImages(v, images, slider->m_Images);
     slider->m_Left = ImageBox{Pair(v, "ImageButtonLeftSize"), Pair(v, "ImageButtonLeftPosition")};
     slider->m_Right = ImageBox{Pair(v, "ImageButtonRightSize"), Pair(v, "ImageButtonRightPosition")};
@@ -312,9 +334,8 @@ void WidgetManager::CreateSliderTrackBar(Panel* parent, sWidget& record) {
     slider->m_TrackBehavior.m_State = slider->m_Enabled ? 2 : 4;
     RenderingSystemWidget::UpdateBehaviorState(*slider);
     const LayoutValues& v = record.m_Values;
-    const char* const images[SliderTrackBar::kImageCount] = {"ImageTrackDefault", "ImageTrackDisabled",
-                                                        "ImageThumbDefault", "ImageThumbHover",
-                                                        "ImageThumbDisabled"};
+    const char* const images[SliderTrackBar::kImageCount] = {
+        "ImageTrackDefault", "ImageTrackDisabled", "ImageThumbDefault", "ImageThumbHover", "ImageThumbDisabled"};
     ReadImages(v, images, slider->m_Images);
     ReadSlider(v, *slider);
     EndLeaf(*slider, parent, record);
@@ -377,10 +398,8 @@ void WidgetManager::CreateSoftKeyboard(Panel* parent, sWidget& record) {
     keys->m_TextSpecial12345 = v.Text("TextSpecial12345");
     keys->m_TextSpecialSizeQwerty = TextSize(v, "TextSpecialSizeQWERTY");
     keys->m_TextSpecialSize12345 = TextSize(v, "TextSpecialSize12345");
-    keys->m_SpecialQwerty =
-        ImageBox{Pair(v, "ImageSpecialSizeQWERTY"), Pair(v, "ImageSpecialPositionQWERTY")};
-    keys->m_Special12345 =
-        ImageBox{Pair(v, "ImageSpecialSize12345"), Pair(v, "ImageSpecialPosition12345")};
+    keys->m_SpecialQwerty = ImageBox{Pair(v, "ImageSpecialSizeQWERTY"), Pair(v, "ImageSpecialPositionQWERTY")};
+    keys->m_Special12345 = ImageBox{Pair(v, "ImageSpecialSize12345"), Pair(v, "ImageSpecialPosition12345")};
     keys->m_BackSpaceIcon = AssetName(v, "ImageTextBackSpace");
     keys->m_BackSpace = ImageBox{Pair(v, "ImageBackSpaceSize"), Pair(v, "ImageBackSpacePosition")};
     keys->m_SpaceImages[0] = AssetName(v, "ImageSpaceDefault");
@@ -413,10 +432,9 @@ void WidgetManager::CreateResizableWindow(Panel* parent, sWidget& record) {
     auto* window = new ResizableWindow();
     BeginLeaf(*window, parent, record, '6');
     // In the order of ResizableWindow::m_Parts, which the renderer's sprite indices follow.
-    static const char* const kParts[9] = {
-        "ImageCenterDefault", "ImageTopLeftDefault", "ImageBottomLeftDefault",
-        "ImageBottomRightDefault", "ImageTopRightDefault", "ImageTopDefault",
-        "ImageLeftDefault", "ImageBottomDefault", "ImageRightDefault"};
+    static const char* const kParts[9] = {"ImageCenterDefault",      "ImageTopLeftDefault",  "ImageBottomLeftDefault",
+                                          "ImageBottomRightDefault", "ImageTopRightDefault", "ImageTopDefault",
+                                          "ImageLeftDefault",        "ImageBottomDefault",   "ImageRightDefault"};
     for (u32 i = 0; i < 9; ++i)
         window->m_Parts[i] = AssetName(record.m_Values, kParts[i]);
     window->m_CenterSize = Fractions(record.m_Values, "ImageCenterSize", record.m_Name);
@@ -457,8 +475,8 @@ void WidgetManager::CreateGrid(Panel* parent, sWidget& record) {
     panel->m_DrawOrder = ++m_Counter;
     Attach(*panel, parent);
     if (m_Depth >= kMaxBuildDepth) {
-        AGReport("Layouts nested deeper than %u panels: the content of %s is not built",
-                 kMaxBuildDepth, record.m_Name.c_str());
+        AGReport("Layouts nested deeper than %u panels: the content of %s is not built", kMaxBuildDepth,
+                 record.m_Name.c_str());
         return;
     }
     ++m_Depth;

@@ -52,13 +52,15 @@ bool WidgetReplayScreen::IsShown(const std::string& path) const {
         first = 2;
     } else {
         const Screen* screen = screens.GetCurrentScreen();
-        if (!screen || !screen->IsLoaded() || screens.IsScreenChangePending() || screen->m_ScreenName != names[0].c_str())
+        if (!screen || !screen->IsLoaded() || screens.IsScreenChangePending() ||
+            screen->m_ScreenName != names[0].c_str())
             return false;
         root = screen->m_RootPanel;
     }
     Widget* widget = root;
     for (size_t i = first; i < names.size() && widget; ++i)
-        widget = widget->IsA(TypeIds::Panel) ? Widget::FindChild(names[i].c_str(), static_cast<Panel*>(widget)) : nullptr;
+        widget =
+            widget->IsA(TypeIds::Panel) ? Widget::FindChild(names[i].c_str(), static_cast<Panel*>(widget)) : nullptr;
     if (!widget || !widget->m_Enabled || widget->m_InputLocked || !widget->IsOpaqueForInput())
         return false;
     for (const Widget* up = widget; up; up = up->m_Parent)

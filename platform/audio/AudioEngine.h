@@ -37,8 +37,7 @@ public:
     // Formats: 8- or 16-bit integer PCM or 32-bit float, 1 to kMaxChannels channels,
     // 1,000 to 192,000 frames per second. The voice starts stopped, sending to the mastering
     // voice; callback may be null. Null for an unsupported format.
-    SourceVoice* CreateSourceVoice(const WaveFormat& format, VoiceCallback* callback,
-                                   float maxFrequencyRatio = 2.0f);
+    SourceVoice* CreateSourceVoice(const WaveFormat& format, VoiceCallback* callback, float maxFrequencyRatio = 2.0f);
 
     // Pull mode: renders `frames` stereo frames into out (2 x frames floats). In device mode
     // it fills silence and mixes nothing.

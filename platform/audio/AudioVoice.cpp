@@ -21,8 +21,7 @@ float ClampVolume(float v) {
 
 // ---------------------------------------------------------------------------------------- Voice
 
-Voice::Voice(Engine& engine, VoiceKind kind, uint32_t channels)
-    : m_engine(engine), m_kind(kind), m_channels(channels) {
+Voice::Voice(Engine& engine, VoiceKind kind, uint32_t channels) : m_engine(engine), m_kind(kind), m_channels(channels) {
     if (kind != VoiceKind::Source)
         m_input.assign(size_t(kPassFrames) * channels, 0.0f);
     ResetMatrix();
@@ -104,7 +103,9 @@ bool Voice::GetOutputMatrix(Voice* destination, uint32_t sourceChannels, uint32_
     return true;
 }
 
-void Voice::DestroyVoice() { m_engine.Remove(this); }
+void Voice::DestroyVoice() {
+    m_engine.Remove(this);
+}
 
 void Voice::SendToDestination(const float* frames, uint32_t count) {
     Voice* dest = Destination();

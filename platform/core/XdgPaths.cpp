@@ -11,7 +11,9 @@ namespace platform {
 
 namespace {
 
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
+bool IsAbsolute(const char* path) {
+    return path && path[0] == '/';
+}
 
 std::string BaseFolder(const char* variable, const char* fallbackUnderHome) {
     const char* value = getenv(variable);
@@ -36,9 +38,13 @@ std::string HomeFolder() {
     return std::string();
 }
 
-std::string ConfigHome() { return BaseFolder("XDG_CONFIG_HOME", "/.config"); }
+std::string ConfigHome() {
+    return BaseFolder("XDG_CONFIG_HOME", "/.config");
+}
 
-std::string DataHome() { return BaseFolder("XDG_DATA_HOME", "/.local/share"); }
+std::string DataHome() {
+    return BaseFolder("XDG_DATA_HOME", "/.local/share");
+}
 
 bool MakeFolders(const std::string& path) {
     if (path.empty())

@@ -56,8 +56,7 @@ void RunCompletions() {
         {
             std::lock_guard<std::mutex> guard(queue.lock);
             auto it = queue.entries.begin();
-            while (it != queue.entries.end() &&
-                   !(it->serial < last && pthread_equal(it->thread, self)))
+            while (it != queue.entries.end() && !(it->serial < last && pthread_equal(it->thread, self)))
                 ++it;
             if (it == queue.entries.end())
                 return;
@@ -68,14 +67,12 @@ void RunCompletions() {
     }
 }
 
-void Enqueue(const File* file, File::Completion completion, void* context, uint32_t error,
-             uint32_t bytes) {
+void Enqueue(const File* file, File::Completion completion, void* context, uint32_t error, uint32_t bytes) {
     // Installed with every read: the hook has one slot, which tests may have changed.
     SetAlertableHook(&RunCompletions);
     CompletionQueue& queue = Queue();
     std::lock_guard<std::mutex> guard(queue.lock);
-    queue.entries.push_back(
-        {pthread_self(), file, completion, context, error, bytes, queue.nextSerial++});
+    queue.entries.push_back({pthread_self(), file, completion, context, error, bytes, queue.nextSerial++});
 }
 
 void DropCompletions(const File* file) {
@@ -165,8 +162,7 @@ bool File::Seek(uint64_t offset) {
     return m_fd >= 0 && ::lseek(m_fd, off_t(offset), SEEK_SET) == off_t(offset);
 }
 
-bool File::ReadOverlapped(uint64_t offset, void* buffer, size_t count, Completion completion,
-                          void* context) {
+bool File::ReadOverlapped(uint64_t offset, void* buffer, size_t count, Completion completion, void* context) {
     const int64_t n = ReadAt(offset, buffer, count);
     if (n < 0)
         return false;

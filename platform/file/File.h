@@ -41,8 +41,7 @@ public:
 
     // Reads now into buffer and queues the completion for the calling thread's next
     // alertable sleep. False when the read fails outright (no completion is queued).
-    bool ReadOverlapped(uint64_t offset, void* buffer, size_t count, Completion completion,
-                        void* context);
+    bool ReadOverlapped(uint64_t offset, void* buffer, size_t count, Completion completion, void* context);
 
 private:
     int m_fd = -1;

@@ -43,8 +43,8 @@ std::string FindNoCase(const std::string& folder, const std::string& name) {
     if (!g_cache)
         g_cache = new std::map<std::string, Listing>;
     Listing& listing = (*g_cache)[dir];
-    if (listing.modified.tv_sec != st.st_mtim.tv_sec ||
-        listing.modified.tv_nsec != st.st_mtim.tv_nsec || listing.names.empty()) {
+    if (listing.modified.tv_sec != st.st_mtim.tv_sec || listing.modified.tv_nsec != st.st_mtim.tv_nsec ||
+        listing.names.empty()) {
         listing.names.clear();
         listing.modified = st.st_mtim;
         if (DIR* d = opendir(dir.c_str())) {
@@ -93,8 +93,7 @@ std::string ResolvePath(const char* path) {
         const std::string part = normal.substr(start, last ? std::string::npos : slash - start);
         if (!part.empty()) {
             const std::string folder = resolved;
-            std::string candidate = folder.empty() || folder.back() == '/' ? folder + part
-                                                                           : folder + "/" + part;
+            std::string candidate = folder.empty() || folder.back() == '/' ? folder + part : folder + "/" + part;
             if (part != "." && part != ".." && !PathExists(candidate)) {
                 const std::string match = FindNoCase(folder, part);
                 if (match.empty()) {
@@ -104,8 +103,7 @@ std::string ResolvePath(const char* path) {
                         resolved += normal.substr(slash);
                     return resolved;
                 }
-                candidate = folder.empty() || folder.back() == '/' ? folder + match
-                                                                   : folder + "/" + match;
+                candidate = folder.empty() || folder.back() == '/' ? folder + match : folder + "/" + match;
             }
             resolved = candidate;
         }

@@ -31,8 +31,7 @@ bool HasExtension(const char* name) {
 
 }  // namespace
 
-std::unique_ptr<Device> Device::Create(SDL_Window* window, const PresentParams& wanted,
-                                       std::string& error) {
+std::unique_ptr<Device> Device::Create(SDL_Window* window, const PresentParams& wanted, std::string& error) {
     if (!window) {
         error = "no window to draw into";
         return nullptr;
@@ -60,8 +59,7 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const PresentParams& 
 
     int major = 0, minor = 0;
     auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2 ||
-        major * 10 + minor < 21) {
+    if (!version || std::sscanf(version, "%d.%d", &major, &minor) != 2 || major * 10 + minor < 21) {
         error = std::string("OpenGL 2.1 is needed, the context offers ") + (version ? version : "none");
         return nullptr;
     }
@@ -82,13 +80,13 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const PresentParams& 
         }
     }
     GLint bits[7] = {};
-    const GLenum kBits[7] = {GL_RED_BITS, GL_GREEN_BITS, GL_BLUE_BITS, GL_ALPHA_BITS,
+    const GLenum kBits[7] = {GL_RED_BITS,   GL_GREEN_BITS,   GL_BLUE_BITS, GL_ALPHA_BITS,
                              GL_DEPTH_BITS, GL_STENCIL_BITS, GL_SAMPLES};
     for (int i = 0; i < 7; ++i)
         glGetIntegerv(kBits[i], &bits[i]);
     // An alpha channel would change what blending reads as the destination's alpha.
-    device->m_windowFormatFits = bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[3] == 0 &&
-                                 bits[4] == 24 && bits[5] == 8;
+    device->m_windowFormatFits =
+        bits[0] == 8 && bits[1] == 8 && bits[2] == 8 && bits[3] == 0 && bits[4] == 24 && bits[5] == 8;
     device->m_windowSamples = bits[6];
     device->m_windowKeepsBuffer = device->WindowKeepsBuffer();
     SDL_GL_SetSwapInterval(1);  // refused by some drivers; frames are then paced by the caller
@@ -99,8 +97,8 @@ std::unique_ptr<Device> Device::Create(SDL_Window* window, const PresentParams& 
     if (!device->CreateBackBuffer(granted)) {
         granted.multisample = false;
         if (!device->CreateBackBuffer(granted)) {
-            error = "cannot make a " + std::to_string(wanted.width) + " x " +
-                    std::to_string(wanted.height) + " back buffer";
+            error = "cannot make a " + std::to_string(wanted.width) + " x " + std::to_string(wanted.height) +
+                    " back buffer";
             return nullptr;
         }
     }
@@ -408,8 +406,7 @@ void Device::Present() {
             }
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
             GLint top = m_upright ? dh : 0, bottom = m_upright ? 0 : dh;
-            glBlitFramebuffer(0, 0, w, h, 0, bottom, dw, top, GL_COLOR_BUFFER_BIT,
-                              sameSize ? GL_NEAREST : GL_LINEAR);
+            glBlitFramebuffer(0, 0, w, h, 0, bottom, dw, top, GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
         }
         SDL_GL_SwapWindow(m_window);
         m_holdsPresented = m_target != 0 || m_windowKeepsBuffer;
@@ -488,8 +485,7 @@ bool Device::ReadBackBuffer(const Rect& rect, Image& out) {
     uint32_t w = uint32_t(x1 - x0), h = uint32_t(y1 - y0);
     out.pixels.resize(size_t(w) * h);
     BindResolvedForRead();
-    glReadPixels(x0, GlRow(y0, h), GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 out.pixels.data());
+    glReadPixels(x0, GlRow(y0, h), GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out.pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, m_target);
     m_glTargetBound = true;
     // Upright, GL gives the bottom row first.

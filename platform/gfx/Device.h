@@ -41,8 +41,7 @@ public:
     // back buffer. Full screen is granted only when the window's display has a mode of
     // exactly that size; multisampling only when GL offers it. Null, with the reason in
     // error, when no suitable context can be made.
-    static std::unique_ptr<Device> Create(SDL_Window* window, const PresentParams& wanted,
-                                          std::string& error);
+    static std::unique_ptr<Device> Create(SDL_Window* window, const PresentParams& wanted, std::string& error);
     // True when the window's display lists a mode of width x height.
     static bool IsDisplayModeAvailable(SDL_Window* window, uint32_t width, uint32_t height);
     ~Device();
@@ -118,8 +117,8 @@ public:
     // Draws nothing (returns false) when a needed stream, index or vertex lies outside its
     // buffer, or when no position is declared.
     bool DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
-    bool DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex,
-                              uint32_t numVertices, uint32_t startIndex, uint32_t primitiveCount);
+    bool DrawIndexedPrimitive(PrimitiveType type, int32_t baseVertex, uint32_t minIndex, uint32_t numVertices,
+                              uint32_t startIndex, uint32_t primitiveCount);
 
     // Texels start zeroed. Null for a size of 0 or above kMaxImageSize, or an unknown format.
     Texture* CreateTexture(uint32_t width, uint32_t height, uint32_t usage, Format format);
@@ -244,8 +243,8 @@ private:
         Digest(&value, sizeof value);
     }
     // Folds a draw of vertices [first, first + count) after baseVertex, with its indices.
-    void DigestDraw(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count,
-                    const uint16_t* indices, uint64_t indexCount);
+    void DigestDraw(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count, const uint16_t* indices,
+                    uint64_t indexCount);
     void DigestDrawState(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count,
                          const uint16_t* indices, uint64_t indexCount);
     // An operation's own digest runs from BeginOp to EndOp, which records it with its bounds and

@@ -201,8 +201,8 @@ Rect Device::DrawBounds(int64_t baseVertex, uint32_t first, uint32_t count) cons
     return r;
 }
 
-void Device::DigestDraw(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count,
-                        const uint16_t* indices, uint64_t indexCount) {
+void Device::DigestDraw(PrimitiveType type, int64_t baseVertex, uint32_t first, uint32_t count, const uint16_t* indices,
+                        uint64_t indexCount) {
     BeginOp();
     DigestDrawState(type, baseVertex, first, count, indices, indexCount);
     EndOp(DrawBounds(baseVertex, first, count));
@@ -236,8 +236,8 @@ void Device::DigestDrawState(PrimitiveType type, int64_t baseVertex, uint32_t fi
         return;
     const std::vector<VertexElement>& elements = m_declaration->Elements();
     for (const VertexElement& e : elements)
-        DigestValue(uint64_t(e.stream) | uint64_t(e.offset) << 16 | uint64_t(e.type) << 32 |
-                    uint64_t(e.usage) << 40 | uint64_t(e.usageIndex) << 48);
+        DigestValue(uint64_t(e.stream) | uint64_t(e.offset) << 16 | uint64_t(e.type) << 32 | uint64_t(e.usage) << 40 |
+                    uint64_t(e.usageIndex) << 48);
     // Every stream the declaration reads, over the vertices drawn.
     uint32_t digested = 0;
     for (const VertexElement& e : elements) {
@@ -268,8 +268,8 @@ bool FrameDamage(const std::vector<DigestOp>& shown, const std::vector<DigestOp>
             damage = r;
             return;
         }
-        damage = {std::min(damage.left, r.left), std::min(damage.top, r.top),
-                  std::max(damage.right, r.right), std::max(damage.bottom, r.bottom)};
+        damage = {std::min(damage.left, r.left), std::min(damage.top, r.top), std::max(damage.right, r.right),
+                  std::max(damage.bottom, r.bottom)};
     };
     for (size_t i = 0; i < next.size(); ++i) {
         const Rect& a = shown[i].bounds;

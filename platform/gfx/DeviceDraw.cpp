@@ -18,29 +18,39 @@ enum ArrayBit : uint32_t {
 
 uint32_t ElementSize(DeclType type) {
     switch (type) {
-        case DeclType::Float2: return 8;
-        case DeclType::Float3: return 12;
-        default: return 4;
+    case DeclType::Float2:
+        return 8;
+    case DeclType::Float3:
+        return 12;
+    default:
+        return 4;
     }
 }
 
 // Vertices (or indices) a primitive count covers; 0 for an unknown type.
 uint64_t VerticesOf(PrimitiveType type, uint32_t count) {
     switch (type) {
-        case PrimitiveType::LineList: return uint64_t(count) * 2;
-        case PrimitiveType::TriangleList: return uint64_t(count) * 3;
-        case PrimitiveType::TriangleStrip:
-        case PrimitiveType::TriangleFan: return uint64_t(count) + 2;
+    case PrimitiveType::LineList:
+        return uint64_t(count) * 2;
+    case PrimitiveType::TriangleList:
+        return uint64_t(count) * 3;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan:
+        return uint64_t(count) + 2;
     }
     return 0;
 }
 
 GLenum GlMode(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::LineList: return GL_LINES;
-        case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
-        case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
-        default: return GL_TRIANGLES;
+    case PrimitiveType::LineList:
+        return GL_LINES;
+    case PrimitiveType::TriangleStrip:
+        return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan:
+        return GL_TRIANGLE_FAN;
+    default:
+        return GL_TRIANGLES;
     }
 }
 
@@ -93,26 +103,26 @@ bool Device::BindArrays(int64_t baseVertex, uint32_t first, uint32_t count) {
         source.type = e.type;
         source.present = true;
         switch (e.usage) {
-            case DeclUsage::Position:
-                if (e.type == DeclType::Color)
-                    return false;
-                position = source;
-                break;
-            case DeclUsage::Normal:
-                if (e.type != DeclType::Float3)
-                    return false;
-                normal = source;
-                break;
-            case DeclUsage::Color:
-                if (e.type != DeclType::Color)
-                    return false;
-                color = source;
-                break;
-            case DeclUsage::TexCoord:
-                if (e.type == DeclType::Color)
-                    return false;
-                texCoords[e.usageIndex] = source;
-                break;
+        case DeclUsage::Position:
+            if (e.type == DeclType::Color)
+                return false;
+            position = source;
+            break;
+        case DeclUsage::Normal:
+            if (e.type != DeclType::Float3)
+                return false;
+            normal = source;
+            break;
+        case DeclUsage::Color:
+            if (e.type != DeclType::Color)
+                return false;
+            color = source;
+            break;
+        case DeclUsage::TexCoord:
+            if (e.type == DeclType::Color)
+                return false;
+            texCoords[e.usageIndex] = source;
+            break;
         }
     }
     if (!position.present)

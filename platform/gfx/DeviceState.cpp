@@ -16,29 +16,47 @@ constexpr uint32_t Bit(RenderState s) {
 
 GLenum GlCompare(uint32_t cmp) {
     switch (Cmp(cmp)) {
-        case Cmp::Never: return GL_NEVER;
-        case Cmp::Less: return GL_LESS;
-        case Cmp::Equal: return GL_EQUAL;
-        case Cmp::LessEqual: return GL_LEQUAL;
-        case Cmp::Greater: return GL_GREATER;
-        case Cmp::NotEqual: return GL_NOTEQUAL;
-        case Cmp::GreaterEqual: return GL_GEQUAL;
-        default: return GL_ALWAYS;
+    case Cmp::Never:
+        return GL_NEVER;
+    case Cmp::Less:
+        return GL_LESS;
+    case Cmp::Equal:
+        return GL_EQUAL;
+    case Cmp::LessEqual:
+        return GL_LEQUAL;
+    case Cmp::Greater:
+        return GL_GREATER;
+    case Cmp::NotEqual:
+        return GL_NOTEQUAL;
+    case Cmp::GreaterEqual:
+        return GL_GEQUAL;
+    default:
+        return GL_ALWAYS;
     }
 }
 
 GLenum GlBlend(uint32_t blend) {
     switch (Blend(blend)) {
-        case Blend::Zero: return GL_ZERO;
-        case Blend::One: return GL_ONE;
-        case Blend::SrcColor: return GL_SRC_COLOR;
-        case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-        case Blend::SrcAlpha: return GL_SRC_ALPHA;
-        case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-        case Blend::DestAlpha: return GL_DST_ALPHA;
-        case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
-        case Blend::DestColor: return GL_DST_COLOR;
-        case Blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case Blend::Zero:
+        return GL_ZERO;
+    case Blend::One:
+        return GL_ONE;
+    case Blend::SrcColor:
+        return GL_SRC_COLOR;
+    case Blend::InvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::SrcAlpha:
+        return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::DestAlpha:
+        return GL_DST_ALPHA;
+    case Blend::InvDestAlpha:
+        return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::DestColor:
+        return GL_DST_COLOR;
+    case Blend::InvDestColor:
+        return GL_ONE_MINUS_DST_COLOR;
     }
     return GL_ONE;
 }
@@ -49,20 +67,28 @@ GLenum GlBlend(uint32_t blend) {
 float AlphaReference(uint32_t cmp, uint32_t ref) {
     float r = float(std::min<uint32_t>(ref, 255));
     switch (Cmp(cmp)) {
-        case Cmp::Less:
-        case Cmp::GreaterEqual: r -= 0.25f; break;
-        case Cmp::LessEqual:
-        case Cmp::Greater: r += 0.25f; break;
-        default: break;
+    case Cmp::Less:
+    case Cmp::GreaterEqual:
+        r -= 0.25f;
+        break;
+    case Cmp::LessEqual:
+    case Cmp::Greater:
+        r += 0.25f;
+        break;
+    default:
+        break;
     }
     return std::clamp(r / 255.0f, 0.0f, 1.0f);
 }
 
 GLenum GlSource(uint32_t arg) {
     switch (TextureArg(arg)) {
-        case TextureArg::Texture: return GL_TEXTURE;
-        case TextureArg::Diffuse: return GL_PRIMARY_COLOR;
-        default: return GL_PREVIOUS;
+    case TextureArg::Texture:
+        return GL_TEXTURE;
+    case TextureArg::Diffuse:
+        return GL_PRIMARY_COLOR;
+    default:
+        return GL_PREVIOUS;
     }
 }
 
@@ -75,32 +101,35 @@ void SetCombiner(bool alpha, uint32_t op, uint32_t arg1, uint32_t arg2) {
     glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB, GLint(operand));
     glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB, GLint(operand));
     switch (TextureOp(op)) {
-        case TextureOp::SelectArg1:
-            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
-            glTexEnvi(GL_TEXTURE_ENV, src0, GLint(GlSource(arg1)));
-            break;
-        case TextureOp::SelectArg2:
-            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
-            glTexEnvi(GL_TEXTURE_ENV, src0, GLint(GlSource(arg2)));
-            break;
-        case TextureOp::Modulate:
-        case TextureOp::Add:
-            glTexEnvi(GL_TEXTURE_ENV, combine, TextureOp(op) == TextureOp::Add ? GL_ADD : GL_MODULATE);
-            glTexEnvi(GL_TEXTURE_ENV, src0, GLint(GlSource(arg1)));
-            glTexEnvi(GL_TEXTURE_ENV, src1, GLint(GlSource(arg2)));
-            break;
-        default:  // a disabled alpha operation passes the alpha on
-            glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
-            glTexEnvi(GL_TEXTURE_ENV, src0, GL_PREVIOUS);
-            break;
+    case TextureOp::SelectArg1:
+        glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, src0, GLint(GlSource(arg1)));
+        break;
+    case TextureOp::SelectArg2:
+        glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, src0, GLint(GlSource(arg2)));
+        break;
+    case TextureOp::Modulate:
+    case TextureOp::Add:
+        glTexEnvi(GL_TEXTURE_ENV, combine, TextureOp(op) == TextureOp::Add ? GL_ADD : GL_MODULATE);
+        glTexEnvi(GL_TEXTURE_ENV, src0, GLint(GlSource(arg1)));
+        glTexEnvi(GL_TEXTURE_ENV, src1, GLint(GlSource(arg2)));
+        break;
+    default:  // a disabled alpha operation passes the alpha on
+        glTexEnvi(GL_TEXTURE_ENV, combine, GL_REPLACE);
+        glTexEnvi(GL_TEXTURE_ENV, src0, GL_PREVIOUS);
+        break;
     }
 }
 
 GLint GlAddress(uint32_t mode) {
     switch (TextureAddress(mode)) {
-        case TextureAddress::Mirror: return GL_MIRRORED_REPEAT;
-        case TextureAddress::Clamp: return GL_CLAMP_TO_EDGE;
-        default: return GL_REPEAT;
+    case TextureAddress::Mirror:
+        return GL_MIRRORED_REPEAT;
+    case TextureAddress::Clamp:
+        return GL_CLAMP_TO_EDGE;
+    default:
+        return GL_REPEAT;
     }
 }
 
@@ -269,38 +298,41 @@ void Device::SetTexture(uint32_t stage, Texture* texture) {
 
 void Device::SetTransform(TransformType type, const Matrix& matrix) {
     switch (type) {
-        case TransformType::World:
-            m_world = matrix;
-            m_modelviewDirty = true;
-            return;
-        case TransformType::View:
-            m_view = matrix;
-            m_modelviewDirty = true;
-            m_lightDirty = true;  // GL takes light positions in eye space
-            return;
-        case TransformType::Projection:
-            m_projection = matrix;
-            m_projectionDirty = true;
-            return;
-        default: {
-            uint32_t stage = uint32_t(type) - uint32_t(TransformType::Texture0);
-            if (stage < kMaxStages) {
-                m_stages[stage].textureMatrix = matrix;
-                m_stages[stage].textureMatrixDirty = true;
-            }
+    case TransformType::World:
+        m_world = matrix;
+        m_modelviewDirty = true;
+        return;
+    case TransformType::View:
+        m_view = matrix;
+        m_modelviewDirty = true;
+        m_lightDirty = true;  // GL takes light positions in eye space
+        return;
+    case TransformType::Projection:
+        m_projection = matrix;
+        m_projectionDirty = true;
+        return;
+    default: {
+        uint32_t stage = uint32_t(type) - uint32_t(TransformType::Texture0);
+        if (stage < kMaxStages) {
+            m_stages[stage].textureMatrix = matrix;
+            m_stages[stage].textureMatrixDirty = true;
         }
+    }
     }
 }
 
 const Matrix& Device::GetTransform(TransformType type) const {
     switch (type) {
-        case TransformType::World: return m_world;
-        case TransformType::View: return m_view;
-        case TransformType::Projection: return m_projection;
-        default: {
-            uint32_t stage = uint32_t(type) - uint32_t(TransformType::Texture0);
-            return m_stages[stage < kMaxStages ? stage : 0].textureMatrix;
-        }
+    case TransformType::World:
+        return m_world;
+    case TransformType::View:
+        return m_view;
+    case TransformType::Projection:
+        return m_projection;
+    default: {
+        uint32_t stage = uint32_t(type) - uint32_t(TransformType::Texture0);
+        return m_stages[stage < kMaxStages ? stage : 0].textureMatrix;
+    }
     }
 }
 
@@ -394,16 +426,24 @@ void Device::FlushRenderStates() {
         // The projection turns the picture upside down (see FlushTransformsAndLight), so a
         // triangle clockwise on screen is counter-clockwise to GL, which is GL's front face.
         switch (Cull(value(RenderState::CullMode))) {
-            case Cull::CW: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
-            case Cull::CCW: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-            default: glDisable(GL_CULL_FACE); break;
+        case Cull::CW:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            break;
+        case Cull::CCW:
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            break;
+        default:
+            glDisable(GL_CULL_FACE);
+            break;
         }
     }
     toggle(RenderState::Lighting, GL_LIGHTING);
     if (dirty & Bit(RenderState::Ambient)) {
         uint32_t c = value(RenderState::Ambient);
-        const float v[4] = {float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,
-                            float(c & 0xFF) / 255.0f, float(c >> 24) / 255.0f};
+        const float v[4] = {float((c >> 16) & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f, float(c & 0xFF) / 255.0f,
+                            float(c >> 24) / 255.0f};
         glLightModelfv(GL_LIGHT_MODEL_AMBIENT, v);
     }
     // A multisampled window drawn without multisampling keeps it off.
@@ -571,8 +611,8 @@ void Device::UploadTexture(Texture& t) {
     GLint internal = t.m_format == Format::X8R8G8B8 ? GL_RGB8 : GL_RGBA8;
     if (!t.m_texels) {  // render target: storage only
         if (fresh)
-            glTexImage2D(GL_TEXTURE_2D, 0, internal, GLsizei(t.m_width), GLsizei(t.m_height), 0,
-                         GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, internal, GLsizei(t.m_width), GLsizei(t.m_height), 0, GL_BGRA,
+                         GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
         return;
     }
     if (!t.m_dirty.exchange(false, std::memory_order_acq_rel) && !fresh)
@@ -580,8 +620,8 @@ void Device::UploadTexture(Texture& t) {
     BoundOnActiveUnit(t.m_glName);
     glBindTexture(GL_TEXTURE_2D, t.m_glName);
     if (fresh)
-        glTexImage2D(GL_TEXTURE_2D, 0, internal, GLsizei(t.m_width), GLsizei(t.m_height), 0,
-                     GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, t.m_texels.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, GLsizei(t.m_width), GLsizei(t.m_height), 0, GL_BGRA,
+                     GL_UNSIGNED_INT_8_8_8_8_REV, t.m_texels.get());
     else
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(t.m_width), GLsizei(t.m_height), GL_BGRA,
                         GL_UNSIGNED_INT_8_8_8_8_REV, t.m_texels.get());
@@ -604,8 +644,7 @@ void Device::ApplySampler(Texture& t, const Stage& stage, uint32_t unit) {
             continue;
         t.m_appliedSampler[i] = want;
         SetActiveUnit(unit);
-        GLint value = i < 2 ? GlAddress(want)
-                            : (TextureFilter(want) == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
+        GLint value = i < 2 ? GlAddress(want) : (TextureFilter(want) == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, kParams[i], value);
     }
 }
@@ -675,8 +714,7 @@ void Device::FlushStages() {
             s.textureMatrixDirty = false;
             SetActiveUnit(i);
             SetMatrixMode(GL_TEXTURE);
-            if (TextureTransform(s.states[uint32_t(StageState::TextureTransformFlags)]) ==
-                TextureTransform::Count2) {
+            if (TextureTransform(s.states[uint32_t(StageState::TextureTransformFlags)]) == TextureTransform::Count2) {
                 // Two-coordinate transforms take their translation from the third row;
                 // GL multiplies (s, t, 0, 1) and divides by q, so it goes to the fourth.
                 const float* m = s.textureMatrix.m;

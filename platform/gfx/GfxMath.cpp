@@ -108,8 +108,8 @@ Matrix MatrixPerspectiveFovLH(float fovY, float aspect, float zNear, float zFar)
 }
 
 Matrix MatrixOrthoLH(float width, float height, float zNear, float zFar) {
-    return {{2.0f / width, 0, 0, 0,   //
-             0, 2.0f / height, 0, 0,  //
+    return {{2.0f / width, 0, 0, 0,           //
+             0, 2.0f / height, 0, 0,          //
              0, 0, 1.0f / (zFar - zNear), 0,  //
              0, 0, zNear / (zNear - zFar), 1}};
 }
@@ -146,12 +146,10 @@ Vec3 Vec3TransformCoord(const Vec3& v, const Matrix& m) {
     return {x / w, y / w, z / w};
 }
 
-Vec3 Vec3Project(const Vec3& v, const Viewport& vp, const Matrix& projection, const Matrix& view,
-                 const Matrix& world) {
+Vec3 Vec3Project(const Vec3& v, const Viewport& vp, const Matrix& projection, const Matrix& view, const Matrix& world) {
     Matrix wvp = MatrixMultiply(MatrixMultiply(world, view), projection);
     Vec3 c = Vec3TransformCoord(v, wvp);
-    return {float(vp.x) + (1.0f + c.x) * float(vp.width) * 0.5f,
-            float(vp.y) + (1.0f - c.y) * float(vp.height) * 0.5f,
+    return {float(vp.x) + (1.0f + c.x) * float(vp.width) * 0.5f, float(vp.y) + (1.0f - c.y) * float(vp.height) * 0.5f,
             vp.minZ + c.z * (vp.maxZ - vp.minZ)};
 }
 

@@ -28,8 +28,8 @@ Matrix MatrixRotationQuaternion(const Quaternion& q);
 
 // Transforms a point by world * view * projection, divides by w and maps it into the
 // viewport: x and y in pixels (top-left origin), z into [minZ, maxZ].
-Vec3 Vec3Project(const Vec3& v, const Viewport& viewport, const Matrix& projection,
-                 const Matrix& view, const Matrix& world);
+Vec3 Vec3Project(const Vec3& v, const Viewport& viewport, const Matrix& projection, const Matrix& view,
+                 const Matrix& world);
 // Transforms a point (w = 1) and divides by the resulting w.
 Vec3 Vec3TransformCoord(const Vec3& v, const Matrix& m);
 

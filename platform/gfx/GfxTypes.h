@@ -172,8 +172,8 @@ struct LockedRect {
 // The part of the plane both rectangles cover; right <= left or bottom <= top when they do not
 // meet.
 inline Rect Intersection(const Rect& a, const Rect& b) {
-    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
-            a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom};
+    return {a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top, a.right < b.right ? a.right : b.right,
+            a.bottom < b.bottom ? a.bottom : b.bottom};
 }
 
 // One clear or draw of a frame: a digest of everything it draws with, and a bound of the part

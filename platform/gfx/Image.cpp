@@ -61,16 +61,15 @@ bool DecodePng(const void* bytes, size_t size, Image& out, std::string& error) {
         png_image_free(&image);
         return false;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSize ||
-        image.height > kMaxImageSize) {
-        error = "PNG size " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                " is outside 1..8192";
+    if (image.width == 0 || image.height == 0 || image.width > kMaxImageSize || image.height > kMaxImageSize) {
+        error =
+            "PNG size " + std::to_string(image.width) + " x " + std::to_string(image.height) + " is outside 1..8192";
         png_image_free(&image);
         return false;
     }
     if (!ImageDataCanFill(static_cast<const uint8_t*>(bytes), size)) {
-        error = "PNG data too short for " + std::to_string(image.width) + " x " + std::to_string(image.height) +
-                " pixels";
+        error =
+            "PNG data too short for " + std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels";
         png_image_free(&image);
         return false;
     }
@@ -99,8 +98,8 @@ bool DecodePng(const void* bytes, size_t size, Image& out, std::string& error) {
     return true;
 }
 
-void ScaleImageBox(const uint32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcPitch,
-                   uint32_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstPitch) {
+void ScaleImageBox(const uint32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcPitch, uint32_t* dst,
+                   uint32_t dstWidth, uint32_t dstHeight, uint32_t dstPitch) {
     if (!src || !dst || srcWidth == 0 || srcHeight == 0)
         return;
     for (uint32_t y = 0; y < dstHeight; ++y) {
@@ -117,8 +116,8 @@ void ScaleImageBox(const uint32_t* src, uint32_t srcWidth, uint32_t srcHeight, u
                 x1 = x0 + 1;
             uint64_t sum[4] = {0, 0, 0, 0};
             for (uint32_t sy = y0; sy < y1; ++sy) {
-                const auto* row = reinterpret_cast<const uint32_t*>(
-                    reinterpret_cast<const uint8_t*>(src) + size_t(sy) * srcPitch);
+                const auto* row =
+                    reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src) + size_t(sy) * srcPitch);
                 for (uint32_t sx = x0; sx < x1; ++sx)
                     for (int c = 0; c < 4; ++c)
                         sum[c] += (row[sx] >> (c * 8)) & 0xFF;

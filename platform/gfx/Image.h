@@ -25,7 +25,7 @@ bool DecodePng(const void* bytes, size_t size, Image& out, std::string& error);
 
 // Scales a whole source image onto a destination with a box filter: each destination pixel
 // is the average of the source pixels its area covers. Pitches are in bytes.
-void ScaleImageBox(const uint32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcPitch,
-                   uint32_t* dst, uint32_t dstWidth, uint32_t dstHeight, uint32_t dstPitch);
+void ScaleImageBox(const uint32_t* src, uint32_t srcWidth, uint32_t srcHeight, uint32_t srcPitch, uint32_t* dst,
+                   uint32_t dstWidth, uint32_t dstHeight, uint32_t dstPitch);
 
 }  // namespace platform::gfx

@@ -50,8 +50,7 @@ public:
     void Unlock() {}
 
 protected:
-    BufferResource(std::unique_ptr<uint8_t[]> bytes, uint32_t size)
-        : m_bytes(std::move(bytes)), m_size(size) {}
+    BufferResource(std::unique_ptr<uint8_t[]> bytes, uint32_t size) : m_bytes(std::move(bytes)), m_size(size) {}
     std::unique_ptr<uint8_t[]> m_bytes;
     uint32_t m_size;
 };
@@ -82,8 +81,7 @@ public:
 
 private:
     friend class Device;
-    explicit VertexDeclaration(std::vector<VertexElement> elements)
-        : m_elements(std::move(elements)) {}
+    explicit VertexDeclaration(std::vector<VertexElement> elements) : m_elements(std::move(elements)) {}
     std::vector<VertexElement> m_elements;
 };
 
@@ -103,8 +101,8 @@ public:
 
 private:
     friend class Device;
-    Texture(std::shared_ptr<GlGarbage> garbage, uint32_t width, uint32_t height, uint32_t usage,
-            Format format, std::unique_ptr<uint32_t[]> texels)
+    Texture(std::shared_ptr<GlGarbage> garbage, uint32_t width, uint32_t height, uint32_t usage, Format format,
+            std::unique_ptr<uint32_t[]> texels)
         : m_garbage(std::move(garbage)),
           m_width(width),
           m_height(height),

@@ -78,7 +78,8 @@ SettingsFile::LoadResult SettingsFile::Load(const std::string& path, std::string
     const bool statted = fstat(fd, &info) == 0;
     if (!statted || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, O_RDONLY) != 0) {
         if (error)
-            *error = statted && !S_ISREG(info.st_mode) ? path + " is not a regular file" : Describe("cannot open", path);
+            *error =
+                statted && !S_ISREG(info.st_mode) ? path + " is not a regular file" : Describe("cannot open", path);
         close(fd);
         return LoadResult::Failed;
     }

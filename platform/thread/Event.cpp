@@ -41,8 +41,7 @@ uint32_t Event::Wait(uint32_t timeoutMs) {
     return WaitMany(&self, 1, false, timeoutMs);
 }
 
-uint32_t Event::WaitMany(Event* const* events, uint32_t count, bool waitAll,
-                         uint32_t timeoutMs) {
+uint32_t Event::WaitMany(Event* const* events, uint32_t count, bool waitAll, uint32_t timeoutMs) {
     if (count == 0 || !events)
         return kWaitFailed;
     for (uint32_t i = 0; i < count; ++i)

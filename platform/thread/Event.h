@@ -27,8 +27,7 @@ public:
     // Waits for any (the index of the first set event is returned) or all (0 is returned)
     // of count events. kWaitTimeout on time-out, kWaitFailed for no events or a null one.
     // Auto-reset events are consumed only when the wait is satisfied.
-    static uint32_t WaitMany(Event* const* events, uint32_t count, bool waitAll,
-                             uint32_t timeoutMs);
+    static uint32_t WaitMany(Event* const* events, uint32_t count, bool waitAll, uint32_t timeoutMs);
 
 private:
     bool m_manual;

@@ -45,8 +45,8 @@ struct Reader::Track {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int index = -1;
-    int64_t startPts = 0;    // the file's start, in the stream's time base
-    bool draining = false;   // the demuxer is done and the decoder was told
+    int64_t startPts = 0;   // the file's start, in the stream's time base
+    bool draining = false;  // the demuxer is done and the decoder was told
     bool ended = false;
     bool pending = false;    // `frame` holds a decoded sample not yet handed out
     int64_t skipUntil = -1;  // after a seek: output ending before this time is dropped
@@ -274,7 +274,8 @@ struct Reader::State {
         const uint32_t block = audioFormat.BlockAlign();
         out.data.resize(size_t(capacity) * block);
         uint8_t* dst = out.data.data();
-        const int got = swr_convert(resampler, &dst, capacity, const_cast<const uint8_t**>(f.extended_data), f.nb_samples);
+        const int got =
+            swr_convert(resampler, &dst, capacity, const_cast<const uint8_t**>(f.extended_data), f.nb_samples);
         if (got < 0)
             return false;
         out.data.resize(size_t(got) * block);

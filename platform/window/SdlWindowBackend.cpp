@@ -58,7 +58,9 @@ size_t DecodeUtf8(const unsigned char* text, uint32_t& codePoint) {
     return length;
 }
 
-bool IsShortcutHeld(uint16_t mod) { return (mod & (KMOD_CTRL | KMOD_ALT)) != 0; }
+bool IsShortcutHeld(uint16_t mod) {
+    return (mod & (KMOD_CTRL | KMOD_ALT)) != 0;
+}
 
 // The screen saver may start over the window, but not over the game in full screen.
 void AllowScreenSaver(bool allow) {
@@ -171,8 +173,8 @@ bool SdlBackend::Create(const WindowDesc& desc) {
     for (bool multisample : {desc.multisample, false}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
-        m_window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_UNDEFINED,
-                                    SDL_WINDOWPOS_UNDEFINED, width, height, flags);
+        m_window = SDL_CreateWindow(desc.title ? desc.title : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    width, height, flags);
         if (m_window || !multisample)
             break;
     }
@@ -455,13 +457,26 @@ void SdlBackend::TranslateWindowEvent(const SDL_WindowEvent& event) {
 bool SdlBackend::TrackModifier(SDL_Scancode scancode, bool down) {
     int side;
     switch (scancode) {
-    case SDL_SCANCODE_LSHIFT: side = 0; break;
-    case SDL_SCANCODE_RSHIFT: side = 1; break;
-    case SDL_SCANCODE_LCTRL: side = 2; break;
-    case SDL_SCANCODE_RCTRL: side = 3; break;
-    case SDL_SCANCODE_LALT: side = 4; break;
-    case SDL_SCANCODE_RALT: side = 5; break;
-    default: return true;
+    case SDL_SCANCODE_LSHIFT:
+        side = 0;
+        break;
+    case SDL_SCANCODE_RSHIFT:
+        side = 1;
+        break;
+    case SDL_SCANCODE_LCTRL:
+        side = 2;
+        break;
+    case SDL_SCANCODE_RCTRL:
+        side = 3;
+        break;
+    case SDL_SCANCODE_LALT:
+        side = 4;
+        break;
+    case SDL_SCANCODE_RALT:
+        side = 5;
+        break;
+    default:
+        return true;
     }
     uint8_t bit = uint8_t(1u << side);
     uint8_t pair = uint8_t(3u << (side & ~1));

@@ -14,7 +14,9 @@ std::atomic<int> g_pending{0};
 int g_watchers = 0;
 struct sigaction g_replaced[std::size(kSignals)];
 
-void Note(int) { g_pending.store(1); }
+void Note(int) {
+    g_pending.store(1);
+}
 
 }  // namespace
 
@@ -40,6 +42,8 @@ void StopWatchingTerminationSignals() {
         sigaction(kSignals[i], &g_replaced[i], nullptr);
 }
 
-bool TakeTerminationRequest() { return g_pending.exchange(0) != 0; }
+bool TakeTerminationRequest() {
+    return g_pending.exchange(0) != 0;
+}
 
 }  // namespace platform::window

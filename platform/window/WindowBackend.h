@@ -17,7 +17,7 @@ namespace platform::window {
 
 struct WindowDesc {
     const char* title = "";
-    uint32_t width = 800;   // client area
+    uint32_t width = 800;  // client area
     uint32_t height = 600;
     bool fullscreen = false;
     bool hideCursor = false;  // over the client area

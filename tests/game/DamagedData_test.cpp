@@ -32,10 +32,10 @@ std::pair<int, std::string> RunOn(const std::string& entry, off_t size, const ch
     std::filesystem::copy(TALLYVOX_BUILT_CONTENT, data, std::filesystem::copy_options::recursive);
     EXPECT_TRUE(size < 0 ? std::filesystem::remove_all(path) > 0 && (size == kRemove || mkfifo(path.c_str(), 0600) == 0)
                          : truncate(path.c_str(), size) == 0);
-    const std::string program = "env -u TALLYVOX_LOG " + std::string(runsOnUntil ? "TALLYVOX_LOG=1 " : "") +
-                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + dir.Path() +
-                                "' XDG_CONFIG_HOME='" + dir.Path() + "' " + (runsOnUntil ? "" : "timeout -s KILL 120 ") +
-                                "'" TALLYVOX_PROGRAM "' 2> '" + errors + "'";
+    const std::string program =
+        "env -u TALLYVOX_LOG " + std::string(runsOnUntil ? "TALLYVOX_LOG=1 " : "") +
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_DATA_HOME='" + dir.Path() + "' XDG_CONFIG_HOME='" +
+        dir.Path() + "' " + (runsOnUntil ? "" : "timeout -s KILL 120 ") + "'" TALLYVOX_PROGRAM "' 2> '" + errors + "'";
     // A wait on the log, not a fixed time: a loaded machine may take long to get there. `env` runs
     // the program in its own process, so the kill reaches the program itself.
     const std::string command =
@@ -56,13 +56,18 @@ std::pair<int, std::string> RunOn(const std::string& entry, off_t size, const ch
 // camera behaviours only move the cameras: the game runs on, logging it once.
 TEST(DamagedData, ANeededFileIsNamedAndFailsTheProgramAnOptionalOneIsLogged) {
     const std::tuple<const char*, off_t, int, const char*> cases[] = {
-        {"gsSystem", kRemove, 1, "system package gsSystem.dir"}, {"Global2D", kRemove, 1, "package Global2D.dir"},
-        {"GlobalXml/GlobalXml.hdr", 40, 1, "package GlobalXml.dir"}, {"MenuXmls/sketch.flow", 0, 1, "navigation file"},
-        {"MenuXmls/MenuXmls.hdr", 0, 1, "package MenuXmls.dir"}, {"gsSystem/actions.xml", 0, 1, "actions file"},
-        {"gsSystem/runtimeparameters.xml", 0, 1, "parameters file"}, {"GlobalXml/levels.xml", 100, 1, "level list"},
+        {"gsSystem", kRemove, 1, "system package gsSystem.dir"},
+        {"Global2D", kRemove, 1, "package Global2D.dir"},
+        {"GlobalXml/GlobalXml.hdr", 40, 1, "package GlobalXml.dir"},
+        {"MenuXmls/sketch.flow", 0, 1, "navigation file"},
+        {"MenuXmls/MenuXmls.hdr", 0, 1, "package MenuXmls.dir"},
+        {"gsSystem/actions.xml", 0, 1, "actions file"},
+        {"gsSystem/runtimeparameters.xml", 0, 1, "parameters file"},
+        {"GlobalXml/levels.xml", 100, 1, "level list"},
         {"MenuXmls/menuscreen.xaml", 2000, 1, "screen layout MenuScreen.xaml"},
         {"MenuXmls/menuscreen.xaml", kFifo, 1, "screen layout MenuScreen.xaml"},
-        {"gamequestions", kRemove, 1, "package GameQuestions.dir"}, {"gamequestions/list.txt", 0, 1, "question bank's list"},
+        {"gamequestions", kRemove, 1, "package GameQuestions.dir"},
+        {"gamequestions/list.txt", 0, 1, "question bank's list"},
         {"ingamexml", kRemove, 1, "package ingamexml.dir"},
         {"GlobalXml/camerasbehaviors.xml", kRemove, kRunsOn, "camerasbehaviors"},
     };
@@ -72,6 +77,7 @@ TEST(DamagedData, ANeededFileIsNamedAndFailsTheProgramAnOptionalOneIsLogged) {
         const size_t first = errors.find(named);
         EXPECT_EQ(ended, status);
         EXPECT_TRUE(first != std::string::npos && errors.find(named, first + 1) == std::string::npos &&
-                    errors.find("level file") == std::string::npos) << errors;
+                    errors.find("level file") == std::string::npos)
+            << errors;
     }
 }

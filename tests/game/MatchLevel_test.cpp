@@ -194,15 +194,19 @@ TEST(MatchLevel, FamiliesClothesNamesAndPrototypes) {
     GameShow::SetAchievementValue(0, "FamilyHairRandNum1", 99);
     // offset: the pair picked, counted on from the start (-1 none, -2 not looked at); kept: the
     // start stored after the pick, -1 a new draw.
-    const struct { bool left; u32 two = 0; i32 member; int stored, offset = 0, kept; } cases[] = {
-        {.left = true, .member = 1, .stored = 0, .kept = 0},
-        {.left = true, .member = 1, .stored = 3, .kept = 3},
-        {.left = true, .two = 1, .member = 1, .stored = 0, .offset = 1, .kept = 0},
-        {.left = true, .member = 1, .stored = 4, .kept = -1},
-        {.left = true, .member = 1, .stored = -1, .kept = -1},
-        {.left = false, .two = 1, .member = 1, .stored = 2, .offset = -1, .kept = 2},
-        {.left = false, .member = 1, .stored = 2, .offset = -1, .kept = 2},
-        {.left = true, .member = 4, .stored = 2, .offset = -2, .kept = 2}};
+    const struct {
+        bool left;
+        u32 two = 0;
+        i32 member;
+        int stored, offset = 0, kept;
+    } cases[] = {{.left = true, .member = 1, .stored = 0, .kept = 0},
+                 {.left = true, .member = 1, .stored = 3, .kept = 3},
+                 {.left = true, .two = 1, .member = 1, .stored = 0, .offset = 1, .kept = 0},
+                 {.left = true, .member = 1, .stored = 4, .kept = -1},
+                 {.left = true, .member = 1, .stored = -1, .kept = -1},
+                 {.left = false, .two = 1, .member = 1, .stored = 2, .offset = -1, .kept = 2},
+                 {.left = false, .member = 1, .stored = 2, .offset = -1, .kept = 2},
+                 {.left = true, .member = 4, .stored = 2, .offset = -2, .kept = 2}};
     KG::OutfitPart chosen;
     EXPECT_FALSE(match.PickFamilyOutfitPart(KG::OUTFIT_FOOTWEAR, nullptr, nullptr, 1, chosen));  // nobody to dress
     for (const auto& c : cases) {

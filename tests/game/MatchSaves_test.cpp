@@ -18,7 +18,9 @@ namespace {
 
 using GameShow::PlayerProfileManager, profiletest::TextOf;
 
-GameShow::PlayerProfile& Playing() { return *PlayerProfileManager::Instance()->GetProfile(0); }
+GameShow::PlayerProfile& Playing() {
+    return *PlayerProfileManager::Instance()->GetProfile(0);
+}
 
 // Player one's profile in the save file as a fresh manager reads it.
 std::string Saved() {
@@ -52,7 +54,7 @@ TEST(MatchSaves, WhatAMatchEarnedIsSavedByItsEndOrByASignalWithoutAsking) {
             std::raise(signal);
         } else {
             GameShow::CompositionManager::Instance().LoadPopups();  // as the menus have by now
-            harness.Application()->Quit();  // the close request a window's close button sends
+            harness.Application()->Quit();                          // the close request a window's close button sends
             harness.Step(16);
             ASSERT_TRUE(harness.Context().GetGameScreen().m_VerifyQuitShown);
             ASSERT_NO_FATAL_FAILURE(

@@ -40,9 +40,10 @@ bool PageShown(const char* name) {
 std::vector<std::string> MissingThings(const match::MatchHarness& harness) {
     std::vector<std::string> missing;
     for (const std::string& line : harness.Lines({RecordEntry::Kind::Log}))
-        for (const char* sign : {"can not find", "not found", "Can not read", "cannot", "Cannot", "missing", "Missing",
-                                 "No such", "can not read", "no character", "no component", "no player cursor", "Failed to load",
-                                 "Can't find", "Can not listen", "Invalid", "neither", "doesn't exist"})
+        for (const char* sign :
+             {"can not find", "not found", "Can not read", "cannot", "Cannot", "missing", "Missing", "No such",
+              "can not read", "no character", "no component", "no player cursor", "Failed to load", "Can't find",
+              "Can not listen", "Invalid", "neither", "doesn't exist"})
             if (line.find(sign) != std::string::npos) {
                 missing.push_back(line);
                 break;
@@ -63,9 +64,9 @@ TEST(MenuStart, AFirstStartShowsTheLookPageAndASavedProfileTheMainMenuAndItsAwar
         ASSERT_TRUE(harness.Start(7)) << harness.Failure();
         ASSERT_TRUE(ReachMenus(harness));
         GameShow::PlayerProfileManager* profiles = GameShow::PlayerProfileManager::Instance();
-        EXPECT_EQ(std::tuple(profiles->GetCurrentSlot(), PageShown("compositionMainMenu"),
-                             PageShown("compositionBasicLook")),
-                  std::tuple(savedProfile ? 0 : -1, savedProfile, !savedProfile));
+        EXPECT_EQ(
+            std::tuple(profiles->GetCurrentSlot(), PageShown("compositionMainMenu"), PageShown("compositionBasicLook")),
+            std::tuple(savedProfile ? 0 : -1, savedProfile, !savedProfile));
         EXPECT_EQ(MissingThings(harness), std::vector<std::string>());
 
         QZ2011GameContext& context = harness.Context();

@@ -38,13 +38,15 @@ namespace {
 
 using GameServices::Bridge::FileSystem, match_stage::DeviceListeners;
 
-platform::window::Backend* MakeTestBackend() { return new platform::window::TestBackend(); }
+platform::window::Backend* MakeTestBackend() {
+    return new platform::window::TestBackend();
+}
 
 // The context's own shutdown steps, in their order, with the base shutdown's last one between
 // the cameras and the question bank.
-const std::vector<std::string> kShutdownSteps = {"Delete families", "Unregister sequencers", "Remove delegates",
-                                                 "Release game-show cameras", "DeleteManagers", "Clean up questions",
-                                                 "Delete services"};
+const std::vector<std::string> kShutdownSteps = {
+    "Delete families", "Unregister sequencers", "Remove delegates", "Release game-show cameras",
+    "DeleteManagers",  "Clean up questions",    "Delete services"};
 
 class RecordingContext : public QZ2011GameContext {
 public:
@@ -85,8 +87,8 @@ protected:
                 writer.Add("skippable.xml", TypeKey::Data, match_stage::SequenceFile(100000, true));
                 writer.Add("fixed.xml", TypeKey::Data, match_stage::SequenceFile(100000, false));
                 std::string items;
-                for (const char* pool : {"FactoryDeviceTriggerKey", "FactoryDeviceTriggerMove",
-                                         "FactoryDeviceTriggerAccel"})
+                for (const char* pool :
+                     {"FactoryDeviceTriggerKey", "FactoryDeviceTriggerMove", "FactoryDeviceTriggerAccel"})
                     items += ParameterItem("GameServices", pool, "4");
                 writer.Add("runtimeparameters.xml", TypeKey::Data, ParameterFile(items));
             }
@@ -125,8 +127,8 @@ TEST_F(ContextStart, MountsAndRegisters) {
     EXPECT_EQ(mounted, expected);
 
     std::set<GameShow::CompositionBase*> pages;
-    for (const char* name : {"compositionAwards", "compositionBasicLook", "compositionKeyboard",
-                             "compositionMainMenu", "compositionDecadeSelector", "compositionDifficultySelector"})
+    for (const char* name : {"compositionAwards", "compositionBasicLook", "compositionKeyboard", "compositionMainMenu",
+                             "compositionDecadeSelector", "compositionDifficultySelector"})
         EXPECT_TRUE(pages.insert(GameShow::CompositionManager::Instance().FindComposition(name)).second) << name;
     EXPECT_EQ(pages.count(nullptr), 0u);
 
@@ -135,7 +137,6 @@ TEST_F(ContextStart, MountsAndRegisters) {
     ASSERT_TRUE(context->m_AnswerRecord && context->m_AnswerRecord->m_Game == &context->GetMatchMode());
     EXPECT_TRUE(context->GetKeyboardPage().GetMaxNameLength() == 6u && context->m_TypedAnswer == "Cat" &&
                 context->m_FaceOffWinner == -1);
-
 }
 
 TEST_F(ContextStart, QuestionCountsPerDecade) {
@@ -145,7 +146,6 @@ TEST_F(ContextStart, QuestionCountsPerDecade) {
     for (int d = 0; d < 4; ++d)
         last.insert(last.end(), {context->GetQuestionManager()->LastIndex(d), i32(context->m_QuestionCounts[d])});
     EXPECT_EQ(last, (std::vector<i64>{1, 1, 2, 2, -1, -1, 4, 4}));
-
 }
 
 TEST_F(ContextStart, SkipAllowedFollowsTheRule) {
@@ -156,27 +156,60 @@ TEST_F(ContextStart, SkipAllowedFollowsTheRule) {
     for (const char* name : {"skippable", "fixed"})
         sequences->LoadSequence(name, (std::string(name) + ".xml").c_str());
     // sequence: null for none running.
-    const struct { const char* what; i32 phase, family = 0; const char* sequence; i32 popup; bool quitPrompt = false;
-                   u32 twoPlayers = 0; u8 aiBusy = 0, allowed = 0; } cases[] = {
-        {.what = "before the first match", .phase = QZ2011::PhaseNone, .family = 3, .sequence = "skippable",
-         .popup = 2, .allowed = 1},
-        {.what = "computer's turn", .phase = QZ2011::PhaseRoundAnswers, .sequence = "skippable", .popup = 2,
+    const struct {
+        const char* what;
+        i32 phase, family = 0;
+        const char* sequence;
+        i32 popup;
+        bool quitPrompt = false;
+        u32 twoPlayers = 0;
+        u8 aiBusy = 0, allowed = 0;
+    } cases[] = {
+        {.what = "before the first match",
+         .phase = QZ2011::PhaseNone,
+         .family = 3,
+         .sequence = "skippable",
+         .popup = 2,
          .allowed = 1},
-        {.what = "player one's turn", .phase = QZ2011::PhaseRoundAnswers, .family = 1, .sequence = "skippable",
+        {.what = "computer's turn",
+         .phase = QZ2011::PhaseRoundAnswers,
+         .sequence = "skippable",
+         .popup = 2,
+         .allowed = 1},
+        {.what = "player one's turn",
+         .phase = QZ2011::PhaseRoundAnswers,
+         .family = 1,
+         .sequence = "skippable",
          .popup = 2},
         {.what = "sequence not skippable", .phase = QZ2011::PhaseRoundAnswers, .sequence = "fixed", .popup = 2},
         {.what = "no sequence", .phase = QZ2011::PhaseRoundAnswers, .sequence = nullptr, .popup = 2},
-        {.what = "computer busy, one player", .phase = QZ2011::PhaseRoundAnswers, .family = 1, .sequence = nullptr,
-         .popup = 2, .aiBusy = 1, .allowed = 1},
-        {.what = "computer busy, two players", .phase = QZ2011::PhaseRoundAnswers, .family = 1, .sequence = nullptr,
-         .popup = 2, .twoPlayers = 1, .aiBusy = 1},
-        {.what = "in-game menu shown", .phase = QZ2011::PhaseRoundAnswers, .sequence = "skippable", .popup = 0,
+        {.what = "computer busy, one player",
+         .phase = QZ2011::PhaseRoundAnswers,
+         .family = 1,
+         .sequence = nullptr,
+         .popup = 2,
+         .aiBusy = 1,
+         .allowed = 1},
+        {.what = "computer busy, two players",
+         .phase = QZ2011::PhaseRoundAnswers,
+         .family = 1,
+         .sequence = nullptr,
+         .popup = 2,
+         .twoPlayers = 1,
          .aiBusy = 1},
-        {.what = "quit prompt open", .phase = QZ2011::PhaseRoundAnswers, .sequence = "skippable", .popup = 2,
-         .quitPrompt = true, .aiBusy = 1},
+        {.what = "in-game menu shown",
+         .phase = QZ2011::PhaseRoundAnswers,
+         .sequence = "skippable",
+         .popup = 0,
+         .aiBusy = 1},
+        {.what = "quit prompt open",
+         .phase = QZ2011::PhaseRoundAnswers,
+         .sequence = "skippable",
+         .popup = 2,
+         .quitPrompt = true,
+         .aiBusy = 1},
         {.what = "face-off buzz", .phase = QZ2011::PhaseFaceOffBuzz, .sequence = "skippable", .popup = 2, .aiBusy = 1},
-        {.what = "face-off won", .phase = QZ2011::PhaseFaceOffWon, .sequence = "skippable", .popup = 2, .allowed = 1}
-    };
+        {.what = "face-off won", .phase = QZ2011::PhaseFaceOffWon, .sequence = "skippable", .popup = 2, .allowed = 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (sequences->GetCurrentSequence())
@@ -193,7 +226,6 @@ TEST_F(ContextStart, SkipAllowedFollowsTheRule) {
         context->Update(16);
         EXPECT_EQ(context->m_SkipAllowed, c.allowed);
     }
-
 }
 
 // The menu tick stops at the first value of 200 or more.

@@ -83,7 +83,9 @@ using namespace QZ2011;
 constexpr const char* kAllowedLog[] = {"--+++ START ", "IA DECIDED TO ", "RUNNING DECADE ",
                                        "can not find the component Level name of this video"};
 
-AGAudioManagerImpl* MakePulledAudio() { return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull); }
+AGAudioManagerImpl* MakePulledAudio() {
+    return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull);
+}
 
 // The program's graphics drawing one frame in kDrawEvery: the software renderer of headless runs
 // takes most of a run's time otherwise. The game still updates every frame.
@@ -103,7 +105,9 @@ private:
     u32 m_frames = 0;
 };
 
-bool NoPopup() { return !GameServices::Widget::ScreenManager::Instance().GetTopPopup(); }
+bool NoPopup() {
+    return !GameServices::Widget::ScreenManager::Instance().GetTopPopup();
+}
 
 // A button of the popup on top, when that is the popup named.
 Widget* PopupButton(const char* popup, const char* button) {
@@ -163,8 +167,8 @@ protected:
         // A player in an 800 x 600 window without multisampling: the software renderer of
         // headless runs draws each frame several times faster.
         platform::settings::SettingsFile settings;
-        for (const auto& [name, value] : {std::pair{"Fullscreen", 0u}, {"Multisampling", 0u}, {"WindowWidth", 800u},
-                                          {"WindowHeight", 600u}})
+        for (const auto& [name, value] :
+             {std::pair{"Fullscreen", 0u}, {"Multisampling", 0u}, {"WindowWidth", 800u}, {"WindowHeight", 600u}})
             settings.SetU32(name, value);
         ASSERT_TRUE(settings.Save(platform::settings::SettingsPath(g_QZ2011Prog.GetTitle())));
         platform::window::SetBackendFactory(nullptr);
@@ -267,7 +271,8 @@ protected:
             return;
         }
         auto clickKey = [&](const GameServices::Widget::SoftKey& key) { ClickBox(keyboard->KeyBox(key)); };
-        const std::string letters = keyboard->m_Qwerty ? keyboard->m_QwertyChars.c_str() : keyboard->m_AbcdeChars.c_str();
+        const std::string letters =
+            keyboard->m_Qwerty ? keyboard->m_QwertyChars.c_str() : keyboard->m_AbcdeChars.c_str();
         for (char c : text) {
             const size_t i = letters.find(c);
             if (i < keyboard->m_Letters.size())
@@ -330,32 +335,40 @@ protected:
                                      m_failure = std::to_string(none) + " no-glasses choices on the glasses tab";
                                  Click(OnPage(page, slot.c_str()));
                              }});
-            took = [tab, n = slotIndex] { return Wardrobe()->GetCurrentTab() == tab && Wardrobe()->GetSelectedSlot() == n; };
+            took = [tab, n = slotIndex] {
+                return Wardrobe()->GetCurrentTab() == tab && Wardrobe()->GetSelectedSlot() == n;
+            };
         }
-        steps.push_back({std::string("DoneButton on ") + page, took, [this, page] { Click(OnPage(page, "DoneButton")); }});
+        steps.push_back(
+            {std::string("DoneButton on ") + page, took, [this, page] { Click(OnPage(page, "DoneButton")); }});
         return steps;
     }
 
     // On the options page, the effects volume's thumb dragged 100 pixels right from its drawn
     // place; the pointer stays until the release has been read.
     Step EffectsSliderDragged() {
-        return {"the effects slider", [] { return PageSettled("compositionOptions"); }, [this] {
-                    auto* slider = static_cast<GameServices::Widget::SliderWidget*>(OnPage("compositionOptions", "sliderSfx"));
-                    if (!slider) {
-                        m_failure = "no effects slider; " + State();
-                        return;
-                    }
-                    const GameServices::Widget::HitRectangle box = slider->WindowHit();
-                    const GameServices::Widget::ImageBox& thumb = slider->m_Thumb;
-                    const f32 scale = slider->m_Width > 0.0f ? box.maxX / slider->m_Width : 1.0f;
-                    const int32_t x = int32_t(box.x + (thumb.m_Position.x + slider->m_Value + thumb.m_Size.x / 2) * scale);
-                    const int32_t y = int32_t(box.y + box.maxY / 2), to = x + 100;
-                    Send({.kind = MessageKind::MouseMove, .x = x, .y = y});
-                    Send({.kind = MessageKind::ButtonDown, .button = platform::window::MouseButton::Left, .x = x, .y = y}, 3);
-                    Send({.kind = MessageKind::MouseMove, .x = to, .y = y}, 3);
-                    Send({.kind = MessageKind::ButtonUp, .button = platform::window::MouseButton::Left, .x = to, .y = y}, 3);
-                    Send({.kind = MessageKind::MouseMove, .x = to, .y = y}, 3);
-                }};
+        return {
+            "the effects slider", [] { return PageSettled("compositionOptions"); },
+            [this] {
+                auto* slider =
+                    static_cast<GameServices::Widget::SliderWidget*>(OnPage("compositionOptions", "sliderSfx"));
+                if (!slider) {
+                    m_failure = "no effects slider; " + State();
+                    return;
+                }
+                const GameServices::Widget::HitRectangle box = slider->WindowHit();
+                const GameServices::Widget::ImageBox& thumb = slider->m_Thumb;
+                const f32 scale = slider->m_Width > 0.0f ? box.maxX / slider->m_Width : 1.0f;
+                const int32_t x = int32_t(box.x + (thumb.m_Position.x + slider->m_Value + thumb.m_Size.x / 2) * scale);
+                const int32_t y = int32_t(box.y + box.maxY / 2), to = x + 100;
+                Send({.kind = MessageKind::MouseMove, .x = x, .y = y});
+                Send({.kind = MessageKind::ButtonDown, .button = platform::window::MouseButton::Left, .x = x, .y = y},
+                     3);
+                Send({.kind = MessageKind::MouseMove, .x = to, .y = y}, 3);
+                Send({.kind = MessageKind::ButtonUp, .button = platform::window::MouseButton::Left, .x = to, .y = y},
+                     3);
+                Send({.kind = MessageKind::MouseMove, .x = to, .y = y}, 3);
+            }};
     }
 
     // The steps put before the one named `what`, which the list must hold.
@@ -396,7 +409,8 @@ protected:
         m_turnTaken = !fastMoney;
         // The entry opens empty: the Space that buzzed in is no part of the answer.
         if (!keyboard->m_EntryText.IsEmpty())
-            m_failure = "the entry holds \"" + std::string(keyboard->m_EntryText.c_str()) + "\" before typing; " + State();
+            m_failure =
+                "the entry holds \"" + std::string(keyboard->m_EntryText.c_str()) + "\" before typing; " + State();
         const Question* question = c.GetQuestionManager() ? c.GetQuestionManager()->CurrentQuestion() : nullptr;
         std::string text = "zzqx wvvk";
         const bool wrong = fastMoney ? m_wrongEvery > 0 : m_wrongEvery && ++m_answers % m_wrongEvery == 0;
@@ -420,7 +434,8 @@ protected:
             Send({.kind = MessageKind::MouseMove, .x = 2, .y = 2}, 4 * kDrawEvery);
         if (fastMoney) {
             // A quick Enter: pressed and released between two frames.
-            m_fastMoneyTyped.emplace_back((phase == PhaseFastMoneySecondPlayer ? 5 : 0) + c.m_FastMoneyAnswerIndex, text);
+            m_fastMoneyTyped.emplace_back((phase == PhaseFastMoneySecondPlayer ? 5 : 0) + c.m_FastMoneyAnswerIndex,
+                                          text);
             Send({.kind = MessageKind::KeyDown, .key = kKeyEnter});
             Send({.kind = MessageKind::Char, .unit = u'\r'}, 0);
             Send({.kind = MessageKind::KeyUp, .key = kKeyEnter}, 0);
@@ -465,12 +480,15 @@ protected:
     // sequence running.
     Step MatchEnd(i32 end) {
         return {.what = "the end of the match",
-                .ready = [this, end] {
-                    const i32 phase = m_context.m_GamePhase;
-                    return (end == kEitherEnd ? phase == PhaseGameOver || phase == PhaseGameEnd : phase == end) &&
-                           !m_context.GetSequenceManager()->GetCurrentSequence();
-                },
-                .act = nullptr, .limitMs = 40 * 60000, .during = [this] { Act(); }};
+                .ready =
+                    [this, end] {
+                        const i32 phase = m_context.m_GamePhase;
+                        return (end == kEitherEnd ? phase == PhaseGameOver || phase == PhaseGameEnd : phase == end) &&
+                               !m_context.GetSequenceManager()->GetCurrentSequence();
+                    },
+                .act = nullptr,
+                .limitMs = 40 * 60000,
+                .during = [this] { Act(); }};
     }
 
     // The engine camera of the stage's camera of that name; of "" the one the stage is drawn with.
@@ -479,8 +497,8 @@ protected:
         if (!stage)
             return nullptr;
         if (*name == 0) {
-            auto* layer =
-                stage->VolatileDatas.GetAs<AGGraphicLayer>(GameServices::Entities::VolatileDataKeys::kENGINE_DATA_LAYER_3D);
+            auto* layer = stage->VolatileDatas.GetAs<AGGraphicLayer>(
+                GameServices::Entities::VolatileDataKeys::kENGINE_DATA_LAYER_3D);
             return layer ? layer->GetCamera() : nullptr;
         }
         GameServices::Entities::Camera* entity = stage->FindCamera(name);
@@ -499,8 +517,10 @@ protected:
             // The three digit faces: 94 x 44 about the prop's place.
             AGVec3 at;
             prop->GetPosition(at);
-            const AGVec2 a = drawing->Project({at.x + 47, at.y + 22, at.z}), b = drawing->Project({at.x - 47, at.y - 22, at.z});
-            const f32 x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+            const AGVec2 a = drawing->Project({at.x + 47, at.y + 22, at.z}),
+                         b = drawing->Project({at.x - 47, at.y - 22, at.z});
+            const f32 x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y),
+                      y1 = std::max(a.y, b.y);
             if (x0 < 0 || y0 < 0 || x1 > 800 || y1 > 600)
                 return std::string(name) + " cut by the window";
             for (const auto& [panel, r] : panels)
@@ -605,7 +625,8 @@ protected:
             std::string blocks;
             u32 drawn[2] = {};
             GameServices::Entities::Set* set = m_context.GetMatchMode().GetSet();
-            for (GameServices::Entities::Prop* prop : set ? set->m_Props : std::vector<GameServices::Entities::Prop*>{}) {
+            for (GameServices::Entities::Prop* prop :
+                 set ? set->m_Props : std::vector<GameServices::Entities::Prop*>{}) {
                 using GameServices::Entities::VolatileDataKeys::kENGINE_DATA_MODEL;
                 const AGModel* model = prop->VolatileDatas.GetAs<AGModel>(kENGINE_DATA_MODEL);
                 const std::string name = prop->Name.c_str();
@@ -620,8 +641,8 @@ protected:
                     blocks += " " + name;
             }
             if (!blocks.empty() || (drawn[0] && drawn[1]))
-                return "blocks drawn away from their places:" + blocks + "; drawn " + std::to_string(drawn[0]) +
-                       " + " + std::to_string(drawn[1]) + " six-answer blocks";
+                return "blocks drawn away from their places:" + blocks + "; drawn " + std::to_string(drawn[0]) + " + " +
+                       std::to_string(drawn[1]) + " six-answer blocks";
             std::vector<std::pair<const char*, std::array<f32, 4>>> panels = {{"answer board", Drawn(*box)}};
             if (Widget* timer = screen->BoundWidget("TimerPanel"); Shown(timer))
                 panels.push_back({"timer", Drawn(*timer)});
@@ -712,19 +733,23 @@ protected:
                                                 GameServices::Entities::VolatileDataKeys::kENGINE_DATA_AVATAR)
                                           : nullptr;
                     const bool drawn = avatar && std::ranges::any_of(avatar->m_Parts, [](AGModel* part) {
-                        return part && part->HasFlags(AGRenderable::kActive);
-                    });
+                                           return part && part->HasFlags(AGRenderable::kActive);
+                                       });
                     if (member && member->Visible && !drawn)
                         undrawn += " " + std::to_string(i);
-                    const AGSkin* skeleton = drawn && !avatar->m_Skins.empty() ? avatar->m_Skins[0].m_Skeleton : nullptr;
+                    const AGSkin* skeleton =
+                        drawn && !avatar->m_Skins.empty() ? avatar->m_Skins[0].m_Skeleton : nullptr;
                     if (!member || !member->Visible || !skeleton || skeleton->BoneCount() == 0)
                         continue;
                     const f32* root = skeleton->Bones()[0].current.m;
                     const f32* world = (*std::find_if(std::begin(avatar->m_Parts), std::end(avatar->m_Parts),
-                                                      [](AGModel* part) { return part; }))->GetWorld().m;
+                                                      [](AGModel* part) { return part; }))
+                                           ->GetWorld()
+                                           .m;
                     AGVec3 at;
                     for (int c = 0; c < 3; ++c)
-                        (&at.x)[c] = root[12] * world[c] + root[13] * world[4 + c] + root[14] * world[8 + c] + world[12 + c];
+                        (&at.x)[c] =
+                            root[12] * world[c] + root[13] * world[4 + c] + root[14] * world[8 + c] + world[12 + c];
                     const AGVec2 seen = StageCamera("")->Project(at);
                     if (seen.x >= 0 && seen.x < 800 && seen.y >= 0 && seen.y < 600)
                         hips.push_back({i, seen});
@@ -743,12 +768,15 @@ protected:
         };
         for (const bool playerOne : {true, false}) {
             const i32 pose = playerOne ? PhaseLeftFamilyPose : PhaseRightFamilyPose;
-            m_looks.push_back({playerOne ? "player_pose" : "computer_pose", [=, this] {
-                return m_context.m_GamePhase == pose && m_context.GetSequenceManager()->GetCurrentSequence();
-            }, allDrawn(playerOne ? "cam_podium_left" : "cam_podium_right", 4), 2 * kDrawEvery});
+            m_looks.push_back({playerOne ? "player_pose" : "computer_pose",
+                               [=, this] {
+                                   return m_context.m_GamePhase == pose &&
+                                          m_context.GetSequenceManager()->GetCurrentSequence();
+                               },
+                               allDrawn(playerOne ? "cam_podium_left" : "cam_podium_right", 4), 2 * kDrawEvery});
         }
-        m_looks.push_back({"player_buzz", [=] { return playing("host_number_answer_left"); }, allDrawn("cam_faceoff", 2),
-                           2 * kDrawEvery});
+        m_looks.push_back({"player_buzz", [=] { return playing("host_number_answer_left"); },
+                           allDrawn("cam_faceoff", 2), 2 * kDrawEvery});
     }
 
     AGAudioManager::ImplFactory m_savedAudio = nullptr;
@@ -771,10 +799,14 @@ protected:
             ClickOn("compositionMainMenu", "singlePlayerButton"),
             ClickOn("compositionDecadeSelector", "Button70s"),
             ClickOn("compositionDifficultySelector", "EasyButton"),
-            {.what = "the second match's tutorial skipped", .ready = Elapsed(8000), .act = nullptr,
+            {.what = "the second match's tutorial skipped",
+             .ready = Elapsed(8000),
+             .act = nullptr,
              .during = [this] { SkipTutorial(); }},
-            {.what = "half a minute of a second match", .ready = Elapsed(30000),
-             .act = [this] { Send({.kind = MessageKind::Deactivate}); }, .during = [this] { Act(); }},
+            {.what = "half a minute of a second match",
+             .ready = Elapsed(30000),
+             .act = [this] { Send({.kind = MessageKind::Deactivate}); },
+             .during = [this] { Act(); }},
             {"two seconds away", Elapsed(2000), [this] { Send({.kind = MessageKind::Activate}); }},
             {"a second back", Elapsed(1000), [this] { Send({.kind = MessageKind::CloseRequest}); }},
             OnPopup("VerifyQuit", "Cancel"),
@@ -794,7 +826,8 @@ TEST_F(SampleMatch, A70sMatchPlaysToItsEndWithNothingMissing) {
     WatchTheBoard();
     WatchTheFamilies();
     std::vector<Step> after = PointerOnMainMenu();
-    after.insert(after.begin(), {"the retry prompt", [this] { return Shown(RetryMainMenu()); }, [this] {
+    after.insert(after.begin(), {"the retry prompt", [this] { return Shown(RetryMainMenu()); },
+                                 [this] {
                                      // Nothing of the match left under the prompt.
                                      EXPECT_FALSE(Shown(m_context.GetGameScreen().BoundWidget("QuestionPanel")));
                                      Click(RetryMainMenu());
@@ -816,11 +849,13 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
     // shows the four decades side by side, each drawn apart from the others.
     steps.back().during = nullptr;
     auto decadesApart = [] {
-        GameServices::Widget::Screen* tutorial = GameServices::Widget::ScreenManager::Instance().FindScreen("ScreenTutorial");
+        GameServices::Widget::Screen* tutorial =
+            GameServices::Widget::ScreenManager::Instance().FindScreen("ScreenTutorial");
         f32 right = -1.0f;
         for (const char* decade : {"70", "80", "90", "00"}) {
             Widget* panel = tutorial && tutorial->m_RootPanel
-                                ? Widget::FindChild(TString<char>("TutorialDecade") + decade, tutorial->m_RootPanel) : nullptr;
+                                ? Widget::FindChild(TString<char>("TutorialDecade") + decade, tutorial->m_RootPanel)
+                                : nullptr;
             if (!Shown(panel) || panel->m_ScreenRect[2] <= 0 || panel->m_ScreenRect[0] < right)
                 return false;
             right = panel->m_ScreenRect[0] + panel->m_ScreenRect[2];
@@ -828,63 +863,67 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
         return true;
     };
     steps.insert(steps.end() - 1, {"the four decades apart", decadesApart, nullptr, 30000});
-    InsertBefore(steps, "singlePlayerButton on compositionMainMenu", {
-        AvatarInSight("compositionMainMenu"),
-        ClickOn("compositionMainMenu", "optionsButton"),
-        AvatarInSight("compositionOptions"),
-        EffectsSliderDragged(),
-        ClickOn("compositionOptions", "CreditsButton"),
-        AvatarInSight("compositionCredits"),
-        {"the credits scrolling", [] { return PageSettled("compositionCredits"); }, nullptr, 60000},
-        ClickOn("compositionCredits", "BackButton"),
-        ClickOn("compositionOptions", "DoneButton"),
-        ClickOn("compositionMainMenu", "awardsButton"),
-        AvatarInSight("compositionAwards"),
-        ClickOn("compositionAwards", "group1Button"),
-        AvatarInSight("compositionGroupAwards"),
-        ClickOn("compositionGroupAwards", "BackButton"),
-        {"the wardrobe button on the awards page", [] { return PageSettled("compositionAwards"); },
-         [this] { ClickAt(670, 103); }},
-        AvatarInSight("compositionWardrobe"),
-        ClickOn("compositionWardrobe", "DoneButton"),
-        ClickOn("compositionAwards", "BackButton"),
-        ClickOn("compositionMainMenu", "profileButton"),
-        AvatarInSight("compositionProfiles"),
-        ClickOn("compositionProfiles", "NewProfileButton"),
-        AvatarInSight("compositionBasicLook"),
-        ClickOn("compositionBasicLook", "effect2"),
-        ClickOn("compositionBasicLook", "DoneButton", true),
-        AvatarInSight("compositionKeyboard"),
-        {"the new name", [] { return PageSettled("compositionKeyboard"); },
-         [this] {
-             ClickKeys(static_cast<GameServices::Widget::SoftKeyboard*>(OnPage("compositionKeyboard", "softkeyboard")),
-                       "KIMA");
-         }},
-        ClickOn("compositionKeyboard", "DoneButton", true),
-        // The new profile is the one selected: deleting it makes the first the player's again.
-        ClickOn("compositionMainMenu", "profileButton"),
-        ClickOn("compositionProfiles", "DeleteProfileButton"),
-        OnPopup("VerifyProfileDelete", "Confirm"),
-        {"the profiles page without its popup",
-         [] { return PageSettled("compositionProfiles") && NoPopup(); },
-         [this] { Click(OnPage("compositionProfiles", "DoneButton")); }},
-    });
+    InsertBefore(
+        steps, "singlePlayerButton on compositionMainMenu",
+        {
+            AvatarInSight("compositionMainMenu"),
+            ClickOn("compositionMainMenu", "optionsButton"),
+            AvatarInSight("compositionOptions"),
+            EffectsSliderDragged(),
+            ClickOn("compositionOptions", "CreditsButton"),
+            AvatarInSight("compositionCredits"),
+            {"the credits scrolling", [] { return PageSettled("compositionCredits"); }, nullptr, 60000},
+            ClickOn("compositionCredits", "BackButton"),
+            ClickOn("compositionOptions", "DoneButton"),
+            ClickOn("compositionMainMenu", "awardsButton"),
+            AvatarInSight("compositionAwards"),
+            ClickOn("compositionAwards", "group1Button"),
+            AvatarInSight("compositionGroupAwards"),
+            ClickOn("compositionGroupAwards", "BackButton"),
+            {"the wardrobe button on the awards page", [] { return PageSettled("compositionAwards"); },
+             [this] { ClickAt(670, 103); }},
+            AvatarInSight("compositionWardrobe"),
+            ClickOn("compositionWardrobe", "DoneButton"),
+            ClickOn("compositionAwards", "BackButton"),
+            ClickOn("compositionMainMenu", "profileButton"),
+            AvatarInSight("compositionProfiles"),
+            ClickOn("compositionProfiles", "NewProfileButton"),
+            AvatarInSight("compositionBasicLook"),
+            ClickOn("compositionBasicLook", "effect2"),
+            ClickOn("compositionBasicLook", "DoneButton", true),
+            AvatarInSight("compositionKeyboard"),
+            {"the new name", [] { return PageSettled("compositionKeyboard"); },
+             [this] {
+                 ClickKeys(
+                     static_cast<GameServices::Widget::SoftKeyboard*>(OnPage("compositionKeyboard", "softkeyboard")),
+                     "KIMA");
+             }},
+            ClickOn("compositionKeyboard", "DoneButton", true),
+            // The new profile is the one selected: deleting it makes the first the player's again.
+            ClickOn("compositionMainMenu", "profileButton"),
+            ClickOn("compositionProfiles", "DeleteProfileButton"),
+            OnPopup("VerifyProfileDelete", "Confirm"),
+            {"the profiles page without its popup", [] { return PageSettled("compositionProfiles") && NoPopup(); },
+             [this] { Click(OnPage("compositionProfiles", "DoneButton")); }},
+        });
     InsertBefore(steps, "Button80s on compositionDecadeSelector", WardrobeVisit());
     InsertBefore(steps, "Button80s on compositionDecadeSelector", {AvatarInSight("compositionDecadeSelector")});
-    InsertBefore(steps, "NormalButton on compositionDifficultySelector", {AvatarInSight("compositionDifficultySelector")});
+    InsertBefore(steps, "NormalButton on compositionDifficultySelector",
+                 {AvatarInSight("compositionDifficultySelector")});
     // The in-game menu: a return to the main menu taken back, the match resumed, then left.
     auto menuButton = [this] { return m_context.GetGameScreen().m_MenuButton; };
     steps.insert(steps.end(), {
-        {"the match level's menu button", [=, this] { return m_nowMs > m_stepStartMs + 3000 && Usable(menuButton()); },
-         [=, this] { Click(menuButton()); }},
-        OnPopup("InGameMenu", "ReturnMainMenu"),
-        OnPopup("InGameReturnPrompt", "Cancel"),
-        OnPopup("InGameMenu", "ResumeGame"),
-        {"the match again", [=, this] { return NoPopup() && m_nowMs > m_stepStartMs + 2000; },
-         [=, this] { Click(menuButton()); }},
-        OnPopup("InGameMenu", "ReturnMainMenu"),
-        OnPopup("InGameReturnPrompt", "Confirm"),
-    });
+                                  {"the match level's menu button",
+                                   [=, this] { return m_nowMs > m_stepStartMs + 3000 && Usable(menuButton()); },
+                                   [=, this] { Click(menuButton()); }},
+                                  OnPopup("InGameMenu", "ReturnMainMenu"),
+                                  OnPopup("InGameReturnPrompt", "Cancel"),
+                                  OnPopup("InGameMenu", "ResumeGame"),
+                                  {"the match again", [=, this] { return NoPopup() && m_nowMs > m_stepStartMs + 2000; },
+                                   [=, this] { Click(menuButton()); }},
+                                  OnPopup("InGameMenu", "ReturnMainMenu"),
+                                  OnPopup("InGameReturnPrompt", "Confirm"),
+                              });
     std::ranges::copy(PointerOnMainMenu(), std::back_inserter(steps));
     std::ranges::copy(ASecondMatchThenQuit(), std::back_inserter(steps));
     Play(std::move(steps), "menus_and_tutorial.txt");
@@ -913,22 +952,26 @@ class SampleMatchSaves : public SampleMatch, public ::testing::WithParamInterfac
 TEST_P(SampleMatchSaves, AProfileKeepsItsLookItemsVolumesPrizeAndAwardsThroughTheQuit) {
     const bool signal = GetParam();
     auto profile = [] { return GameShow::PlayerProfileManager::Instance()->GetProfile(0); };
-    auto volumes = [](const GameShow::Settings& s) { return std::vector{s.SoundEffectsVolume, s.MusicVolume, s.VoiceVolume}; };
+    auto volumes = [](const GameShow::Settings& s) {
+        return std::vector{s.SoundEffectsVolume, s.MusicVolume, s.VoiceVolume};
+    };
     std::vector<u32> volumesSet;
     // The profile's look on the decade page: before the wardrobe, after its first visit (two
     // picks, then Done, which writes the save) and after a second visit with one pick.
     std::array<std::string, 3> looks;
     u32 money = 0;
     std::vector<Step> steps = WayIn();
-    InsertBefore(steps, "singlePlayerButton on compositionMainMenu", {
-        ClickOn("compositionMainMenu", "optionsButton"),
-        EffectsSliderDragged(),
-        ClickOn("compositionOptions", "DoneButton"),
-        {"the main menu after the options", [] { return PageSettled("compositionMainMenu"); },
-         [&] { volumesSet = volumes(*GameShow::PlayerProfileManager::Instance()->GetSettings()); }},
-    });
+    InsertBefore(steps, "singlePlayerButton on compositionMainMenu",
+                 {
+                     ClickOn("compositionMainMenu", "optionsButton"),
+                     EffectsSliderDragged(),
+                     ClickOn("compositionOptions", "DoneButton"),
+                     {"the main menu after the options", [] { return PageSettled("compositionMainMenu"); },
+                      [&] { volumesSet = volumes(*GameShow::PlayerProfileManager::Instance()->GetSettings()); }},
+                 });
     auto lookNow = [&](size_t i) {
-        return Step{"look " + std::to_string(i) + " on the decade page", [] { return PageSettled("compositionDecadeSelector"); },
+        return Step{"look " + std::to_string(i) + " on the decade page",
+                    [] { return PageSettled("compositionDecadeSelector"); },
                     [&, i] { looks[i] = profiletest::Parts(profile()->AvatarDescription); }};
     };
     std::vector<Step> wardrobe = {lookNow(0)};
@@ -939,7 +982,8 @@ TEST_P(SampleMatchSaves, AProfileKeepsItsLookItemsVolumesPrizeAndAwardsThroughTh
     }
     InsertBefore(steps, "Button70s on compositionDecadeSelector", wardrobe);
     steps.push_back(MatchEnd(PhaseGameOver));
-    steps.push_back({"the retry prompt", [this] { return Shown(RetryMainMenu()); }, [&, this] {
+    steps.push_back({"the retry prompt", [this] { return Shown(RetryMainMenu()); },
+                     [&, this] {
                          money = profile()->Score;
                          signal ? void(std::raise(SIGTERM)) : Click(RetryMainMenu());
                      }});
@@ -951,7 +995,8 @@ TEST_P(SampleMatchSaves, AProfileKeepsItsLookItemsVolumesPrizeAndAwardsThroughTh
     Play(std::move(steps), "");
 
     GameShow::PlayerProfileManager::Document saved;
-    GameServices::KorvoGame::SavedGameManager().LoadSavedGame(&saved, u32(GameShow::PlayerProfileManager::GetProfileCount()));
+    GameServices::KorvoGame::SavedGameManager().LoadSavedGame(&saved,
+                                                              u32(GameShow::PlayerProfileManager::GetProfileCount()));
     const GameShow::PlayerProfile* read = saved.GetSavedGame(0);
     ASSERT_TRUE(read && read->isUsed && read->SavedGameName == "Robin");
     // Head and eyes fixed, hair and the four outfit parts customizable, as the sample looks have them.

@@ -34,7 +34,8 @@ constexpr int kRunning = -1000;
 std::string FirstStart(const std::string& then) {
     return "speed 4\n"
            "at 0 when ScreenStartup/Splash shown within 400000\n"
-           "after 1000 mouse 400 590 left down\nafter 1100 mouse 400 590 left up\n" + then +
+           "after 1000 mouse 400 590 left down\nafter 1100 mouse 400 590 left up\n" +
+           then +
            "after 1200 when MenuScreen/compositionBasicLook/effect0 shown within 400000\n"
            "after 300 mouse 140 180 left down\nafter 400 mouse 140 180 left up\n"
            "after 500 when MenuScreen/compositionBasicLook/DoneButton shown within 400000\n"
@@ -52,7 +53,10 @@ class Program {
 public:
     Program(const std::string& errors, const std::string& replay) {
         ScopedEnv env;
-        env.Set("SDL_VIDEODRIVER", "offscreen").Set("SDL_AUDIODRIVER", "dummy").Unset("DISPLAY").Unset("WAYLAND_DISPLAY");
+        env.Set("SDL_VIDEODRIVER", "offscreen")
+            .Set("SDL_AUDIODRIVER", "dummy")
+            .Unset("DISPLAY")
+            .Unset("WAYLAND_DISPLAY");
         replay.empty() ? env.Unset("TALLYVOX_REPLAY") : env.Set("TALLYVOX_REPLAY", replay);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -103,7 +107,8 @@ bool Await(Done done) {
 bool HoldsALock(pid_t pid) {
     std::istringstream locks(FileContents("/proc/locks"));
     for (std::string line; std::getline(locks, line);)
-        if (line.find(" FLOCK ") != std::string::npos && line.find(" " + std::to_string(pid) + " ") != std::string::npos)
+        if (line.find(" FLOCK ") != std::string::npos &&
+            line.find(" " + std::to_string(pid) + " ") != std::string::npos)
             return true;
     return false;
 }
@@ -119,14 +124,17 @@ TEST(SaveFolder, OneGameAtATimeASighupEndsItCleanlyAKilledOneBlocksNothing) {
     const std::string folder = dir.File("data/Korvo Inc/Tallyvox"), save = folder + "/savegame.bin";
     ScopedEnv env;
     env.Set("XDG_DATA_HOME", dir.File("data")).Set("XDG_CONFIG_HOME", dir.File("config")).Unset("TALLYVOX_LOG");
-    Program first(dir.File("first"), dir.Write("first.txt", FirstStart("") + "after 300 shot " + dir.File("menu.png") + "\n"));
-    ASSERT_TRUE(Await([&] { return std::filesystem::exists(dir.File("menu.png")); })) << FileContents(dir.File("first"));
+    Program first(dir.File("first"),
+                  dir.Write("first.txt", FirstStart("") + "after 300 shot " + dir.File("menu.png") + "\n"));
+    ASSERT_TRUE(Await([&] { return std::filesystem::exists(dir.File("menu.png")); }))
+        << FileContents(dir.File("first"));
     const std::string saved = FileContents(save);
     ASSERT_NE(saved.find("Ann"), std::string::npos);
 
     Program second(dir.File("second"), "");
     EXPECT_EQ(second.Wait(60s), 1);
-    EXPECT_NE(FileContents(dir.File("second")).find("already running with the save folder " + folder), std::string::npos)
+    EXPECT_NE(FileContents(dir.File("second")).find("already running with the save folder " + folder),
+              std::string::npos)
         << FileContents(dir.File("second"));
     EXPECT_EQ(FileContents(save), saved);
     EXPECT_FALSE(std::filesystem::exists(save + ".tmp") || std::filesystem::exists(dir.File("config")));
@@ -158,11 +166,16 @@ TEST(SaveFolder, AHomeWithoutASaveFolderSavesNothingAndTellsThePlayer) {
         SCOPED_TRACE(home.size());
         env.Set("HOME", home);
         // The popup over the look page, "Play without saving" pressed; then the first start goes on.
-        Program program(dir.File("errors"), dir.Write("replay.txt", quick ? "at 0 quit\n" : FirstStart(
-            "after 1200 when Popup/PopupSaveNotice/Button01 shown within 400000\n"
-            "after 300 mouse 400 370 left down\nafter 400 mouse 400 370 left up\n") + "after 300 quit\n"));
+        Program program(
+            dir.File("errors"),
+            dir.Write("replay.txt",
+                      quick ? "at 0 quit\n"
+                            : FirstStart("after 1200 when Popup/PopupSaveNotice/Button01 shown within 400000\n"
+                                         "after 300 mouse 400 370 left down\nafter 400 mouse 400 370 left up\n") +
+                                  "after 300 quit\n"));
         EXPECT_EQ(program.Wait(120s), 0) << FileContents(dir.File("errors"));
-        const std::string line = "\nThe save folder " + home + "/.local/share/Korvo Inc/Tallyvox cannot be made: the game "
+        const std::string line = "\nThe save folder " + home +
+                                 "/.local/share/Korvo Inc/Tallyvox cannot be made: the game "
                                  "will not be saved\n";
         EXPECT_NE(FileContents(dir.File("errors")).find(line), std::string::npos);
         EXPECT_TRUE(std::filesystem::is_empty(temporary));

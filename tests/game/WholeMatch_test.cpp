@@ -30,10 +30,19 @@ MatchPolicy SweepPolicy(uint32_t seed, int group, uint32_t answerSeconds) {
     std::mt19937 draw(seed);
     auto percent = [&](int low) { return low + int(draw() % uint32_t(101 - low)); };
     auto fastMoney = [&] { return MatchPolicy::FastMoney(draw() % 4); };
-    return {.seed = seed, .buzzPercent = percent(30), .rightPercent = percent(10), .silentPercent = percent(90) - 90,
-            .playPercent = percent(40), .stealRightPercent = percent(0), .clickConfirmPercent = percent(60) - 60,
-            .firstPlayer = fastMoney(), .secondPlayer = fastMoney(), .answerSeconds = answerSeconds,
-            .decade = uint32_t(group % 4), .difficulty = uint32_t(group / 4), .capMs = 12 * 60 * 1000};
+    return {.seed = seed,
+            .buzzPercent = percent(30),
+            .rightPercent = percent(10),
+            .silentPercent = percent(90) - 90,
+            .playPercent = percent(40),
+            .stealRightPercent = percent(0),
+            .clickConfirmPercent = percent(60) - 60,
+            .firstPlayer = fastMoney(),
+            .secondPlayer = fastMoney(),
+            .answerSeconds = answerSeconds,
+            .decade = uint32_t(group % 4),
+            .difficulty = uint32_t(group / 4),
+            .capMs = 12 * 60 * 1000};
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)

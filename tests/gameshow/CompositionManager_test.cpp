@@ -43,10 +43,10 @@ protected:
     explicit PageSwitch(bool withSlide = true) {
         if (withSlide) {
             using authoring::Track;
-            package.Writer().Add(CompositionBase::kSlideAnimation, TypeKey::PrscAnimation,
-                                 authoring::PrscAnimationBytes(10, 100, Track::Vec2().Key(0, {-800, 0}).Key(9, {0, 0}),
-                                                               Track::Float(), Track::Vec2(), Track::Color(),
-                                                               Track::UV()));
+            package.Writer().Add(
+                CompositionBase::kSlideAnimation, TypeKey::PrscAnimation,
+                authoring::PrscAnimationBytes(10, 100, Track::Vec2().Key(0, {-800, 0}).Key(9, {0, 0}), Track::Float(),
+                                              Track::Vec2(), Track::Color(), Track::UV()));
         }
         package.Mount();
         screen.m_RootPanel = new Panel("MenuScreen");
@@ -99,12 +99,12 @@ protected:
 
 }  // namespace
 
-
 // Pages start hidden and parked, and only visible pages are updated; a switch to a name with no
 // page ends idle with no page visible and adds no entry.
 TEST_F(PageSwitch, AnUnregisteredTargetEndsIdleThePlayerInfoShowsTheScoreAndPagesWithoutRootPanelStayInert) {
     EXPECT_TRUE(main().initialized == 1 && options().initialized == 1 && awards().initialized == 1 && main().found);
-    EXPECT_TRUE(!Shown(options()) && !Shown(awards()) && options().GetRootPanel()->m_X == CompositionBase::kParkedPosition);
+    EXPECT_TRUE(!Shown(options()) && !Shown(awards()) &&
+                options().GetRootPanel()->m_X == CompositionBase::kParkedPosition);
     Frame(40);
     EXPECT_TRUE(main().updated == 40u && options().updated == 0u);
     // Shown, the entering page lets its slide go; a paused game holds the switches.
@@ -162,13 +162,17 @@ TEST_F(PageSwitchWithoutSlide, WithoutTheSlideTheSwitchStillShowsTheNextPage) {
 
     // The profile bar shows the name and the score, as money grouped by thousands or plain; a
     // profile shown on the avatar shows its score as money in the game's bar.
-    const std::tuple<u32, bool, const char*> rows[] = {
-        {0, true, "$0"}, {999, true, "$999"}, {1000, true, "$1,000"}, {4000000000u, true, "$4,000,000,000"},
-        {123456, true, "$123,456"}, {12345, false, "12345"}};
+    const std::tuple<u32, bool, const char*> rows[] = {{0, true, "$0"},
+                                                       {999, true, "$999"},
+                                                       {1000, true, "$1,000"},
+                                                       {4000000000u, true, "$4,000,000,000"},
+                                                       {123456, true, "$123,456"},
+                                                       {12345, false, "12345"}};
     auto text = [](Widget* label) { return std::string(static_cast<Label*>(label)->m_TextStyle.m_Text.c_str()); };
     for (const auto& [score, money, shown] : rows) {
         manager.SetPlayerInfo("ANNA", score, money);
-        EXPECT_EQ(text(manager.m_PlayerNameLabel) + " " + text(manager.m_PlayerScoreLabel), std::string("ANNA ") + shown);
+        EXPECT_EQ(text(manager.m_PlayerNameLabel) + " " + text(manager.m_PlayerScoreLabel),
+                  std::string("ANNA ") + shown);
     }
     CompositionManager::Instance().Initialize(&screen);
     PlayerProfile profile;
@@ -206,4 +210,3 @@ TEST_F(PageSwitchWithoutSlide, WithoutTheSlideTheSwitchStillShowsTheNextPage) {
     manager.UnregisterComposition("compositionMainMenu", &main());
     EXPECT_EQ(manager.GetLeavingComposition(), nullptr);
 }
-

@@ -80,12 +80,14 @@ std::string Unlockable(const std::string& model, const std::string& type,
     return "<Unlockable AppearanceName=\"" + look + "\" UnlockableModel=\"" + model + "\" Type=\"" + type + "\"/>";
 }
 std::string Award(const std::string& title, const std::string& unlockables = "", const std::string& about = "d") {
-    return "<Award><Title>" + title + "</Title><Description>" + about + "</Description><Unlockables>" +
-           unlockables + "</Unlockables></Award>";
+    return "<Award><Title>" + title + "</Title><Description>" + about + "</Description><Unlockables>" + unlockables +
+           "</Unlockables></Award>";
 }
 std::string Group(const std::string& title, const std::string& awards) {
-    return "<MetaAward><Category>c</Category><Title>" + title + "</Title><Description>g</Description>"
-           "<Unlockables/><Awards>" + awards + "</Awards></MetaAward>";
+    return "<MetaAward><Category>c</Category><Title>" + title +
+           "</Title><Description>g</Description>"
+           "<Unlockables/><Awards>" +
+           awards + "</Awards></MetaAward>";
 }
 std::string AwardsText(const std::string& groups) {
     return "<root><MetaAwards>" + groups + "</MetaAwards></root>";
@@ -164,8 +166,9 @@ protected:
         dir.Write("-xml/korvocity/unlockablecharacterassemblies.xml",
                   profiletest::Assemblies(profiletest::Assembly("AppearanceFemale01", 1201, "Prize_F.xml", "Female")));
         dir.Write("-xml/korvocity/prize_f.xml",
-                  "<root>" + WardrobeText(Item(11, "ChF_Top_Crop_skin01_dpnk.mdl"), Item(21, "ChF_Bottom_Skirt.mdl"),
-                                          Item(31, "ChF_Shoes_Skate.mdl"), Item(41, "ChF_Glasses_Star.mdl")) +
+                  "<root>" +
+                      WardrobeText(Item(11, "ChF_Top_Crop_skin01_dpnk.mdl"), Item(21, "ChF_Bottom_Skirt.mdl"),
+                                   Item(31, "ChF_Shoes_Skate.mdl"), Item(41, "ChF_Glasses_Star.mdl")) +
                       AnatomyText("", Item(51, "ChF_Hair_Spiky.mdl")) + "</root>");
         WardrobeManager::Destroy();
         WardrobeManager::Instance()->LoadUnlockableAssemblies();
@@ -191,7 +194,8 @@ protected:
         SetProfileCount(int(names.size()));
         Store(profiletest::DocumentText(current, profiletest::SlotsText(names)));
         Load();
-        u32 Settings::*const volumes[] = {&Settings::SoundEffectsVolume, &Settings::MusicVolume, &Settings::VoiceVolume};
+        u32 Settings::*const volumes[] = {&Settings::SoundEffectsVolume, &Settings::MusicVolume,
+                                          &Settings::VoiceVolume};
         for (int i = 0; i < 3; ++i) {
             manager->GetSettings()->*volumes[i] = stored[i];
             Slider(kSliders[i])->m_Maximum = maxima[i];
@@ -205,7 +209,10 @@ protected:
         shown.OnActivate(true);
         log.Clear();
     }
-    void Reinit(CompositionBase* page) { page->Uninitialize(); page->Initialize(screen.get(), page->GetName()); }
+    void Reinit(CompositionBase* page) {
+        page->Uninitialize();
+        page->Initialize(screen.get(), page->GetName());
+    }
     W::Widget* At(const CompositionBase& page, const std::string& name) {
         auto* grid = static_cast<W::Panel*>(W::Widget::FindChild(page.GetName(), screen.get()));
         W::Widget* widget = W::Widget::FindChild(name.c_str(), grid);
@@ -230,7 +237,9 @@ protected:
         page.OnActivate(true);
     }
     const char* Next() const { return compositions.GetNextCompositionName().c_str(); }
-    bool Shown(const char* popup) const { return (" " + Open()).find(" " + std::string(popup) + " ") != std::string::npos; }
+    bool Shown(const char* popup) const {
+        return (" " + Open()).find(" " + std::string(popup) + " ") != std::string::npos;
+    }
     bool WaitShown() const { return Shown(NumberOfPlayerComposition::kWaitPopup); }
     // The awards file read, player 0 on slot 1 ("ANNA", a Female1 look) unless `current` says
     // otherwise, and the awards pages initialized.
@@ -243,7 +252,11 @@ protected:
         log.Clear();
     }
     void WriteAwards(const std::string& text) { dir.Write("-xml/global/awards.xml", text); }
-    void Reload(const std::string& text) { WriteAwards(text); awardsPage.LoadAwards(); awardsPage.ShowGroups(); }
+    void Reload(const std::string& text) {
+        WriteAwards(text);
+        awardsPage.LoadAwards();
+        awardsPage.ShowGroups();
+    }
     // The k-th award of the first group; an empty award when there is none.
     const sAward& Nth(size_t k) const {
         static const sAward none;
@@ -357,9 +370,13 @@ protected:
 
 // The sliders show the stored volumes within their maxima and play them; the boxes show the window's settings.
 TEST_F(MenuPages, SlidersShowTheStoredVolumes) {
-    const struct { u32 stored[3]; f32 maxima[3]; f32 values[3]; Calls calls; } cases[] = {
-        {{40, 75, 250}, {200, 296, 0}, {80, 222, 0}, {{0, 0.75f}, {1, 1.0f}, {2, 0.4f}}},
-        {{0, 100, 4000000000u}, {100, 100, 100}, {0, 100, 100}, {{0, 1.0f}, {1, 1.0f}, {2, 0.0f}}}};
+    const struct {
+        u32 stored[3];
+        f32 maxima[3];
+        f32 values[3];
+        Calls calls;
+    } cases[] = {{{40, 75, 250}, {200, 296, 0}, {80, 222, 0}, {{0, 0.75f}, {1, 1.0f}, {2, 0.4f}}},
+                 {{0, 100, 4000000000u}, {100, 100, 100}, {0, 100, 100}, {{0, 1.0f}, {1, 1.0f}, {2, 0.0f}}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored[2]);
         audio->calls.clear();
@@ -370,13 +387,15 @@ TEST_F(MenuPages, SlidersShowTheStoredVolumes) {
         EXPECT_TRUE(IsButtonMarked(At(options, "MultiSamplingCheckBox"))) << "the window's setting";
     }
     // Sounds of type 3 play in volume group 1, as those of type 1; an unknown type in group 0.
-    EXPECT_TRUE(AudioManager::VolumeGroup(1) == 1 && AudioManager::VolumeGroup(3) == 1 && AudioManager::VolumeGroup(4) == 0);
+    EXPECT_TRUE(AudioManager::VolumeGroup(1) == 1 && AudioManager::VolumeGroup(3) == 1 &&
+                AudioManager::VolumeGroup(4) == 0);
     // The boxes toggle the window's settings, and show them as they are on every showing.
     Click(options, "FullScreenCheckBox");
     application.ToggleFullscreen();  // and back elsewhere
     Click(options, "MultiSamplingCheckBox");
     Again(options);
-    EXPECT_FALSE(IsButtonMarked(At(options, "FullScreenCheckBox")) || IsButtonMarked(At(options, "MultiSamplingCheckBox")));
+    EXPECT_FALSE(IsButtonMarked(At(options, "FullScreenCheckBox")) ||
+                 IsButtonMarked(At(options, "MultiSamplingCheckBox")));
 }
 
 // Moved sliders play at once and are saved once the options are left.
@@ -391,9 +410,10 @@ TEST_F(MenuPages, OptionsSaveVolumesOnLeaving) {
     const Calls played = {{2, 0.999f}, {0, 1.0f}, {1, 0.0f}};
     EXPECT_THAT(audio->calls, testing::Pointwise(SameCall(), played));
     const u32 writes = manager->GetWriteCount();
-    const std::pair<W::Widget*, const char*> leaves[] = {{At(options, "CreditsButton"), OptionsComposition::kCreditsPage},
-                                                          {wardrobe, CompositionManager::kWardrobe},
-                                                          {At(options, "DoneButton"), CompositionManager::kMainMenu}};
+    const std::pair<W::Widget*, const char*> leaves[] = {
+        {At(options, "CreditsButton"), OptionsComposition::kCreditsPage},
+        {wardrobe, CompositionManager::kWardrobe},
+        {At(options, "DoneButton"), CompositionManager::kMainMenu}};
     for (const auto& [button, next] : leaves) {
         Again(options);
         EXPECT_EQ(manager->GetWriteCount(), writes);
@@ -412,8 +432,9 @@ TEST_F(MenuPages, OptionsSaveVolumesOnLeaving) {
     scroll->m_FinishedLines = 2;
     Again(credits);
     Click(credits, "BackButton");
-    EXPECT_EQ(std::tuple(scroll->m_ScrollStarted, scroll->m_NextLine, scroll->m_FinishedLines, scroll->m_ScrollEnded.Count()),
-              std::tuple(false, 0u, 0u, size_t(0)));
+    EXPECT_EQ(
+        std::tuple(scroll->m_ScrollStarted, scroll->m_NextLine, scroll->m_FinishedLines, scroll->m_ScrollEnded.Count()),
+        std::tuple(false, 0u, 0u, size_t(0)));
     Again(credits);
     credits.Uninitialize();  // let go while shown, it stops waiting too
     EXPECT_EQ(scroll->m_ScrollEnded.Count(), size_t(0));
@@ -439,20 +460,23 @@ TEST_F(MenuPages, OptionsSaveVolumesOnLeaving) {
 }
 
 // The slots, whether a profile can be made and deleted, the map of shown places to slots; the
-    // first place is ticked when it shows a profile (slot 0 is current).
+// first place is ticked when it shows a profile (slot 0 is current).
 TEST_F(MenuPages, ProfilesPageShowsAndDeletesTheSlots) {
     using Row = std::tuple<Names, bool, bool, std::map<i32, i32>>;
-    for (const auto& [names, canCreate, canDelete, slots] : std::vector<Row>{
-             {{"Ann", "Bob", "Cy", "Dee"}, false, true, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-             {{"Ann", "", "", ""}, true, false, {{0, 0}}}, {{"Ann", "", "Cy"}, true, true, {{0, 0}, {1, 2}}},
-             {{"Ann", "Bob", "Cy"}, false, true, {{0, 0}, {1, 1}, {2, 2}}}, {{"", "", "", ""}, true, false, {}}}) {
+    for (const auto& [names, canCreate, canDelete, slots] :
+         std::vector<Row>{{{"Ann", "Bob", "Cy", "Dee"}, false, true, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+                          {{"Ann", "", "", ""}, true, false, {{0, 0}}},
+                          {{"Ann", "", "Cy"}, true, true, {{0, 0}, {1, 2}}},
+                          {{"Ann", "Bob", "Cy"}, false, true, {{0, 0}, {1, 1}, {2, 2}}},
+                          {{"", "", "", ""}, true, false, {}}}) {
         SCOPED_TRACE(names.size());
         Start(names, 0, profiles);
         W::Widget* remove = At(profiles, "DeleteProfileButton");
-        EXPECT_EQ(std::tuple(At(profiles, "NewProfileButton")->m_Enabled, remove->m_Enabled, remove->m_InputLocked,
-                             Listeners(remove), profiles.GetSlotMap(), At(profiles, "baseImageProfile1")->Visible,
-                             profiles.GetSelectedSlot()),
-                  std::tuple(canCreate, canDelete, !canDelete, size_t(1), slots, !slots.empty(), slots.empty() ? -1 : 0));
+        EXPECT_EQ(
+            std::tuple(At(profiles, "NewProfileButton")->m_Enabled, remove->m_Enabled, remove->m_InputLocked,
+                       Listeners(remove), profiles.GetSlotMap(), At(profiles, "baseImageProfile1")->Visible,
+                       profiles.GetSelectedSlot()),
+            std::tuple(canCreate, canDelete, !canDelete, size_t(1), slots, !slots.empty(), slots.empty() ? -1 : 0));
         Click(profiles, "NewProfileButton");
         EXPECT_STREQ(Next(), ProfilesComposition::kNewProfilePage);
     }
@@ -471,7 +495,8 @@ TEST_F(MenuPages, ProfilesPageShowsAndDeletesTheSlots) {
         EXPECT_EQ(Load()->GetSettings()->CurrentSavedGame, current);
         for (int slot = 0; slot < 4; ++slot)
             EXPECT_TRUE(manager->GetSavedFile()->IsUsedSlot(slot) == (slot != deleted) &&
-                        manager->GetSlot(slot)->SavedGameName == names[size_t(slot)].c_str()) << slot;
+                        manager->GetSlot(slot)->SavedGameName == names[size_t(slot)].c_str())
+                << slot;
     }
 }
 
@@ -486,7 +511,8 @@ TEST_F(MenuPages, DoneConfirmsTheTickedProfile) {
     EXPECT_TRUE(log.Count(AudioManager::kButtonPressSound) == 1 && !IsButtonMarked(At(profiles, "profile1Checkbox")));
     Click(profiles, "DoneButton");
     EXPECT_TRUE(manager->IsProfileChosen() && Next() == std::string(CompositionManager::kMainMenu) &&
-                log.Count(AudioManager::kButtonPressSound) == 2) << "a sound for the tick and one for Done";
+                log.Count(AudioManager::kButtonPressSound) == 2)
+        << "a sound for the tick and one for Done";
 
     for (int slot = 0; slot < 3; ++slot)
         manager->GetSlot(slot)->ThumbnailFilename = ("T" + std::to_string(slot)).c_str();
@@ -495,9 +521,9 @@ TEST_F(MenuPages, DoneConfirmsTheTickedProfile) {
     Click(profiles, "profile3Checkbox");
     Click(profiles, "profile3Checkbox");  // a second click leaves the tick on
     EXPECT_TRUE(avatar.Visible && IsButtonMarked(At(profiles, "profile3Checkbox"))) << "the ticked profile is shown";
-    EXPECT_EQ(Picture("baseImage2") + " " + Picture("baseImage3") + " " + Picture("imageProfile1") +
-                  Picture("imageProfile3"),
-              std::string(ProfilesComposition::kBaseImage) + " " + ProfilesComposition::kSelectedImage + " T0T2");
+    EXPECT_EQ(
+        Picture("baseImage2") + " " + Picture("baseImage3") + " " + Picture("imageProfile1") + Picture("imageProfile3"),
+        std::string(ProfilesComposition::kBaseImage) + " " + ProfilesComposition::kSelectedImage + " T0T2");
     EXPECT_EQ(manager->GetSettings()->CurrentSavedGame, 1) << "a pick alone is not saved";
     Click(wardrobe);
     EXPECT_TRUE(manager->GetSettings()->CurrentSavedGame == 2 && Next() == std::string(CompositionManager::kWardrobe) &&
@@ -515,7 +541,8 @@ TEST_F(MenuPages, PlayersWaitForTheirDevices) {
     Connect(1);
     avatar.Visible = avatar.Synchronize = true;
     Click(players, "NumberOfPlayer_Btn2");
-    EXPECT_TRUE(!WaitShown() && !avatar.Visible && !avatar.Synchronize && log.Count(AudioManager::kButtonPressSound) == 1);
+    EXPECT_TRUE(!WaitShown() && !avatar.Visible && !avatar.Synchronize &&
+                log.Count(AudioManager::kButtonPressSound) == 1);
     EXPECT_TRUE(devices.GetMinimum() + devices.GetMaximum() == 4 && manager->GetPlayerCount() == 2 &&
                 Next() == std::string(NumberOfPlayerComposition::kNextPage));
     Again(players);
@@ -586,7 +613,8 @@ TEST_F(MenuPages, PagesWithoutTheirWidgets) {
     EXPECT_EQ(log.Count("can not find group5"), 0u) << "the fifth group is optional";
     log.Clear();
     EXPECT_EQ(Slider("sliderVoice")->GetBehavior()->Event(W::kEventValueChanged).Count() +
-                  Listeners(At(options, "MultiSamplingCheckBox")), 0u);
+                  Listeners(At(options, "MultiSamplingCheckBox")),
+              0u);
     Click(options, "DoneButton");  // the widgets of before are no longer listened to
     Click(profiles, "profile1Checkbox");
     Click(credits, "BackButton");
@@ -611,7 +639,6 @@ TEST_F(MenuPages, PagesWithoutTheirWidgets) {
     screen.reset();  // TearDown uninitializes the pages again
 }
 
-
 // Shown, each main menu button leads to its page (the wardrobe coming back there) and Play starts
 // the level; hidden, none does.
 TEST_F(MenuPages, MainMenuButtonsLeadToTheirPages) {
@@ -629,7 +656,8 @@ TEST_F(MenuPages, MainMenuButtonsLeadToTheirPages) {
         EXPECT_EQ(compositions.GetLeavingComposition(), nullptr) << next;
         mainMenu.OnActivate(true);
         Click(button);
-        EXPECT_TRUE(Next() == std::string(next) && log.Count(AudioManager::kButtonPressSound) == 1) << "shown: " << next;
+        EXPECT_TRUE(Next() == std::string(next) && log.Count(AudioManager::kButtonPressSound) == 1)
+            << "shown: " << next;
     }
     EXPECT_STREQ(compositions.m_ReturnComposition.c_str(), CompositionManager::kMainMenu);
 
@@ -648,8 +676,8 @@ TEST_F(MenuPages, MainMenuButtonsLeadToTheirPages) {
         log.Clear();
         mainMenu.SetNextLevel("QZ11_Game_Level1");
         Click(mainMenu, "singlePlayerButton");
-        EXPECT_TRUE(!log.Contains("The next level is not set") && !log.Contains("Can not find") && game.flow.GetNextLevel() &&
-                    log.Count(AudioManager::kButtonPressSound) == 1);
+        EXPECT_TRUE(!log.Contains("The next level is not set") && !log.Contains("Can not find") &&
+                    game.flow.GetNextLevel() && log.Count(AudioManager::kButtonPressSound) == 1);
     }
 }
 
@@ -765,7 +793,8 @@ TEST_F(MenuPages, TheLookPageShowsForAFirstTimePlayerAndLeadsToTheNamePage) {
     Click(Look(2));
     EXPECT_EQ(rendering.rebuilds, (Names{"clean", "build"}));
     EXPECT_TRUE(avatar.GetBehaviorCharacter().firstUpdate && avatar.GetBehaviorCharacter().m_Actions.empty() &&
-                avatar.GetBehaviorCharacter().m_Transitions.empty()) << "the new look restarts the avatar's behaviour";
+                avatar.GetBehaviorCharacter().m_Transitions.empty())
+        << "the new look restarts the avatar's behaviour";
     EXPECT_TRUE(lookPage.GetSelectedLook() == 2 && avatar.Activate && avatar.Visible && done->m_Enabled);
     KG::Appearance* worn = avatar.VolatileDatas.GetAppearance();
     ASSERT_TRUE(worn && worn->Name == "AppearanceFemale01.xml");
@@ -800,8 +829,7 @@ TEST_F(MenuPages, TheLookPageShowsForAFirstTimePlayerAndLeadsToTheNamePage) {
 
     // The look page shows only for a first-time player: the current slot, a profile chosen, the page shown.
     log.Clear();
-    for (const auto& [current, choose, shown] :
-         {std::tuple{-1, false, true}, {0, false, false}, {-1, true, false}}) {
+    for (const auto& [current, choose, shown] : {std::tuple{-1, false, true}, {0, false, false}, {-1, true, false}}) {
         SCOPED_TRACE(testing::Message() << current << " " << choose);
         StartNewPlayer({"ANNA", "", "", ""}, current);
         if (choose)
@@ -914,7 +942,8 @@ TEST_F(MenuPages, TheNameFieldTakesNoLeadingSpaceAndAtMostItsLength) {
 // Shown at any stored volume and left with Done, untouched sliders of the sample layout store
 // that volume again.
 TEST_F(MenuPages, DoneWithUntouchedSlidersKeepsEveryStoredVolume) {
-    const f32 maxima[3] = {Slider(kSliders[0])->m_Maximum, Slider(kSliders[1])->m_Maximum, Slider(kSliders[2])->m_Maximum};
+    const f32 maxima[3] = {Slider(kSliders[0])->m_Maximum, Slider(kSliders[1])->m_Maximum,
+                           Slider(kSliders[2])->m_Maximum};
     ASSERT_EQ(maxima[0], 296.0f) << "the sample layout's slider";
     for (u32 volume = 0; volume <= OptionsComposition::kMaxVolume; ++volume) {
         Start({"Ann"}, 0, options, {volume, volume, volume}, maxima);
@@ -1034,23 +1063,48 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     EXPECT_EQ(Open() + Take() + Locks(), "L-L-");
     compositions.m_PopupState = CompositionManager::kPopupNone;
     // A popup's button pressed (no popup: the menu key), then the state, the open popups, the events and the locks.
-    struct Step { const char *popup = nullptr, *button = nullptr; i32 state; const char *open, *events, *locks; };
+    struct Step {
+        const char *popup = nullptr, *button = nullptr;
+        i32 state;
+        const char *open, *events, *locks;
+    };
     using C = CompositionManager;
     // The menu key opening and closing the menu; the menu's return button asking.
     const Step open = {.state = C::kPopupMenu, .open = "InGameMenu ", .events = "shown ", .locks = "-LL-"};
     const Step shut = {.state = C::kPopupNone, .open = "", .events = "hidden ", .locks = "L-L-"};
-    const Step ask = {.popup = "InGameMenu", .button = "ReturnMainMenu", .state = C::kPopupReturnPrompt,
-                      .open = "InGameReturnPrompt ", .events = "sound ", .locks = "-LL-"};
-    const Step steps[] = {
-        open, shut, open, ask,
-        shut, open, ask,  // the toggle closes the prompt and gives the cursors back without confirming
-        {.popup = "InGameReturnPrompt", .button = "Cancel", .state = C::kPopupMenu, .open = "InGameMenu ",
-         .events = "sound ", .locks = "-LL-"},
-        {.popup = "InGameMenu", .button = "ResumeGame", .state = C::kPopupNone, .open = "", .events = "hidden sound ",
-         .locks = "L-L-"},
-        open, ask,
-        {.popup = "InGameReturnPrompt", .button = "Confirm", .state = C::kPopupNone, .open = "",
-         .events = "return sound ", .locks = "L-L-"}};
+    const Step ask = {.popup = "InGameMenu",
+                      .button = "ReturnMainMenu",
+                      .state = C::kPopupReturnPrompt,
+                      .open = "InGameReturnPrompt ",
+                      .events = "sound ",
+                      .locks = "-LL-"};
+    const Step steps[] = {open,
+                          shut,
+                          open,
+                          ask,
+                          shut,
+                          open,
+                          ask,  // the toggle closes the prompt and gives the cursors back without confirming
+                          {.popup = "InGameReturnPrompt",
+                           .button = "Cancel",
+                           .state = C::kPopupMenu,
+                           .open = "InGameMenu ",
+                           .events = "sound ",
+                           .locks = "-LL-"},
+                          {.popup = "InGameMenu",
+                           .button = "ResumeGame",
+                           .state = C::kPopupNone,
+                           .open = "",
+                           .events = "hidden sound ",
+                           .locks = "L-L-"},
+                          open,
+                          ask,
+                          {.popup = "InGameReturnPrompt",
+                           .button = "Confirm",
+                           .state = C::kPopupNone,
+                           .open = "",
+                           .events = "return sound ",
+                           .locks = "L-L-"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(&step - steps);
         step.popup ? PressPopupButton(screens, step.popup, step.button) : compositions.ToggleInGameMenu();
@@ -1080,8 +1134,9 @@ TEST_F(MenuPages, AGroupButtonShowsItsAwards) {
     EXPECT_EQ(compositions.GetLeavingComposition(), nullptr);
     Click(awardsPage, "group1Button");
     EXPECT_STREQ(Next(), GroupAwardsComposition::kName);
-    EXPECT_EQ(Text(groupPage, "title") + " " + Text(groupPage, "awardName1") + " " + Text(groupPage, "awardDescription2") +
-                  " " + Picture("iconAward", &groupPage) + " " + Picture("awardPrize2", &groupPage),
+    EXPECT_EQ(Text(groupPage, "title") + " " + Text(groupPage, "awardName1") + " " +
+                  Text(groupPage, "awardDescription2") + " " + Picture("iconAward", &groupPage) + " " +
+                  Picture("awardPrize2", &groupPage),
               std::string("Quiz First Two Icon_Award1 ") + GroupAwardsComposition::kLockedPrize);
     EXPECT_TRUE(At(groupPage, "awardMedal1")->Visible && !At(groupPage, "awardMedal1")->Synchronize &&
                 !At(groupPage, "awardMedal2")->Visible);
@@ -1092,8 +1147,10 @@ TEST_F(MenuPages, AGroupButtonShowsItsAwards) {
         awardPages[page == awardPages[0] ? 1 : 0]->OnActivate(false);  // the other page hidden
         Again(*page);
         Click(wardrobe);
-        EXPECT_TRUE(compositions.m_ReturnComposition == page->GetName() && compositions.GetLeavingComposition() == page &&
-                    Next() == std::string(CompositionManager::kWardrobe)) << page->GetName().c_str();
+        EXPECT_TRUE(compositions.m_ReturnComposition == page->GetName() &&
+                    compositions.GetLeavingComposition() == page &&
+                    Next() == std::string(CompositionManager::kWardrobe))
+            << page->GetName().c_str();
     }
     const size_t listeners = Listeners(wardrobe);
     for (CompositionBase* page : awardPages)
@@ -1121,7 +1178,8 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
         awardsPage.ShowGroups();
         // The count, "none" for no awards, "reported" for a log line.
         EXPECT_EQ(Text(awardsPage, "progressLabel") + (awardsPage.GetAwardList().MetaAwards.empty() ? " none" : "") +
-                      (log.Lines().empty() ? "" : " reported"), text == good.c_str() ? "0/2" : "0/0 none reported");
+                      (log.Lines().empty() ? "" : " reported"),
+                  text == good.c_str() ? "0/2" : "0/0 none reported");
     }
     EXPECT_TRUE(!Nth(0).unlocked && awardsPage.GetUnlockedCount() == 0);
     awardsPage.UnlockAward("B", true);
@@ -1155,20 +1213,30 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
 TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
     // The unlocked items as "<list><category>:<name>" of the profile's unlocked lists; the award's picture as
     // "THUMBNAIL_<picture>.png" (null: none); the report (null: none); the current slot.
-    const struct { const char* what; std::string unlockables; const char *unlocked = "", *picture, *report = nullptr;
-                   int current = 1; } cases[] = {
-        {"top", Unlockable("ChM_Top_Disco_skin01_pnk.mdl", "Top", "AppearanceMale01") +
-                    Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "Top"),
+    const struct {
+        const char* what;
+        std::string unlockables;
+        const char *unlocked = "", *picture, *report = nullptr;
+        int current = 1;
+    } cases[] = {
+        {"top",
+         Unlockable("ChM_Top_Disco_skin01_pnk.mdl", "Top", "AppearanceMale01") +
+             Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "Top"),
          "outfit0:ChF_Top_Crop_skin01_dpnk", "ChF_Top_Crop_skin01"},
         {"bottom", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "outfit1:ChF_Bottom_Skirt", "ChF_Bottom_Skirt"},
         {"footwear", Unlockable("ChF_Shoes_Skate.mdl", "Footwear"), "outfit2:ChF_Shoes_Skate", "ChF_Shoes_Skate"},
         {"eyewear", Unlockable("ChF_Glasses_Star.mdl", "Eyewear"), "outfit3:ChF_Glasses_Star", "ChF_Glasses_Star"},
         {"hair", Unlockable("ChF_Hair_Spiky.mdl", "Hair"), "anatomy3:ChF_Hair_Spiky", "ChF_Hair_Spiky"},
-        {.what = "lower-case type", .unlockables = Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"),
-         .picture = "ChF_Top_Crop_skin01", .report = "Unknown unlockable type top"},
+        {.what = "lower-case type",
+         .unlockables = Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"),
+         .picture = "ChF_Top_Crop_skin01",
+         .report = "Unknown unlockable type top"},
         {"another look", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom", "AppearanceFemale01.xml"), "", nullptr},
-        {.what = "no profile", .unlockables = Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), .picture = nullptr,
-         .report = "no profile", .current = -1}};
+        {.what = "no profile",
+         .unlockables = Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"),
+         .picture = nullptr,
+         .report = "no profile",
+         .current = -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartAwards(AwardsText(Group("G", Award("Prize", c.unlockables) + Award("Next"))), c.current);

@@ -11,7 +11,9 @@
 
 namespace pagetest {
 
-inline void Click(GameServices::Widget::Widget* widget) { widget->GetBehavior()->onPress(false); }
+inline void Click(GameServices::Widget::Widget* widget) {
+    widget->GetBehavior()->onPress(false);
+}
 
 // A new widget of the type, named, added to the parent.
 template <typename T>

@@ -115,7 +115,8 @@ TEST_F(Profiles, DocumentSlotsAndFreshSettings) {
     Settings fresh;
     for (int cleared = 0; cleared < 2; ++cleared) {
         EXPECT_EQ(std::vector<i64>({fresh.CurrentSavedGame, fresh.SoundEffectsVolume, fresh.MusicVolume,
-                                    fresh.VoiceVolume, fresh.Version}), std::vector<i64>({-1, 50, 50, 50, 1}));
+                                    fresh.VoiceVolume, fresh.Version}),
+                  std::vector<i64>({-1, 50, 50, 50, 1}));
         fresh.SoundEffectsVolume = fresh.MusicVolume = fresh.VoiceVolume = 9;
         fresh.SetAttribute<int>("FamilyHairRandNum2", 4);
         fresh.Clear();
@@ -137,7 +138,7 @@ TEST_F(Profiles, AProfileReadsBackAsWrittenAndClears) {
     KG::sAppearance_KorvoCity& description = profile.AvatarDescription;
     description.Name = "AppearanceFemale01.xml";
     description.CharacterAssemblyId = 201;
-    const char* const parts[] = {"head.mdl", "eyeL.mdl", "eyeR.mdl", "hair.mdl",
+    const char* const parts[] = {"head.mdl", "eyeL.mdl",  "eyeR.mdl",  "hair.mdl",
                                  "top.mdl",  "skirt.mdl", "shoes.mdl", "glasses.mdl"};
     for (u32 t = 0; t < 4; ++t) {
         description.AnatomyParts[t] = {parts[t], 10 + t, t == KG::ANATOMY_HAIRSTYLE};
@@ -149,7 +150,8 @@ TEST_F(Profiles, AProfileReadsBackAsWrittenAndClears) {
     KG::AnatomyPart curls;
     curls.Name = "curls.mdl";
     for (auto [name, id] : {std::pair<const char*, u32>{"ChF_Top_Disco_skin01_dpnk.mdl", 40},
-                            {"ChF_Top_Disco_skin01_dpnk.mdl", 41}, {"ChF_Top_Crop.mdl", 42}}) {
+                            {"ChF_Top_Disco_skin01_dpnk.mdl", 41},
+                            {"ChF_Top_Crop.mdl", 42}}) {
         top.Name = name;
         top.Id = id;
         profile.UnlockOutfitPart(KG::OUTFIT_TOP, top);
@@ -175,10 +177,12 @@ TEST_F(Profiles, AProfileReadsBackAsWrittenAndClears) {
                 copy.GetAttribute<bool>("Award", award) && copy.GetAttribute<TString<char>>("Motto", motto) &&
                 !copy.GetAttribute<int>("Ratio", family));
     EXPECT_EQ(std::to_string(family) + " " + std::to_string(ratio) + " " + std::to_string(award) + " " + motto.c_str() +
-                  " " + std::to_string(copy.Score), "-3 0.250000 1 a < b & c 4000000000");
+                  " " + std::to_string(copy.Score),
+              "-3 0.250000 1 a < b & c 4000000000");
     // The live look takes the read flags and names, anatomy then outfit.
-    EXPECT_EQ(profiletest::Parts(copy.Appearance), "---CCCC- head.mdl/0 eyeL.mdl/0 eyeR.mdl/0 hair.mdl/0 top.mdl/0 "
-                                                    "skirt.mdl/0 shoes.mdl/0 glasses.mdl/0");
+    EXPECT_EQ(profiletest::Parts(copy.Appearance),
+              "---CCCC- head.mdl/0 eyeL.mdl/0 eyeR.mdl/0 hair.mdl/0 top.mdl/0 "
+              "skirt.mdl/0 shoes.mdl/0 glasses.mdl/0");
     const auto& tops = copy.UnlockedOutfitParts.Parts[KG::OUTFIT_TOP];
     const auto& hair = copy.UnlockedAnatomyParts.Parts[KG::ANATOMY_HAIRSTYLE];
     EXPECT_EQ(std::vector<size_t>({tops.size(), tops[0].Id, hair.size()}), std::vector<size_t>({2, 40, 1}));
@@ -205,16 +209,19 @@ TEST_F(Profiles, DeletingAndStoredValues) {
     created->SetAttribute<int>("FamilyHairRandNum2", 4);
     // {slot, loaded profiles, score and attributes after, writes}: only a loaded profile is cleared;
     // the delete writes twice.
-    const struct { size_t slot, loaded, score, attributes, writes = 2; } cases[] = {
-        {.slot = 2, .loaded = 2, .score = 5, .attributes = 1}, {.slot = 1, .loaded = 1, .score = 0, .attributes = 0}};
+    const struct {
+        size_t slot, loaded, score, attributes, writes = 2;
+    } cases[] = {{.slot = 2, .loaded = 2, .score = 5, .attributes = 1},
+                 {.slot = 1, .loaded = 1, .score = 0, .attributes = 0}};
     for (const auto& c : cases) {
         const u32 writes = manager->GetWriteCount();
         const i32 slot = i32(c.slot);
         manager->DeleteProfile(slot);
         EXPECT_FALSE(manager->GetSlot(slot)->isUsed || Reread()->GetSavedGame(u32(slot))->isUsed);
-        EXPECT_EQ((std::vector<size_t>{size_t(slot), manager->GetLoadedProfiles().size(), manager->GetSlot(slot)->Score,
-                                       manager->GetSlot(slot)->IntAttributes.size(), manager->GetWriteCount() - writes}),
-                  (std::vector<size_t>{c.slot, c.loaded, c.score, c.attributes, c.writes}));
+        EXPECT_EQ(
+            (std::vector<size_t>{size_t(slot), manager->GetLoadedProfiles().size(), manager->GetSlot(slot)->Score,
+                                 manager->GetSlot(slot)->IntAttributes.size(), manager->GetWriteCount() - writes}),
+            (std::vector<size_t>{c.slot, c.loaded, c.score, c.attributes, c.writes}));
     }
     EXPECT_EQ(manager->GetLoadedProfiles(), std::vector<PlayerProfile*>{manager->GetSlot(0)});
 
@@ -254,7 +261,6 @@ TEST_F(Profiles, DeletingAndStoredValues) {
     SetAchievementFlag(0, "FamilyTopRandNum1");
     bool flag = false;
     EXPECT_TRUE(GetAchievementFlag(0, "FamilyTopRandNum1", flag) && flag);
-
 }
 
 TEST_F(Profiles, ACorruptSaveIsPutToThePlayer) {
@@ -281,8 +287,9 @@ TEST_F(Profiles, ACorruptSaveIsPutToThePlayer) {
 
     // Seeded random damage to the text of a document whose header still matches it, so that every
     // damaged text reaches the reader.
-    const std::string attributes = "<item><Name>FamilyTopRandNum1</Name><Value>3</Value></item>"
-                                   "<item><Name>AwardWins</Name><Value>12</Value></item>";
+    const std::string attributes =
+        "<item><Name>FamilyTopRandNum1</Name><Value>3</Value></item>"
+        "<item><Name>AwardWins</Name><Value>12</Value></item>";
     const std::string text = DocumentText(1, SlotText(true, "ANNA", "0", attributes) + SlotText(true, "BO", "1") +
                                                  SlotText(false, "", "2") + SlotText(false, "", "3"));
     int sound = 0, corrupt = 0;
@@ -298,7 +305,6 @@ TEST_F(Profiles, ACorruptSaveIsPutToThePlayer) {
     });
     // Both outcomes were met.
     EXPECT_TRUE(sound > 100 && corrupt > 100) << sound << " sound, " << corrupt << " corrupt";
-
 }
 
 TEST_F(Profiles, DevicesBindTheMemberOfTheirIndex) {

@@ -46,8 +46,7 @@ std::string Event(const std::string& name) {
 
 // A sequence file: start event "<tag>-start", an act per time (named "<tag>@<time>", or
 // "<tag>@-" without a time), end and skip events.
-std::string SequenceFile(const std::string& tag, int duration, bool skippable,
-                         const std::vector<std::string>& times) {
+std::string SequenceFile(const std::string& tag, int duration, bool skippable, const std::vector<std::string>& times) {
     std::string acts;
     for (const std::string& time : times)
         acts += (time.empty() ? "<item>" : "<item time=\"" + time + "\">") + std::string("<Events>") +
@@ -133,8 +132,9 @@ TEST_F(SequenceManagerTest, UnreadableDamagedAndUnknownSequences) {
     // Loading a present name keeps the first; an event of no known sequencer is reported.
     manager.LoadSequence("a", dir.Write("other.xml", SequenceFile("x", 5, true, {})).c_str());
     EXPECT_EQ(manager.FindSequence(Crc32Hash("a"))->m_Duration, 1000);
-    const std::string blind = "<root><Sequence><OnStart><Events><item name=\"n\"/></Events></OnStart><Acts/>"
-                              "<OnEnd><Events/></OnEnd></Sequence></root>";
+    const std::string blind =
+        "<root><Sequence><OnStart><Events><item name=\"n\"/></Events></OnStart><Acts/>"
+        "<OnEnd><Events/></OnEnd></Sequence></root>";
     manager.LoadSequence("blind", dir.Write("blind.xml", blind).c_str());
     manager.PlaySequence("blind");
     EXPECT_TRUE(log.Contains("can't find the sequencer ''") && manager.UnregisterSequencer(Crc32Hash("Rec")));
@@ -175,7 +175,8 @@ TEST_F(SequenceManagerTest, SequencesRemovedReplacedOrSkippedEndInOrder) {
     Load("s", 1000, true, {});
     manager.PlaySequence("s");
     manager.Skip();
-    EXPECT_EQ(EventNames(events), (std::vector<std::string>{a + "-start", a + "@0", "s-start", "s-skip", "s-end", "ended"}));
+    EXPECT_EQ(EventNames(events),
+              (std::vector<std::string>{a + "-start", a + "@0", "s-start", "s-skip", "s-end", "ended"}));
 
     Load("a", 1000, false, {"0"});
     sequencer.hook = [&](const std::string& name) {
@@ -295,11 +296,12 @@ TEST(Sequencers, GameShowCameraSequencer) {
     // the next frame.
     using Step = std::tuple<const char*, const char*, GameShowCamera*, std::vector<std::string>>;
     size_t seen = animation.Lines().size();
-    for (const auto& [event, target, active, calls] : std::vector<Step>{
-             {"PlayCameraAnimation", "Cam_Host", &host, {"Replay 4: m3 0..90"}},
-             {"SetActiveCamera", "Cam_Wide", &wide, {"Start 4: t0 m3 r1 -1..-1", "Speed 4: 1"}},
-             {"SetActiveCamera", "Nowhere", &wide, {}}, {"SetActiveCamera", "LevelCam", &wide, {}},
-             {"PlayCameraAnimation", "Cam_Host", &wide, {"Replay 4: m3 0..40"}}}) {
+    for (const auto& [event, target, active, calls] :
+         std::vector<Step>{{"PlayCameraAnimation", "Cam_Host", &host, {"Replay 4: m3 0..90"}},
+                           {"SetActiveCamera", "Cam_Wide", &wide, {"Start 4: t0 m3 r1 -1..-1", "Speed 4: 1"}},
+                           {"SetActiveCamera", "Nowhere", &wide, {}},
+                           {"SetActiveCamera", "LevelCam", &wide, {}},
+                           {"PlayCameraAnimation", "Cam_Host", &wide, {"Replay 4: m3 0..40"}}}) {
         gameShow.onSequenceEvent(event, target, "");
         game.flow.GetFrameEvent().Fire(16);
         const std::vector<std::string> all = animation.Lines();

@@ -50,7 +50,8 @@ TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) 
 
         // Read once: files that change afterwards are not read again.
         log.Clear();
-        for (const char* part : {"male.xml", "female.xml", "ul_m1.xml", "ul_f1.xml", "ex_m.xml", "ex_f.xml", "ex_a.xml"})
+        for (const char* part :
+             {"male.xml", "female.xml", "ul_m1.xml", "ul_f1.xml", "ex_m.xml", "ex_f.xml", "ex_a.xml"})
             std::filesystem::remove(dir.File(Korvo(part)));
         (w.*load)();
         EXPECT_TRUE(log.Lines().empty());
@@ -79,13 +80,20 @@ TEST_F(WardrobeTest, EachLoaderReadsItsFileOnceAndNameListsCutTheLastExtension) 
 
     LoadAll();
     log.Clear();
-    struct Row { bool male = true; const char* assembly; u32 type; bool anatomy = false; Names names = {}; };
-    for (const auto& [male, assembly, type, anatomy, expected] : std::vector<Row>{
-             {.assembly = "Male1", .type = 0, .names = {"ChM_Top_Disco", "x.y", "Plain", "Shared"}},
-             {.assembly = "Male1", .type = 3, .anatomy = true, .names = {"ChM_Hair_Afro", "Shared_Hair"}},
-             {.male = false, .assembly = "Female1", .type = 3, .anatomy = true, .names = {"ChF_Hair_Bob"}},
-             {.assembly = "Nobody", .type = 0}, {.assembly = "Male1", .type = 4},
-             {.assembly = "Male1", .type = 4, .anatomy = true}}) {
+    struct Row {
+        bool male = true;
+        const char* assembly;
+        u32 type;
+        bool anatomy = false;
+        Names names = {};
+    };
+    for (const auto& [male, assembly, type, anatomy, expected] :
+         std::vector<Row>{{.assembly = "Male1", .type = 0, .names = {"ChM_Top_Disco", "x.y", "Plain", "Shared"}},
+                          {.assembly = "Male1", .type = 3, .anatomy = true, .names = {"ChM_Hair_Afro", "Shared_Hair"}},
+                          {.male = false, .assembly = "Female1", .type = 3, .anatomy = true, .names = {"ChF_Hair_Bob"}},
+                          {.assembly = "Nobody", .type = 0},
+                          {.assembly = "Male1", .type = 4},
+                          {.assembly = "Male1", .type = 4, .anatomy = true}}) {
         names = {"stale"};
         anatomy ? wardrobe->GetDefaultAnatomyPartNames(male, assembly, type, names)
                 : wardrobe->GetDefaultOutfitPartNames(male, assembly, type, names);
@@ -108,10 +116,10 @@ TEST_F(WardrobeTest, PutOnsFreeThePreviousPart) {
     LoadAll();
     AddProfile(look, "Ann");  // Male1: "_pnk"
     const u32 outfitBase = PartPool<OutfitPart>().GetUsedCount(), anatomyBase = PartPool<AnatomyPart>().GetUsedCount();
-    const std::pair<const char*, int> names[] = {
-        {"Shared_Hair", -1},   {"ChM_Top_Disco", 0}, {"ChM_Hair_Long", -1},     {"ChM_Sport", 3},
-        {"ChM_Hair_Afro", -1}, {"ChM_Skates", 2},    {"ChM_Jersey_skin01", 0}, {"ChM_No_Eyewear", 3},
-        {"ChM_Boots", 4},      {"Nothing", 1},       {"Nothing", -1}};
+    const std::pair<const char*, int> names[] = {{"Shared_Hair", -1},      {"ChM_Top_Disco", 0},  {"ChM_Hair_Long", -1},
+                                                 {"ChM_Sport", 3},         {"ChM_Hair_Afro", -1}, {"ChM_Skates", 2},
+                                                 {"ChM_Jersey_skin01", 0}, {"ChM_No_Eyewear", 3}, {"ChM_Boots", 4},
+                                                 {"Nothing", 1},           {"Nothing", -1}};
     for (const auto& [name, type] : names) {
         SCOPED_TRACE(name);
         type < 0 ? wardrobe->PutOnAnatomyPart(&avatar, name) : wardrobe->PutOnOutfitPart(&avatar, name, u32(type));
@@ -121,14 +129,15 @@ TEST_F(WardrobeTest, PutOnsFreeThePreviousPart) {
         const auto& anatomy = wardrobe->GetAnatomyScratch();
         EXPECT_EQ(PartPool<OutfitPart>().GetUsedCount(), outfitBase + outfits.size() + (outfit ? 1 : 0));
         EXPECT_EQ(PartPool<AnatomyPart>().GetUsedCount(), anatomyBase + anatomy.size() + (hair ? 1 : 0));
-        EXPECT_EQ(std::count(outfits.begin(), outfits.end(), outfit) + std::count(anatomy.begin(), anatomy.end(), hair), 0);
+        EXPECT_EQ(std::count(outfits.begin(), outfits.end(), outfit) + std::count(anatomy.begin(), anatomy.end(), hair),
+                  0);
     }
     // The no-eyewear choice is made up, not searched, and leaves the eyewear customizable with no part
     // id; no search looks past the part types, and a part found under a type past them is not worn.
     const OutfitPart& eyewear = avatar.VolatileDatas.GetAppearance()->OutfitParts[3];
-    EXPECT_TRUE(Worn(0) == "ChM_Jersey_skin01_pnk.mdl" && Worn(3) == "ChM_No_Eyewear" && Hair() == "ChM_Hair_Afro.mdl" &&
-                log.Count("out of range") == 1 && log.Contains("outfit type 4 is out of range") &&
-                eyewear.Customizable && eyewear.Id == 0u);
+    EXPECT_TRUE(Worn(0) == "ChM_Jersey_skin01_pnk.mdl" && Worn(3) == "ChM_No_Eyewear" &&
+                Hair() == "ChM_Hair_Afro.mdl" && log.Count("out of range") == 1 &&
+                log.Contains("outfit type 4 is out of range") && eyewear.Customizable && eyewear.Id == 0u);
     EXPECT_TRUE(wardrobe->GetCurrentOutfitPart() == nullptr && wardrobe->GetCurrentAnatomyPart() == nullptr);
 
     // Without a look the extra search cannot pick a gender.
@@ -150,21 +159,24 @@ TEST_F(WardrobeTest, ExtraSkinItemsTakeTheLooksTone) {
     ContainerFactory<OutfitPart> parts;
     for (const auto& [male, type, expected] : std::vector<std::tuple<bool, u32, Names>>{
              {true, 0, {"ChM_Jersey_skin01_pnk.mdl", "Shared.mdl", "ChM_Top_Gold.mdl"}},
-             {true, 1, {"ChM_Shorts_SKIN01_pnk.mdl"}}, {false, 0, {"ChF_Jersey_skin01_pnk.mdl"}}, {true, 4, {}}}) {
+             {true, 1, {"ChM_Shorts_SKIN01_pnk.mdl"}},
+             {false, 0, {"ChF_Jersey_skin01_pnk.mdl"}},
+             {true, 4, {}}}) {
         wardrobe->GetExtraOutfitParts(male, type, parts);
         EXPECT_EQ(NamesOf(parts), expected) << type;
     }
     // Asked, searched (with the tone), found ("" none), type (4 none).
     using Find = std::tuple<const char*, const char*, const char*, u32>;
-    for (const auto& [asked, searched, found, type] : std::vector<Find>{
-             {"ChM_Shorts_SKIN01", "ChM_Shorts_SKIN01_pnk", "ChM_Shorts_SKIN01_pnk.mdl", 1},
-             {"ChM_Skates", "ChM_Skates", "ChM_Skates.mdl", 2},
-             {"ChM_Jersey_skin01_pnk", "ChM_Jersey_skin01_pnk", "ChM_Jersey_skin01_pnk.mdl", 0},
-             {"ChM_Jersey_skin01_wht", "ChM_Jersey_skin01_wht", "", 4}}) {
+    for (const auto& [asked, searched, found, type] :
+         std::vector<Find>{{"ChM_Shorts_SKIN01", "ChM_Shorts_SKIN01_pnk", "ChM_Shorts_SKIN01_pnk.mdl", 1},
+                           {"ChM_Skates", "ChM_Skates", "ChM_Skates.mdl", 2},
+                           {"ChM_Jersey_skin01_pnk", "ChM_Jersey_skin01_pnk", "ChM_Jersey_skin01_pnk.mdl", 0},
+                           {"ChM_Jersey_skin01_wht", "ChM_Jersey_skin01_wht", "", 4}}) {
         TString<char> name = asked;
         const OutfitPart* part = wardrobe->FindExtraOutfitPart(true, name);
         EXPECT_TRUE(name == searched && std::string(part ? part->Name.c_str() : "") == found &&
-                    wardrobe->GetExtraOutfitPartType(true, name) == type) << asked;
+                    wardrobe->GetExtraOutfitPartType(true, name) == type)
+            << asked;
     }
 
     // A look outside the tone table: base + ".mdl".
@@ -181,7 +193,8 @@ TEST_F(WardrobeTest, ExtraSkinItemsTakeTheLooksTone) {
     for (const auto& [type, slot] : {std::pair{0u, ann}, {1u, ann}, {0u, eve}})
         wardrobe->UnlockOutfitPart("ChM_Top_Gold", type, u32(slot));
     wardrobe->UnlockAnatomyPart("ChM_Hair_Long.mdl", u32(ann), 3);
-    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "Item was not found in the wardrobe: ChM_Top_Gold"), 2);
+    EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "Item was not found in the wardrobe: ChM_Top_Gold"),
+              2);
 
     const GameShow::PlayerProfile& annProfile = *manager->GetSlot(ann);
     const auto& hair = annProfile.UnlockedAnatomyParts.Parts[3];
@@ -256,8 +269,9 @@ protected:
         level = &stage;  // where the profiles the fixture loads find the avatar
         WardrobeTest::SetUp();
         using authoring::Track;
-        slide.Writer().Add(CompositionBase::kSlideAnimation, TypeKey::PrscAnimation, authoring::PrscAnimationBytes(
-                               10, 100, Track::Vec2(), Track::Float(), Track::Vec2(), Track::Color(), Track::UV()));
+        slide.Writer().Add(CompositionBase::kSlideAnimation, TypeKey::PrscAnimation,
+                           authoring::PrscAnimationBytes(10, 100, Track::Vec2(), Track::Float(), Track::Vec2(),
+                                                         Track::Color(), Track::UV()));
         slide.Mount();
         LoadAll();
         slot = AddProfile(look, "ANNA");
@@ -306,7 +320,8 @@ TEST_F(WardrobePage, TabsListDefaultsThenUnlockedItems) {
              {1, KG::CharacterAssembly::kMale, {"ChM_No_Eyewear", "ChM_No_Eyewear", "ChM_Glasses", "ChM_Glasses_Star"}},
              {1, KG::CharacterAssembly::kFemale, {"ChF_No_Eyewear", "ChM_Glasses_Star"}},
              {2, KG::CharacterAssembly::kMale, {"ChM_Top_Disco", "x.y", "Plain", "Shared", "ChM_Top_Gold"}},
-             {5, KG::CharacterAssembly::kMale,
+             {5,
+              KG::CharacterAssembly::kMale,
               {"ChM_Sport", "ChM_Jersey_skin01", "Shared", "ChM_Top_Gold", "ChM_Shorts_SKIN01", "ChM_Skates"}}}) {
         SCOPED_TRACE(tab);
         avatar.VolatileDatas.GetAppearance()->Assembly.Gender = gender;
@@ -315,7 +330,8 @@ TEST_F(WardrobePage, TabsListDefaultsThenUnlockedItems) {
         EXPECT_EQ(NamesOf(page.GetShownNames()), names);
         for (size_t k = 0; k < 12; ++k) {
             EXPECT_EQ(std::pair(effects[k]->Visible && effects[k]->m_Enabled, bases[k]->Visible),
-                      std::pair(k < names.size(), true)) << k;
+                      std::pair(k < names.size(), true))
+                << k;
             bases[k]->Visible = false;  // each tab shows the whole grid again
         }
     }
@@ -376,7 +392,7 @@ TEST_F(WardrobePage, PressesPutItemsOnAsTheTabsPart) {
     effects[0]->m_Checked = 1;
     Click(effects[0]);
     EXPECT_TRUE(log.Contains("can not find MenuAvatar") && page.GetSelectedSlot() == 0 && IsButtonMarked(effects[0]));
-    page.Uninitialize();  // lets go of the slots
+    page.Uninitialize();                                   // lets go of the slots
     page.Initialize(nullptr, WardrobeComposition::kName);  // and without its panel finds none
     for (W::CheckBox* slot : effects)
         EXPECT_EQ(slot->GetBehavior()->Event(W::kEventClick).Count(), 0u) << slot->Name.c_str();
@@ -412,10 +428,12 @@ TEST_F(WardrobePage, DoneKeepsTheLookInTheCurrentProfileOnly) {
         EXPECT_EQ(kept.OutfitParts[0].Name == "ChM_Top_Gold.mdl" && kept.OutfitParts[0].Id == 61u &&
                       kept.AnatomyParts[3].Name == "ChM_Hair_Long.mdl" && kept.AnatomyParts[0].Name == "Head2.mdl",
                   current);
-        EXPECT_EQ(kept.Name == "Restyled.xml" && kept.CharacterAssemblyName == "Male2" && kept.CharacterAssemblyId == 102,
-                  current);
+        EXPECT_EQ(
+            kept.Name == "Restyled.xml" && kept.CharacterAssemblyName == "Male2" && kept.CharacterAssemblyId == 102,
+            current);
         // The parts keep their customizable flags, so the profile can be restyled again.
-        EXPECT_TRUE(kept.OutfitParts[0].Customizable && kept.OutfitParts[3].Customizable && kept.AnatomyParts[3].Customizable);
+        EXPECT_TRUE(kept.OutfitParts[0].Customizable && kept.OutfitParts[3].Customizable &&
+                    kept.AnatomyParts[3].Customizable);
         EXPECT_TRUE(current || Contents() == before);
         compositions.Reset();
         page.OnActivate(false);

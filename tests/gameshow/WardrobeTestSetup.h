@@ -78,21 +78,23 @@ protected:
     void WriteCharacterFiles() const {
         WriteKorvo("characterassemblies.xml", Assemblies(Assembly("Male1", 101, "male.xml", "Male") +
                                                          Assembly("Female1", 201, "female.xml", "Female")));
-        WriteItemFile("male.xml",
-                      WardrobeText(Item(11, "ChM_Top_Disco.mdl") + Item(12, "x.y.mdl") + Item(13, "Plain") +
-                                       Item(14, "Shared.mdl"), Item(21, "ChM_Jeans.mdl"), Item(31, "ChM_Boots.mdl"),
-                                   Item(41, "ChM_No_Eyewear.mdl") + Item(42, "ChM_Glasses.mdl")),
-                      AnatomyText(Item(1, "ChM_Head.mdl"),
-                                  Item(51, "ChM_Hair_Afro.mdl") + Item(52, "Shared_Hair.mdl")));
+        WriteItemFile(
+            "male.xml",
+            WardrobeText(
+                Item(11, "ChM_Top_Disco.mdl") + Item(12, "x.y.mdl") + Item(13, "Plain") + Item(14, "Shared.mdl"),
+                Item(21, "ChM_Jeans.mdl"), Item(31, "ChM_Boots.mdl"),
+                Item(41, "ChM_No_Eyewear.mdl") + Item(42, "ChM_Glasses.mdl")),
+            AnatomyText(Item(1, "ChM_Head.mdl"), Item(51, "ChM_Hair_Afro.mdl") + Item(52, "Shared_Hair.mdl")));
         WriteItemFile("female.xml", WardrobeText(Item(11, "ChF_Top_Blouse.mdl"), "", "", ""),
                       AnatomyText("", Item(51, "ChF_Hair_Bob.mdl")));
         WriteKorvo("unlockablecharacterassemblies.xml",
                    Assemblies(Assembly("AppearanceMale01", 301, "ul_m1.xml", "Male") +
                               Assembly("AppearanceFemale01", 401, "ul_f1.xml", "Female")));
-        WriteItemFile("ul_m1.xml", WardrobeText(Item(61, "ChM_Top_Gold.mdl") + Item(62, "Shared.mdl"),
-                                                Item(71, "ChM_Bottom_Gold.mdl"), "", Item(91, "ChM_Glasses_Star.mdl")),
-                      AnatomyText(Item(7, "Shiny_Head.mdl"),
-                                  Item(101, "ChM_Hair_Long.mdl") + Item(102, "Shared_Hair.mdl")));
+        WriteItemFile(
+            "ul_m1.xml",
+            WardrobeText(Item(61, "ChM_Top_Gold.mdl") + Item(62, "Shared.mdl"), Item(71, "ChM_Bottom_Gold.mdl"), "",
+                         Item(91, "ChM_Glasses_Star.mdl")),
+            AnatomyText(Item(7, "Shiny_Head.mdl"), Item(101, "ChM_Hair_Long.mdl") + Item(102, "Shared_Hair.mdl")));
         WriteItemFile("ul_f1.xml", WardrobeText(Item(61, "ChF_Top_Gold.mdl"), "", "", ""),
                       AnatomyText("", Item(101, "ChF_Hair_Long.mdl")));
         WriteKorvo("retailercharacterassemblies.xml",

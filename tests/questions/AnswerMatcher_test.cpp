@@ -88,26 +88,34 @@ TEST(SplitWords, NormalisesThenCutsKeepingTheLastPiece) {
 // Each row: the typed text, the score one answer gives it, and what a check of the whole
 // question names.
 TEST_F(MatcherTest, ScoresFollowTheRules) {
-    const struct { const char* typed; int answer, score, named; } cases[] = {
-        {"Towel", kTowel, 0, kTowel}, {"sunscreen", kSunCream, 0, kSunCream},
+    const struct {
+        const char* typed;
+        int answer, score, named;
+    } cases[] = {
+        {"Towel", kTowel, 0, kTowel},
+        {"sunscreen", kSunCream, 0, kSunCream},
         {"cream", kSunCream, 1, kSunCream},      // a wording's last word alone
         {"sun block", kSunCream, 1, kSunCream},  // more typed words than groups: the total starts at 1
         {"sun cream", kSun, 2, kSunCream},       // and "cream" is surplus to the wording "sun"
         {"towel ", kTowel, 2, kTowel},           // a trailing space is one more (empty) word
-        {"sun", kSunCream, -1, kSun}, {"Salt&Pepper", kSaltPepper, 1, kSaltPepper}, {"b c d towel", kTowel, 2, kTowel},
+        {"sun", kSunCream, -1, kSun},
+        {"Salt&Pepper", kSaltPepper, 1, kSaltPepper},
+        {"b c d towel", kTowel, 2, kTowel},
         {"towel b c d e f g h i j k", kTowel, 2, kTowel},  // only ten words compared, all surplus counted
         {"b c d e f g h i j towel", kTowel, 2, kTowel},    // the tenth word is still compared
         {"a b c d e f g h i j towel", kTowel, -1, -1},     // the eleventh is not
-        {"fotograf", kPhoto, 2, kPhoto},  // an unlisted word takes several replacements
-        {"son", kSun, -1, -1},            // a short word takes none
-        {"sunny", kSun, -1, -1},          // on either side
-        {"kyte", kKite, 1, kKite},        // four letters are not short
+        {"fotograf", kPhoto, 2, kPhoto},                   // an unlisted word takes several replacements
+        {"son", kSun, -1, -1},                             // a short word takes none
+        {"sunny", kSun, -1, -1},                           // on either side
+        {"kyte", kKite, 1, kKite},                         // four letters are not short
         {"sonscreen", kSunCream, 1, kSunCream},
         {"beach spade", kBucket, -1, -1},  // "beach" is also in "Beach ball": a multi-group answer cannot use it
-        {"pail", kBucket, 1, kBucket}, {"pail spade", kBucket, 2, kBucket},
-        {"towle", kTowel, -1, -1},  // an unlisted slip is not forgiven
+        {"pail", kBucket, 1, kBucket},
+        {"pail spade", kBucket, 2, kBucket},
+        {"towle", kTowel, -1, -1},         // an unlisted slip is not forgiven
         {"ball x", kBeachBall, 2, kBall},  // Ball and Beach ball both cost 2: the earlier wins
-        {"?!., ;", kTowel, -1, -1}, {"", kTowel, -1, -1}};
+        {"?!., ;", kTowel, -1, -1},
+        {"", kTowel, -1, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(Score(c.answer, c.typed), c.score) << c.typed;
         EXPECT_EQ(Check(c.typed), c.named) << c.typed;
@@ -130,9 +138,9 @@ TEST_F(MatcherTest, ListedWordsTakeOneReplacementOrSlip) {
     EXPECT_EQ(Score(kTowel, "towle", true), 1);
     EXPECT_EQ(Score(kTowel, "towl towel", true), 2);  // the exact word later still wins; +2 surplus
     const std::pair<const char*, int> listed[] = {
-        {"fotograf", -1}, {"fotograph", kPhoto}, {"towle", kTowel}, {"towl", kTowel}, {"towell", kTowel},
-        {"towal", kTowel},  // a substitution needs five letters
-        {"kiet", kKite},    {"kote", -1},         {"sna", -1}};
+        {"fotograf", -1}, {"fotograph", kPhoto}, {"towle", kTowel},
+        {"towl", kTowel}, {"towell", kTowel},    {"towal", kTowel},  // a substitution needs five letters
+        {"kiet", kKite},  {"kote", -1},          {"sna", -1}};
     for (const auto& [typed, named] : listed)
         EXPECT_EQ(Check(typed), named) << typed;
 }
@@ -168,14 +176,17 @@ TEST(AnswerMatcher, WordsAreComparedWholeAndACostOf99IsNoMatch) {
 }
 
 TEST(IsOneEditApart, OneSlipOnlyAndSubstitutionsInLongerWords) {
-    const struct { const char* answer; const char* typed; bool apart; } cases[] = {
-        {"!towel!", "!towel!", true}, {"!towel!", "!tovel!", true},
-        {"!towl!", "!towo!", false},    // a substitution needs 7 characters
-        {"!kite!", "!kit!", false},     // the typed side needs 6
-        {"!towel!", "!otwle!", false},  // a second slip
-        {"!towel!", "!towle!!", false},  // after a slip both must end together
-        {"!towel", "!towel!", true},    {"!towel", "!towel!!", false},  // one character left over
-        {"!towel!", "!towel", true},    {"!towel!!", "!towel", false}};
+    const struct {
+        const char* answer;
+        const char* typed;
+        bool apart;
+    } cases[] = {{"!towel!", "!towel!", true},   {"!towel!", "!tovel!", true},
+                 {"!towl!", "!towo!", false},                                    // a substitution needs 7 characters
+                 {"!kite!", "!kit!", false},                                     // the typed side needs 6
+                 {"!towel!", "!otwle!", false},                                  // a second slip
+                 {"!towel!", "!towle!!", false},                                 // after a slip both must end together
+                 {"!towel", "!towel!", true},    {"!towel", "!towel!!", false},  // one character left over
+                 {"!towel!", "!towel", true},    {"!towel!!", "!towel", false}};
     for (const auto& c : cases)
         EXPECT_EQ(IsOneEditApart(c.answer, c.typed), c.apart) << c.answer << " " << c.typed;
     // Only the views are read: the byte after one never completes a slip.
@@ -189,8 +200,9 @@ TEST(Autocompleter, FindsWordsUnderTheKeysAsWrittenTheLaterListWinsAndCountsAreB
     // The index keeps its own text: memory freed after the load and written over does not
     // change it. Words are whole and case-sensitive; "apple" filed under "zz" is never found;
     // "a" is its own key; "su" is given twice.
-    ASSERT_TRUE(Load(d, "5\r\nzz\r\n1\r\napple\r\na\r\n1\r\na\r\nsu\r\n1\r\nsun\r\nsu\r\n1\r\nsuds\r\n"
-                        "to\r\n2\r\ntowel\r\ntowels\r\n"));
+    ASSERT_TRUE(Load(d,
+                     "5\r\nzz\r\n1\r\napple\r\na\r\n1\r\na\r\nsu\r\n1\r\nsun\r\nsu\r\n1\r\nsuds\r\n"
+                     "to\r\n2\r\ntowel\r\ntowels\r\n"));
     std::vector<std::string> junk(8, std::string(100, '#'));
     std::string known;
     for (const char* word : {"towels", "towel", "towe", "Towel", "t", "apple", "a", "sun", "suds"})
@@ -217,9 +229,17 @@ TEST(Autocompleter, FindsWordsUnderTheKeysAsWrittenTheLaterListWinsAndCountsAreB
 TEST(MatcherRobustness, CorruptFilesAndRandomTextsStayInBoundsAndAreJudgedQuickly) {
     LogCapture log;  // truncation reports are expected; keep them out of the output
     const std::string question = QuestionBytes(SeasideQuestion());
-    const std::string pairs = WordPairBytes({{"ph", {"f"}}, {"f", {"ph"}}, {"c", {"k", "s"}}, {"k", {"c", "ck"}},
-                                             {"ll", {"l"}}, {"s", {"ss", "z"}}, {"ie!", {"y!"}}, {"e", {"ee", "a"}},
-                                             {"o", {"oo", "u"}}, {"a", {"e"}}, {"er!", {"re!"}}});
+    const std::string pairs = WordPairBytes({{"ph", {"f"}},
+                                             {"f", {"ph"}},
+                                             {"c", {"k", "s"}},
+                                             {"k", {"c", "ck"}},
+                                             {"ll", {"l"}},
+                                             {"s", {"ss", "z"}},
+                                             {"ie!", {"y!"}},
+                                             {"e", {"ee", "a"}},
+                                             {"o", {"oo", "u"}},
+                                             {"a", {"e"}},
+                                             {"er!", {"re!"}}});
     const std::string words = DictionaryOf({"towel", "towle", "sun", "cream", "photo", "fotograf", "kite", "ball"});
     const std::string letters[2] = {"abcdefghijklmnopqrstuvwxyz      ehiorst&/_'-ABCMTZ0123456789", "photographsunk"};
     QZ2011::Question intact;

@@ -38,8 +38,13 @@ V Distances(const std::vector<std::pair<std::string, std::string>>& words) {
 
 // Without pairs only equal words match; a lone mark may be left over on either side.
 TEST_F(GraphemeDistanceTest, WithoutPairsOnlyEqualWordsMatch) {
-    EXPECT_EQ(Distances({{"!phone!", "!phone!"}, {"!phone!", "!fone!"}, {"", "!"}, {"!", ""}, {"", "!!"},
-                         {"!towel!", "!towel"}, {"!towel", "!towel!"}}),
+    EXPECT_EQ(Distances({{"!phone!", "!phone!"},
+                         {"!phone!", "!fone!"},
+                         {"", "!"},
+                         {"!", ""},
+                         {"", "!!"},
+                         {"!towel!", "!towel"},
+                         {"!towel", "!towel!"}}),
               (V{0, -1, 0, 0, -1, 0, 0}));
 }
 
@@ -47,8 +52,13 @@ TEST_F(GraphemeDistanceTest, PairsCountOneReplacementEach) {
     // Pairs are directional and only they change lengths; the group "ie!" absorbs the final
     // mark of the answer side; a->x is tried before ab->xy and leads on to b->y: 2, not 1.
     UsePairs({{"ph", {"f"}}, {"ie!", {"y"}}, {"a", {"x"}}, {"b", {"y"}}, {"ab", {"xy"}}});
-    EXPECT_EQ(Distances({{"!phone!", "!fone!"}, {"!fone!", "!phone!"}, {"!phh!", "!ph!"}, {"!phosphor!", "!fosfor!"},
-                         {"!cookie!", "!cooky"}, {"!cookie!", "!cooky!"}, {"!ab!", "!xy!"}}),
+    EXPECT_EQ(Distances({{"!phone!", "!fone!"},
+                         {"!fone!", "!phone!"},
+                         {"!phh!", "!ph!"},
+                         {"!phosphor!", "!fosfor!"},
+                         {"!cookie!", "!cooky"},
+                         {"!cookie!", "!cooky!"},
+                         {"!ab!", "!xy!"}}),
               (V{1, -1, -1, 2, 1, 1, 2}));
     // x->ab leads to a dead end; the rest after xy->a is another position and still matches.
     UsePairs({{"x", {"ab"}}, {"xy", {"a"}}});

@@ -24,7 +24,8 @@ using Indices = std::vector<int>;
 using Values = std::map<std::string, int>;
 
 // Runs of questions per decade in bank order; question n answers "answer<n>".
-Files BankFiles(const std::vector<std::pair<std::string, int>>& runs = {{"00", 12}, {"70", 12}, {"80", 12}, {"90", 12}}) {
+Files BankFiles(const std::vector<std::pair<std::string, int>>& runs = {
+                    {"00", 12}, {"70", 12}, {"80", 12}, {"90", 12}}) {
     Files files;
     std::string list;
     for (const auto& [prefix, count] : runs)
@@ -62,7 +63,9 @@ Indices Walk(QuestionManager& m, int steps) {
     return out;
 }
 
-class QuestionManagerTest : public ::testing::Test, public IPlayerSettings, public IGameContext,
+class QuestionManagerTest : public ::testing::Test,
+                            public IPlayerSettings,
+                            public IGameContext,
                             public ISavedGameWriter {
 protected:
     void SetUp() override {
@@ -119,10 +122,10 @@ TEST_F(QuestionManagerTest, TheListGivesTheDecadeRunsAndTheIdIndexAndQuestionsLo
     EXPECT_EQ(Runs(m), (std::vector<std::pair<i32, i32>>{{12, 23}, {24, 35}, {36, 47}, {0, 11}}));
     EXPECT_EQ(Indices({m.IndexOfId("20-1"), m.IndexOfId("70-99")}), Indices({1, -1}));
     EXPECT_EQ(m.Table(), std::vector<u8>(2012, 0));
-    EXPECT_EQ(names, (std::vector<std::string>{
-                         "CurrectQuestionDecade70", "CurrectQuestionDecade80", "CurrectQuestionDecade90",
-                         "CurrectQuestionDecade00", "NumberOfTimesWeLoopedDecade70", "NumberOfTimesWeLoopedDecade80",
-                         "NumberOfTimesWeLoopedDecade90", "NumberOfTimesWeLoopedDecade00"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"CurrectQuestionDecade70", "CurrectQuestionDecade80",
+                                               "CurrectQuestionDecade90", "CurrectQuestionDecade00",
+                                               "NumberOfTimesWeLoopedDecade70", "NumberOfTimesWeLoopedDecade80",
+                                               "NumberOfTimesWeLoopedDecade90", "NumberOfTimesWeLoopedDecade00"}));
     for (int d = -1; d <= kDecadeCount; ++d) {
         const bool valid = d >= 0 && d < kDecadeCount;
         EXPECT_EQ(QuestionManager::PositionAttribute(d), valid ? names[size_t(d)] : "") << d;

@@ -15,7 +15,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-bool Parse(QZ2011::Question& q, const std::string& bytes) { return q.Parse(bytes.data(), u32(bytes.size())); }
+bool Parse(QZ2011::Question& q, const std::string& bytes) {
+    return q.Parse(bytes.data(), u32(bytes.size()));
+}
 
 // The parsed question as one text: its lines, each answer as "points text" and its groups'
 // wordings by their marked words, the wrong answers and the completion lines.
@@ -105,7 +107,9 @@ TEST(LineReader, LinesEndAtCrOrLfACrTakesTheNextByteAndCountsFollowUnaligned) {
     EXPECT_EQ(r.Remaining(), 0u);
 
     // Decimal lines read like the C library's conversion, saturating.
-    const std::pair<const char*, i64> decimals[] = {{" \t+42x", 42}, {"-17", -17}, {"abc", 0},
+    const std::pair<const char*, i64> decimals[] = {{" \t+42x", 42},
+                                                    {"-17", -17},
+                                                    {"abc", 0},
                                                     {"9223372036854775806", INT64_MAX - 1},
                                                     {"9223372036854775808", INT64_MAX},
                                                     {"-99999999999999999999", -INT64_MAX}};
@@ -139,7 +143,8 @@ TEST_F(ParseTest, ParsesFromItsOwnCopy) {
     // The question keeps its own text: memory freed after the parse and written over does
     // not change it.
     std::vector<std::vector<char>> junk(8, std::vector<char>(bytes.size() + 1, '#'));
-    EXPECT_EQ(Describe(q), "Name something you take to the seaside.|90-0007|20 Towel:(!towel!;!towels!;)"
+    EXPECT_EQ(Describe(q),
+              "Name something you take to the seaside.|90-0007|20 Towel:(!towel!;!towels!;)"
               "|15 Sun cream:(!sun!!cream!;!sun!!block!;!sunscreen!;)|12 Sun:(!sun!;)"
               "|10 Salt & pepper:(!salt!!and!!pepper!;)|9 Photograph:(!photograph!;!photo!;)|8 Kite:(!kite!;)|7 Ball:"
               "(!ball!;)|6 Beach ball:(!beach!!ball!;!ball!;)|5 Bucket & spade:(!bucket!;!pail!;)(!beach!!spade!;)"
@@ -148,7 +153,8 @@ TEST_F(ParseTest, ParsesFromItsOwnCopy) {
 
 // A word counts once per answer that uses it, however many of its wordings repeat it.
 TEST_F(ParseTest, AWordCountsOncePerAnswer) {
-    for (const auto& [word, answers] : {std::pair{"sun", 2u}, {"ball", 2u}, {"beach", 2u}, {"towel", 1u}, {"cream", 1u}})
+    for (const auto& [word, answers] :
+         {std::pair{"sun", 2u}, {"ball", 2u}, {"beach", 2u}, {"towel", 1u}, {"cream", 1u}})
         EXPECT_EQ(q.GetWordCounts().at(QZ2011::HashText(word)), answers) << word;
 }
 
@@ -156,8 +162,12 @@ TEST_F(ParseTest, AWordCountsOncePerAnswer) {
 // fourth character after it files them under the second with a space and with the fourth;
 // "zq" has only "q", and "z" is too short.
 TEST_F(ParseTest, CompletionsAreFiledByTheirLetters) {
-    const std::pair<const char*, Texts> filed[] = {{"a ", {"xa-bc", "ya-d"}}, {"ab", {"xa-bc", "xabc"}},
-                                                   {"ad", {"ya-d"}}, {"a-", {"xa-"}}, {"q", {"zq"}}, {"", {"-"}}};
+    const std::pair<const char*, Texts> filed[] = {{"a ", {"xa-bc", "ya-d"}},
+                                                   {"ab", {"xa-bc", "xabc"}},
+                                                   {"ad", {"ya-d"}},
+                                                   {"a-", {"xa-"}},
+                                                   {"q", {"zq"}},
+                                                   {"", {"-"}}};
     for (const auto& [key, lines] : filed)
         EXPECT_EQ(Completions(q, key), lines) << key;
 }

@@ -51,7 +51,9 @@ protected:
     AGProgram* m_previousProgram = AGProgram::Get();
 };
 
-inline platform::window::Backend* MakeTestBackend() { return new platform::window::TestBackend; }
+inline platform::window::Backend* MakeTestBackend() {
+    return new platform::window::TestBackend;
+}
 
 // Graphics standing in for the device, to test the application's side of it: they play the
 // device as the fields of g_fakeGraphics say. Installed while a FakeGraphics::Installed object

@@ -44,7 +44,9 @@ inline const char kMoreFile[] =
 class Behavior : public GameServices::MiniGame::AnimatedBehavior {
 public:
     Behavior(GameServices::Entities::Entity* entity, const char* name, const char* entityTemplate)
-        : AnimatedBehavior(entity, name) { SetEntityTemplate(entityTemplate); }
+        : AnimatedBehavior(entity, name) {
+        SetEntityTemplate(entityTemplate);
+    }
     TString<char> GetCurrentActionName() const override { return current; }
     void Reset() override {}
 

@@ -11,8 +11,8 @@
 #include <type_traits>
 
 inline void DamageBytes(std::string& bytes, std::mt19937& rng, int changes) {
-    static const uint32_t kWords[] = {0, 1, 3, 12, 20, 0x7FFF, 0xFFFF, 0x7FFFFFFF,
-                                      0xFFFFFFF0, 0xFFFFFFFF, 0x7F800000, 0xFFC00000};
+    static const uint32_t kWords[] = {0,      1,          3,          12,         20,         0x7FFF,
+                                      0xFFFF, 0x7FFFFFFF, 0xFFFFFFF0, 0xFFFFFFFF, 0x7F800000, 0xFFC00000};
     for (int c = 0; c < changes && !bytes.empty(); ++c) {
         const size_t at = rng() % bytes.size();
         switch (rng() % 4) {

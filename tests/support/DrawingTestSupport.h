@@ -52,7 +52,8 @@ inline void AddMaterial(authoring::PackageWriter& writer, const std::string& nam
                         u32 diffuse = 0xFFFFFFFFu, std::optional<authoring::SlotController> controller = {},
                         const authoring::Track& uv = authoring::Track::UV()) {
     writer.Add(name + "_slot", TypeKey::TextureSlot, authoring::TextureSlotBytes({std::move(textures), controller, uv}))
-        .Add(name + ".mat", TypeKey::Material, authoring::MaterialBytes({.diffuse = diffuse, .slots = {name + "_slot"}}));
+        .Add(name + ".mat", TypeKey::Material,
+             authoring::MaterialBytes({.diffuse = diffuse, .slots = {name + "_slot"}}));
 }
 
 // Resources by name from a folder package the test writes.
@@ -150,7 +151,9 @@ private:
     void DrawRect() {
         using namespace platform::gfx;
         Device* device = PCContextManager::Get()->GetDevice();
-        std::vector<Vec3> p = {{m_rect[0], m_rect[1], m_z}, {m_rect[0], m_rect[3], m_z}, {m_rect[2], m_rect[1], m_z},
+        std::vector<Vec3> p = {{m_rect[0], m_rect[1], m_z},
+                               {m_rect[0], m_rect[3], m_z},
+                               {m_rect[2], m_rect[1], m_z},
                                {m_rect[2], m_rect[3], m_z}};
         gfxtest::Mesh mesh(*device, p, std::vector<uint32_t>(4, m_argb), {});
         device->SetTransform(TransformType::World, MatrixIdentity());
@@ -255,7 +258,9 @@ protected:
 
     void Mount(const authoring::PackageWriter& writer) { m_package->Mount(writer); }
     template <typename T>
-    T* Get(u32 typeKey, const std::string& name) { return m_package->Get<T>(typeKey, name); }
+    T* Get(u32 typeKey, const std::string& name) {
+        return m_package->Get<T>(typeKey, name);
+    }
     void GiveBack(u32 typeKey, AGResource* resource) { m_package->GiveBack(typeKey, resource); }
 
     // Draws renderable r in the layer, in order of sort key.

@@ -46,7 +46,9 @@ void LoadBytes(T& resource, const std::string& bytes, bool inPlace = false, bool
 
 // A resource loaded from bytes as it is made.
 template <typename T>
-struct Loaded : T { explicit Loaded(const std::string& bytes) { LoadBytes<T>(*this, bytes); } };
+struct Loaded : T {
+    explicit Loaded(const std::string& bytes) { LoadBytes<T>(*this, bytes); }
+};
 
 // Every cut of the file, loaded into a resource that held the whole file before (as a pooled
 // one does), leaves it empty, as empty(resource) says, with one log line.

@@ -59,9 +59,13 @@ constexpr const char* kSoundPackage = "harnesssounds.dir";
 // The sounds of two of the holding cues, in simulated milliseconds; the others have none.
 const std::pair<std::string, uint32_t> kCueSounds[] = {{"intro", 300}, {"sfx_podiumbuzzer", 200}};
 
-platform::window::Backend* MakeTestBackend() { return new platform::window::TestBackend(); }
+platform::window::Backend* MakeTestBackend() {
+    return new platform::window::TestBackend();
+}
 
-AGAudioManagerImpl* MakePulledAudio() { return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull); }
+AGAudioManagerImpl* MakePulledAudio() {
+    return new PCAudioManagerImpl(platform::audio::Engine::Output::Pull);
+}
 
 QZ2011::Question* CurrentQuestion(QZ2011GameContext& context) {
     QZ2011::QuestionManager* questions = context.GetQuestionManager();
@@ -86,22 +90,26 @@ void Inject(MatchHarness& harness, const platform::window::Message& message, int
         harness.Step(16);
 }
 
-bool Chance(std::mt19937& random, int percent) { return int(random() % 100) < percent; }
+bool Chance(std::mt19937& random, int percent) {
+    return int(random() % 100) < percent;
+}
 
 // The answer of the question with the highest (top) or lowest value, or a random one; only
 // answers not found yet when notFound.
-std::string PickAnswer(QZ2011::Question* question, MatchPolicy::FastMoney pick, bool notFound,
-                       std::mt19937& random, const std::string& taken = "") {
+std::string PickAnswer(QZ2011::Question* question, MatchPolicy::FastMoney pick, bool notFound, std::mt19937& random,
+                       const std::string& taken = "") {
     std::vector<u32> candidates;
     for (u32 i = 0; question && i < question->AnswerCount(); ++i)
-        if ((!notFound || !question->IsFound(i)) && (taken.empty() || FirstSpelling(question->GetAnswer(i).Text()) != taken))
+        if ((!notFound || !question->IsFound(i)) &&
+            (taken.empty() || FirstSpelling(question->GetAnswer(i).Text()) != taken))
             candidates.push_back(i);
     if (candidates.empty())
         return "";
     u32 chosen = candidates[random() % candidates.size()];
     for (u32 i : candidates) {
         const u32 value = question->GetAnswer(i).Value(), best = question->GetAnswer(chosen).Value();
-        if ((pick == MatchPolicy::FastMoney::Top && value > best) || (pick == MatchPolicy::FastMoney::Lowest && value < best))
+        if ((pick == MatchPolicy::FastMoney::Top && value > best) ||
+            (pick == MatchPolicy::FastMoney::Lowest && value < best))
             chosen = i;
     }
     return FirstSpelling(question->GetAnswer(chosen).Text());
@@ -158,12 +166,18 @@ MatchHarness::~MatchHarness() {
     }
 }
 
-QZ2011::QZ11Game& MatchHarness::Match() { return m_Context->GetMatchMode(); }
+QZ2011::QZ11Game& MatchHarness::Match() {
+    return m_Context->GetMatchMode();
+}
 
 // Player one's family's members: player one, then the computer family's player.
-BaseTeamMember* MatchHarness::PlayerOne() const { return FamilyMember(m_Context.get(), 0); }
+BaseTeamMember* MatchHarness::PlayerOne() const {
+    return FamilyMember(m_Context.get(), 0);
+}
 
-BaseTeamMember* MatchHarness::ComputerMember() const { return FamilyMember(m_Context.get(), 1); }
+BaseTeamMember* MatchHarness::ComputerMember() const {
+    return FamilyMember(m_Context.get(), 1);
+}
 
 void MatchHarness::UseProfiles(const std::vector<ProfileSlot>& slots, int current, bool loadAtStart) {
     m_UseProfiles = true;
@@ -413,7 +427,9 @@ bool MatchHarness::EnterLevel(const std::string& levelFile, const std::function<
     return entered;
 }
 
-bool MatchHarness::LeaveLevel() { return GoTo("qz11_game_level1", false, nullptr); }
+bool MatchHarness::LeaveLevel() {
+    return GoTo("qz11_game_level1", false, nullptr);
+}
 
 void MatchHarness::Attach() {
     // The recorders come first, so that an event is recorded before the screen acts on it.
@@ -468,11 +484,10 @@ void MatchHarness::OnEvent(int index, BaseTeamMember* member) {
 void MatchHarness::WatchState() {
     const QZ2011GameContext& c = *m_Context;
     // The scores first: a banking empties the bank in the same frame.
-    std::vector<std::pair<const char*, int>> now = {
-        {"score0", c.m_PlayerOneFamily ? c.m_PlayerOneFamily->m_Score : 0},
-        {"score1", c.m_ComputerFamily ? c.m_ComputerFamily->m_Score : 0},
-        {"bank", int(c.m_RoundBank)},
-        {"fastMoneyTotal", c.m_FastMoneyTotal}};
+    std::vector<std::pair<const char*, int>> now = {{"score0", c.m_PlayerOneFamily ? c.m_PlayerOneFamily->m_Score : 0},
+                                                    {"score1", c.m_ComputerFamily ? c.m_ComputerFamily->m_Score : 0},
+                                                    {"bank", int(c.m_RoundBank)},
+                                                    {"fastMoneyTotal", c.m_FastMoneyTotal}};
     if (const GameShow::PlayerProfile* profile = GameShow::PlayerProfileManager::Instance()->GetProfile(0))
         now.emplace_back("money", int(profile->Score));
     if (m_Checking && c.m_PlayerOneFamily && c.m_ComputerFamily)
@@ -532,7 +547,8 @@ void MatchHarness::PressKey(uint32_t virtualKey) {
 
 void MatchHarness::TypeText(const std::string& text) {
     for (char c : text)
-        Inject(*this, {.kind = platform::window::MessageKind::Char, .unit = char16_t(static_cast<unsigned char>(c))}, 1);
+        Inject(*this, {.kind = platform::window::MessageKind::Char, .unit = char16_t(static_cast<unsigned char>(c))},
+               1);
 }
 
 void MatchHarness::Click(const std::string& widget) {
@@ -586,7 +602,8 @@ void MatchHarness::PlayerOneActs(const MatchPolicy& policy, std::mt19937& random
         QZ2011::Question* question = CurrentQuestion(c);
         const std::string id = question && question->Id() ? question->Id() : "";
         if (pick != MatchPolicy::FastMoney::Pass)
-            text = PickAnswer(question, pick, false, random, phase == QZ2011::PhaseFastMoneySecondPlayer ? m_FirstPlayerTexts[id] : "");
+            text = PickAnswer(question, pick, false, random,
+                              phase == QZ2011::PhaseFastMoneySecondPlayer ? m_FirstPlayerTexts[id] : "");
         if (phase == QZ2011::PhaseFastMoneyFirstPlayer)
             m_FirstPlayerTexts[id] = text;
         // Entry stays open from question to question in fast money.
@@ -594,7 +611,8 @@ void MatchHarness::PlayerOneActs(const MatchPolicy& policy, std::mt19937& random
     } else if (Chance(random, policy.silentPercent)) {
         return;
     } else if (Chance(random, phase == QZ2011::PhaseSteal ? policy.stealRightPercent : policy.rightPercent)) {
-        const bool sudden = phase == QZ2011::PhaseSuddenDeathFirstAnswer || phase == QZ2011::PhaseSuddenDeathSecondAnswer;
+        const bool sudden =
+            phase == QZ2011::PhaseSuddenDeathFirstAnswer || phase == QZ2011::PhaseSuddenDeathSecondAnswer;
         text = PickAnswer(CurrentQuestion(c), sudden ? MatchPolicy::FastMoney::Top : MatchPolicy::FastMoney::Random,
                           true, random);
     } else {
@@ -644,7 +662,8 @@ void MatchHarness::CheckRules(int score0, int score1, int bank) {
         broken += gain < 0 || (gain > 0 && (gain != banked || bank != 0)) ? " a score took other than the bank;" : "";
         broken += strikes < 0 || strikes > 3 ? " strikes out of 0..3;" : "";
     }
-    if ((phase >= QZ2011::PhaseFastMoneyIntro && phase <= QZ2011::PhaseFastMoneyReveal) || phase == QZ2011::PhaseFastMoneyWon)
+    if ((phase >= QZ2011::PhaseFastMoneyIntro && phase <= QZ2011::PhaseFastMoneyReveal) ||
+        phase == QZ2011::PhaseFastMoneyWon)
         broken += QZ2011::HasReachedEndScore(score0) && !QZ2011::HasReachedEndScore(score1) ? "" : " fast money;";
     if (!broken.empty() && m_Failure.empty())
         m_Failure = Report(broken + " bank " + std::to_string(banked) + " -> " + std::to_string(bank));

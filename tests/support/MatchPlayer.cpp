@@ -110,8 +110,10 @@ std::vector<ScriptedPlayer::Step> ScriptedPlayer::IntoMatch(const char* decade, 
         ClickOn("compositionMainMenu", "singlePlayerButton"),
         ClickOn("compositionDecadeSelector", decade),
         ClickOn("compositionDifficultySelector", difficulty),
-        {.what = "the match level", .ready = [this] { return m_context.GetMatchMode().GetSet() != nullptr; },
-         .act = nullptr, .during = [this] { SkipTutorial(); }},
+        {.what = "the match level",
+         .ready = [this] { return m_context.GetMatchMode().GetSet() != nullptr; },
+         .act = nullptr,
+         .during = [this] { SkipTutorial(); }},
     };
 }
 

@@ -16,8 +16,8 @@ constexpr const char* kElements[] = {"GsWidgetLibrary:Image", "GsWidgetLibrary:L
                                      "GsWidgetLibrary:SoftKeyboard", "GsWidgetLibrary:ResizableWindow"};
 
 std::string Event(const char* name, const char* parameter) {
-    return std::string("<item sequencer=\"EntitySequencer\" name=\"") + name +
-           "\" target=\"ScreenGame\" parameter=\"" + parameter + "\"/>";
+    return std::string("<item sequencer=\"EntitySequencer\" name=\"") + name + "\" target=\"ScreenGame\" parameter=\"" +
+           parameter + "\"/>";
 }
 
 bool Among(const char* name, std::initializer_list<const char*> names) {
@@ -42,7 +42,8 @@ std::string ScreenGameLayout(QZ2011::ScreenGame& screen, const std::set<std::str
                    std::to_string(place.width) + "\" Height=\"" + std::to_string(place.height) + "\"" +
                    (entry.kind == QZ2011::ScreenGame::WidgetKind::Keyboard && keyboardChars
                         ? " MaxEntryTextChar=\"" + std::to_string(keyboardChars) + "\""
-                        : "") + "/>";
+                        : "") +
+                   "/>";
     }
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><UserControl x:Name=\"ScreenGame\" Width=\"800\" "
            "Height=\"600\"><Grid Name=\"Root\" Width=\"800\" Height=\"600\">" +
@@ -61,10 +62,10 @@ std::vector<std::pair<std::string, std::string>> ShowSequences(uint32_t duration
     std::vector<std::pair<std::string, std::string>> files;
     for (const auto& [file, name] : QZ2011::QZ11Game::InGameSequences()) {
         std::string start;
-        if (Among(name, {"host_number_answer_left", "host_number_answer_right", "otherTeamAnswerLeft",
-                         "otherTeamAnswerRight", "otherTeamAnswerRight_Party", "transitionLeftFamily03",
-                         "transitionRightFamily03", "fast_money_round_left", "fast_money_round_right",
-                         "fast_money_round2"}))
+        if (Among(name,
+                  {"host_number_answer_left", "host_number_answer_right", "otherTeamAnswerLeft", "otherTeamAnswerRight",
+                   "otherTeamAnswerRight_Party", "transitionLeftFamily03", "transitionRightFamily03",
+                   "fast_money_round_left", "fast_money_round_right", "fast_money_round2"}))
             start = Event("ShowComponent", "SoftKeyboard") + Event("Timer", "Start");
         if (Among(name, {"preanswer_round", "right_answer_faceoff", "wrong_answer_faceoff", "time_is_up",
                          "strike1_TimeUp", "strike2_TimeUp", "strike3_TimeUp", "fast_money_round_reveal1"}))
@@ -80,12 +81,12 @@ std::vector<std::pair<std::string, std::string>> ShowSequences(uint32_t duration
         // Cues that hold the show until they end: with a sound, and without one.
         for (const auto& [sequence, cue] : {std::pair{"Intro", "intro"},
                                             {"host_number_answer_left", "sfx_podiumbuzzer"},
-                                            {"right_answer_round", "answerok"}, {"steal_ok", "stealsuccess"}})
+                                            {"right_answer_round", "answerok"},
+                                            {"steal_ok", "stealsuccess"}})
             if (strcmp(sequence, name) == 0)
                 start += std::string("<item sequencer=\"AudioSequencer\" name=\"Play\" target=\"") + cue + "\"/>";
         files.emplace_back(authoring::LowerName(file),
-                           "<root><Sequence duration=\"" + std::to_string(durationMs) +
-                               "\"><OnStart><Events>" + start +
+                           "<root><Sequence duration=\"" + std::to_string(durationMs) + "\"><OnStart><Events>" + start +
                                "</Events></OnStart><Acts/><OnEnd><Events/></OnEnd></Sequence></root>");
     }
     return files;
@@ -93,9 +94,13 @@ std::vector<std::pair<std::string, std::string>> ShowSequences(uint32_t duration
 
 std::string MatchActions() {
     // A click is taken when the button goes down and when it comes up.
-    const struct { const char *action, *type, *state, *filter; } triggers[] = {{"Moves", "move", "none", "axis-all"},
-                    {"BuzzSinglePlayer", "key", "press", "keyspacebar"}, {"EnterAnswer", "key", "press", "keyaccept"},
-                    {"SkipSequence", "key", "press", "keyf2"}, {"Click", "button", "none", "mouseleft"}};
+    const struct {
+        const char *action, *type, *state, *filter;
+    } triggers[] = {{"Moves", "move", "none", "axis-all"},
+                    {"BuzzSinglePlayer", "key", "press", "keyspacebar"},
+                    {"EnterAnswer", "key", "press", "keyaccept"},
+                    {"SkipSequence", "key", "press", "keyf2"},
+                    {"Click", "button", "none", "mouseleft"}};
     std::string actions;
     for (const auto& t : triggers)
         actions += std::string("<item><Name>") + t.action + "</Name><Triggers><item><Type>" + t.type +

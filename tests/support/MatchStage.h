@@ -40,7 +40,9 @@
 
 namespace match_stage {
 
-inline std::string Numbered(const char* prefix, int n) { return prefix + std::string(n < 10 ? "0" : "") + std::to_string(n); }
+inline std::string Numbered(const char* prefix, int n) {
+    return prefix + std::string(n < 10 ? "0" : "") + std::to_string(n);
+}
 
 // The stage props the dressing rows of the 70s and the 90s name.
 inline std::vector<std::string> DressingProps(int decade) {
@@ -49,9 +51,9 @@ inline std::vector<std::string> DressingProps(int decade) {
         props.push_back("board_screenlogo");
     if (decade != 2)
         return props;
-    props.insert(props.end(), {"wall_lights_2_intro", "wall_lights_3_intro", "wall_lights_4_intro", "tv_screen_left",
-                               "tv_screen_right", "windows_color_01", "windows_color_02", "windows_color_03",
-                               "lights_board"});
+    props.insert(props.end(),
+                 {"wall_lights_2_intro", "wall_lights_3_intro", "wall_lights_4_intro", "tv_screen_left",
+                  "tv_screen_right", "windows_color_01", "windows_color_02", "windows_color_03", "lights_board"});
     // The lights, in any order: they share one look.
     for (int n = 1; n <= 8; ++n)
         props.insert(props.end(), {Numbered("lightbeam_mobil_wide_", n), Numbered("spotmobil_top_", n)});
@@ -209,7 +211,8 @@ inline void SendAction(QZ2011GameContext& context, const char* action, GameServi
 
 // A sequence document of that length without events, skippable or not.
 inline std::string SequenceFile(int durationMs, bool skippable) {
-    return "<root><Sequence duration=\"" + std::to_string(durationMs) + "\" skippable=\"" + (skippable ? "true" : "false") +
+    return "<root><Sequence duration=\"" + std::to_string(durationMs) + "\" skippable=\"" +
+           (skippable ? "true" : "false") +
            "\"><OnStart><Events/></OnStart><Acts/><OnEnd><Events/></OnEnd></Sequence></root>";
 }
 
@@ -264,13 +267,14 @@ protected:
         for (const char* pool : {"FactoryProp", "FactoryRenderableModelData"})
             items += ParameterItem("GameServices", pool, "250");
         home.Write("-xml/global/runtimeparameters.xml", ParameterFile(items));
-        std::string levels = "<item><LevelNameId>QZ11_Game_Level1</LevelNameId><LevelFileName>elsewhere"
-                             "</LevelFileName></item>";
+        std::string levels =
+            "<item><LevelNameId>QZ11_Game_Level1</LevelNameId><LevelFileName>elsewhere"
+            "</LevelFileName></item>";
         for (int i = 0; i < kLevelFiles; ++i)
             levels += "<item><LevelNameId>QZ11_Game_Level2</LevelNameId><LevelFileName>stage_" + std::to_string(i) +
                       "</LevelFileName></item>";
-        home.Write("-xml/levels/levels.xml", "<root><LevelTransitions><Levels>" + levels +
-                                                 "</Levels></LevelTransitions></root>");
+        home.Write("-xml/levels/levels.xml",
+                   "<root><LevelTransitions><Levels>" + levels + "</Levels></LevelTransitions></root>");
         home.Write("-xml/levels/elsewhere.xml", "<root><Level/></root>");
         sequenceFile = home.Write("show_sequence.xml", SequenceFile(100, false));
         GameServices::Bridge::FileSystem::SetRootPath(TString<char>((home.Path() + "/").c_str()));
@@ -367,7 +371,9 @@ protected:
 
 // Values of mixed integer kinds, to compare a whole outcome at once.
 template <typename... T>
-std::vector<i64> Values(const T&... values) { return {i64(values)...}; }
+std::vector<i64> Values(const T&... values) {
+    return {i64(values)...};
+}
 
 inline bool Near(const AGVec3& a, const AGVec3& b) {
     return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f && std::abs(a.z - b.z) < 1e-4f;

@@ -36,15 +36,16 @@ inline void WriteInPlace(const std::string& file, std::string bytes, size_t size
 }
 
 // One "SavedGame" element; `id` empty leaves the "Id" element out.
-inline std::string SlotText(bool used, const std::string& name, const std::string& id,
-                            const std::string& extra = "") {
+inline std::string SlotText(bool used, const std::string& name, const std::string& id, const std::string& extra = "") {
     return "<SavedGame><isUsed>" + std::string(used ? "true" : "false") + "</isUsed><SavedGameName>" + name +
            "</SavedGameName><Score>0</Score>" + (id.empty() ? "" : "<Id>" + id + "</Id>") +
            "<ThumbnailFilename/><Appearance><Name>AppearanceFemale01.xml</Name>"
            "<CharacterAssembly_Id>201</CharacterAssembly_Id></Appearance>"
            "<UnlockedAnatomyParts><head/><eye_left/><eye_right/><Hairstyle/></UnlockedAnatomyParts>"
            "<UnlockedOutfitParts><Eyewear/><Tops/><Bottoms/><Footwear/></UnlockedOutfitParts>"
-           "<CustomAttributesInt>" + extra + "</CustomAttributesInt><CustomAttributesFloat/>"
+           "<CustomAttributesInt>" +
+           extra +
+           "</CustomAttributesInt><CustomAttributesFloat/>"
            "<CustomAttributesBool/><CustomAttributesString/></SavedGame>";
 }
 
@@ -80,7 +81,8 @@ inline std::string DocumentText(int current, const std::string& slots, int versi
            std::to_string(current) +
            "</CurrentSavedGame><SoundEffectsVolume>50</SoundEffectsVolume><MusicVolume>50</MusicVolume>"
            "<VoiceVolume>50</VoiceVolume><CustomAttributesInt/><CustomAttributesFloat/><CustomAttributesBool/>"
-           "<CustomAttributesString/></Settings><SavedGames>" + slots + "</SavedGames></root>";
+           "<CustomAttributesString/></Settings><SavedGames>" +
+           slots + "</SavedGames></root>";
 }
 
 // One character assembly, and the assemblies file of the items.
@@ -99,7 +101,7 @@ protected:
         GameServices::Bridge::FileSystem::Destroy();
         GameServices::Bridge::FileSystem::SetRootPath(TString<char>((dir.Path() + "/").c_str()));
         dir.Write("CharacterAssemblies.xml", Assemblies(Assembly("Male1", 101, "male.xml", "Male") +
-                                                         Assembly("Female1", 201, "female.xml", "Female")));
+                                                        Assembly("Female1", 201, "female.xml", "Female")));
         GameServices::KorvoGame::CharacterAssemblyManager::Destroy();
         const std::filesystem::path cwd = std::filesystem::current_path();
         std::filesystem::current_path(dir.Path());  // the assemblies are read from the working folder
@@ -116,9 +118,11 @@ protected:
     }
 
     void SetProfileCount(int count) {
-        const std::string file = dir.Write(
-            "RuntimeParameters.xml", "<root><RuntimeParameters><item><Section>Game</Section><Name>NbProfiles</Name>"
-                                     "<Value>" + std::to_string(count) + "</Value></item></RuntimeParameters></root>");
+        const std::string file =
+            dir.Write("RuntimeParameters.xml",
+                      "<root><RuntimeParameters><item><Section>Game</Section><Name>NbProfiles</Name>"
+                      "<Value>" +
+                          std::to_string(count) + "</Value></item></RuntimeParameters></root>");
         GameServices::KorvoGame::RuntimeParameters::Instance()->LoadRuntimeParameters(file.c_str());
     }
     // A fresh profile manager and saved-game manager, as at start-up.
@@ -134,7 +138,10 @@ protected:
         return manager;
     }
     // A fresh manager that loads the save file.
-    GameShow::PlayerProfileManager* Load() { NewManager()->LoadProfiles(); return manager; }
+    GameShow::PlayerProfileManager* Load() {
+        NewManager()->LoadProfiles();
+        return manager;
+    }
     void Store(const std::string& text) const { std::ofstream(path, std::ios::binary) << SaveBytes(text); }
 
     std::unique_ptr<SavedGameManager> saves;

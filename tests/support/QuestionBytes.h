@@ -54,12 +54,19 @@ enum SeasideAnswer : int { kTowel, kSunCream, kSun, kSaltPepper, kPhoto, kKite, 
 
 inline TestQuestion SeasideQuestion() {
     // Odd lengths: counts land unaligned.
-    return {"Name something you take to the seaside.", "90-0007",
-            {{20, "Towel", {{"towel", "towels"}}}, {15, "Sun cream", {{"sun_cream", "sun_block", "sunscreen"}}},
-             {12, "Sun", {{"sun"}}}, {10, "Salt & pepper", {{"salt_and_pepper"}}},
-             {9, "Photograph", {{"photograph", "photo"}}}, {8, "Kite", {{"kite"}}}, {7, "Ball", {{"ball"}}},
-             {6, "Beach ball", {{"beach_ball", "ball"}}}, {5, "Bucket & spade", {{"bucket", "pail"}, {"beach_spade"}}}},
-            {"a sledge", "skis"}, {"xa-bc", "xabc", "zq", "z"}};
+    return {"Name something you take to the seaside.",
+            "90-0007",
+            {{20, "Towel", {{"towel", "towels"}}},
+             {15, "Sun cream", {{"sun_cream", "sun_block", "sunscreen"}}},
+             {12, "Sun", {{"sun"}}},
+             {10, "Salt & pepper", {{"salt_and_pepper"}}},
+             {9, "Photograph", {{"photograph", "photo"}}},
+             {8, "Kite", {{"kite"}}},
+             {7, "Ball", {{"ball"}}},
+             {6, "Beach ball", {{"beach_ball", "ball"}}},
+             {5, "Bucket & spade", {{"bucket", "pail"}, {"beach_spade"}}}},
+            {"a sledge", "skis"},
+            {"xa-bc", "xabc", "zq", "z"}};
 }
 
 // "graphtograph.bin": u32 E, E x {key line; u32 n; n lines}.
@@ -80,7 +87,9 @@ inline std::string WordPairBytes(const std::vector<TestPair>& pairs, const std::
 
 // "autocompletion.txt" listing the words under their first two characters, as the bank tool
 // writes it.
-inline std::string DictionaryOf(const std::vector<std::string>& words) { return qbank::AutocompletionBytes(words); }
+inline std::string DictionaryOf(const std::vector<std::string>& words) {
+    return qbank::AutocompletionBytes(words);
+}
 
 // An archive package holding every (name, bytes) file as a data resource.
 inline std::string ArchiveBytes(const std::vector<std::pair<std::string, std::string>>& files) {

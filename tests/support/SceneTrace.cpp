@@ -26,7 +26,9 @@
 namespace scene {
 namespace {
 
-long long Q(float v) { return std::isfinite(v) ? std::llround(double(v) * 64.0) : 0x7fffffffLL; }
+long long Q(float v) {
+    return std::isfinite(v) ? std::llround(double(v) * 64.0) : 0x7fffffffLL;
+}
 
 // One value as printf formats it.
 template <typename T>
@@ -36,9 +38,13 @@ std::string Printf(const char* format, T value) {
     return text;
 }
 
-std::string N(float v) { return Printf("%g", double(Q(v)) / 64.0); }
+std::string N(float v) {
+    return Printf("%g", double(Q(v)) / 64.0);
+}
 
-std::string V(const AGVec3& v) { return "(" + N(v.x) + "," + N(v.y) + "," + N(v.z) + ")"; }
+std::string V(const AGVec3& v) {
+    return "(" + N(v.x) + "," + N(v.y) + "," + N(v.z) + ")";
+}
 
 // Equal, or pictures at the same time whose cells' channels differ by a few levels at most.
 bool Matches(const std::string& now, const std::string& was) {
@@ -75,7 +81,9 @@ struct Digest {
     std::string Hex() const { return Printf("%08x", unsigned(h ^ (h >> 32))); }
 };
 
-std::string Hex(uint32_t v) { return Printf("%x", v); }
+std::string Hex(uint32_t v) {
+    return Printf("%x", v);
+}
 
 // Name, diffuse colour and, per slot, the current frame and texture.
 std::string Material(const AGMaterial* material) {
@@ -152,8 +160,8 @@ void Layer(const AGGraphicLayer& layer, const std::string& key, std::map<std::st
         const platform::gfx::Viewport& vp = cam->Viewport();
         Digest projection;
         projection.Add(cam->ProjectionMatrix());
-        line << " cam" << V(cam->GetEye()) << V(cam->GetTarget()) << " vp" << vp.x << "," << vp.y << ","
-             << vp.width << "x" << vp.height << " p" << projection.Hex();
+        line << " cam" << V(cam->GetEye()) << V(cam->GetTarget()) << " vp" << vp.x << "," << vp.y << "," << vp.width
+             << "x" << vp.height << " p" << projection.Hex();
     }
     out[key] = line.str();
     for (u32 i = 0; i < layer.RenderableCount(); ++i)
@@ -252,8 +260,8 @@ std::string CompareWithGolden(const std::vector<std::string>& log, const std::st
         const std::string* was = i < golden.size() ? &golden[i] : nullptr;
         if (now && was && Matches(*now, *was))
             continue;
-        report += "line " + std::to_string(i + 1) + "\n  expected: " + (was ? *was : "<end>") + "\n  actual:   " +
-                  (now ? *now : "<end>") + "\n";
+        report += "line " + std::to_string(i + 1) + "\n  expected: " + (was ? *was : "<end>") +
+                  "\n  actual:   " + (now ? *now : "<end>") + "\n";
         ++shown;
     }
     return report;

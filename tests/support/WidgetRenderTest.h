@@ -32,8 +32,9 @@ inline const authoring::BakedFont& Sans32() {
     static authoring::BakedFont baked;
     if (baked.atlas.empty()) {
         std::string error;
-        EXPECT_TRUE(authoring::BakeFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32, {}, "sans", baked,
-                                        error)) << error;
+        EXPECT_TRUE(
+            authoring::BakeFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32, {}, "sans", baked, error))
+            << error;
     }
     return baked;
 }
@@ -128,11 +129,21 @@ inline void HideScreen(Screen& screen) {
     RenderingSystemWidget::ReleaseLayer(&screen);
 }
 
-inline AGCompositeRenderable* Composite(const Widget& w) { return Render::CompositeOf(w); }
-inline AGSprite* SpriteAt(const Widget& w, u32 i) { return Render::At(w.VolatileDatas.GetSprites(), i); }
-inline AGText* TextAt(const Widget& w, u32 i) { return Render::At(w.VolatileDatas.GetTexts(), i); }
-inline AGRenderable* Member(const Widget& w, u32 i) { return Composite(w) ? Composite(w)->GetMember(i) : nullptr; }
-inline bool Drawn(const AGRenderable* r) { return r && r->HasFlags(AGRenderable::kActive); }
+inline AGCompositeRenderable* Composite(const Widget& w) {
+    return Render::CompositeOf(w);
+}
+inline AGSprite* SpriteAt(const Widget& w, u32 i) {
+    return Render::At(w.VolatileDatas.GetSprites(), i);
+}
+inline AGText* TextAt(const Widget& w, u32 i) {
+    return Render::At(w.VolatileDatas.GetTexts(), i);
+}
+inline AGRenderable* Member(const Widget& w, u32 i) {
+    return Composite(w) ? Composite(w)->GetMember(i) : nullptr;
+}
+inline bool Drawn(const AGRenderable* r) {
+    return r && r->HasFlags(AGRenderable::kActive);
+}
 inline AGVec3 PositionOf(const AGRenderable* r) {
     AGVec3 at;
     r->GetPosition(at);

@@ -38,8 +38,12 @@ public:
     // A typed character for the soft keys.
     void Key(Member& member, uintptr_t code) { Send(member, "SoftKey", 0, 0, false, false, code); }
     void Send(Member& member, const char* name, f32 x, f32 y, bool visible, bool down, uintptr_t word = 0) {
-        GameServices::Bridge::sActionData data{.m_DeviceId = member.m_DeviceId, .m_X = x, .m_Y = y, .m_ActionName = {},
-                                               .m_KeyDown = u8(down ? 1 : 0), .m_PointerVisible = visible};
+        GameServices::Bridge::sActionData data{.m_DeviceId = member.m_DeviceId,
+                                               .m_X = x,
+                                               .m_Y = y,
+                                               .m_ActionName = {},
+                                               .m_KeyDown = u8(down ? 1 : 0),
+                                               .m_PointerVisible = visible};
         GameServices::KorvoGame::TeamActionData action(&data, word, &member);
         teams.SimulateTeamAction(&action, name);
     }

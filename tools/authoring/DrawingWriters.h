@@ -65,7 +65,6 @@ std::string LightBytes(const LightData& light);
 
 // A PNG of width x height u32 ARGB pixels, rows top first (RGBA when withAlpha, else RGB).
 // Empty on failure.
-std::string PngBytes(const std::vector<uint32_t>& argb, uint32_t width, uint32_t height,
-                     bool withAlpha = true);
+std::string PngBytes(const std::vector<uint32_t>& argb, uint32_t width, uint32_t height, bool withAlpha = true);
 
 }  // namespace authoring

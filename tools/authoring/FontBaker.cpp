@@ -63,8 +63,13 @@ bool BakeFont(const std::string& ttfPath, uint32_t pixelSize, const std::vector<
         if (FT_Get_Char_Index(face, code) == 0 || FT_Load_Char(face, code, FT_LOAD_RENDER))
             continue;
         const FT_GlyphSlot slot = face->glyph;
-        Rendered r{code, uint32_t((slot->advance.x + 32) >> 6), slot->bitmap_left, slot->bitmap_top,
-                   slot->bitmap.width, slot->bitmap.rows, {}};
+        Rendered r{code,
+                   uint32_t((slot->advance.x + 32) >> 6),
+                   slot->bitmap_left,
+                   slot->bitmap_top,
+                   slot->bitmap.width,
+                   slot->bitmap.rows,
+                   {}};
         r.coverage.resize(size_t(r.width) * r.rows);
         for (uint32_t y = 0; y < r.rows; ++y)
             std::copy_n(slot->bitmap.buffer + ptrdiff_t(y) * slot->bitmap.pitch, r.width,

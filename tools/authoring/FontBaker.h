@@ -49,8 +49,7 @@ struct BakedFont {
 // the glyph's ink, with a pixel between them. baseName names the font's own material.
 // False, with the reason in error, when the font file cannot be read.
 bool BakeFont(const std::string& ttfPath, uint32_t pixelSize, const std::vector<uint32_t>& extraCodes,
-              const std::string& baseName, BakedFont& out, std::string& error,
-              uint32_t atlasWidth = 256);
+              const std::string& baseName, BakedFont& out, std::string& error, uint32_t atlasWidth = 256);
 
 // Adds "<base>.fon", "<base>.mat", "<base>_slot" and "<base>.png" (base as given to BakeFont).
 void AddBakedFont(PackageWriter& package, const std::string& baseName, const BakedFont& baked);

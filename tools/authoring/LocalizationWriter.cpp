@@ -13,8 +13,7 @@ std::string LocalizationBytes(const LocalizationEntries& entries) {
     return writer.Str();
 }
 
-bool ParseLocalizationSource(const std::string& source, LocalizationEntries& entries,
-                             std::string& error) {
+bool ParseLocalizationSource(const std::string& source, LocalizationEntries& entries, std::string& error) {
     size_t start = 0;
     for (unsigned line = 1; start < source.size(); ++line) {
         size_t end = source.find('\n', start);
@@ -30,9 +29,8 @@ bool ParseLocalizationSource(const std::string& source, LocalizationEntries& ent
         const size_t equals = text.find('=');
         std::string key = equals == std::string::npos ? std::string() : text.substr(0, equals);
         const size_t keyFirst = key.find_first_not_of(" \t");
-        key = keyFirst == std::string::npos
-                  ? std::string()
-                  : key.substr(keyFirst, key.find_last_not_of(" \t") - keyFirst + 1);
+        key = keyFirst == std::string::npos ? std::string()
+                                            : key.substr(keyFirst, key.find_last_not_of(" \t") - keyFirst + 1);
         if (key.empty()) {
             error = "line " + std::to_string(line) + ": expected KEY=text";
             return false;

@@ -16,7 +16,6 @@ std::string LocalizationBytes(const LocalizationEntries& entries);
 // Keys are trimmed; the text is everything after the first '=' (a trailing '\r' dropped).
 // A line without '=', with an empty key, or a text holding a zero byte is an error naming its
 // line; entries parsed before it are kept.
-bool ParseLocalizationSource(const std::string& source, LocalizationEntries& entries,
-                             std::string& error);
+bool ParseLocalizationSource(const std::string& source, LocalizationEntries& entries, std::string& error);
 
 }  // namespace authoring

@@ -93,7 +93,7 @@ void AppendBox(VertexBufferData& data, std::array<float, 3> centre, float half, 
         V3 normal, up;
     };
     static const Face kFaces[6] = {
-        {{0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 1, 0}},
         {{1, 0, 0}, {0, 1, 0}},  {{0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, -1}},
     };
     for (const Face& face : kFaces) {

@@ -16,8 +16,7 @@ struct Pcm16 {
 };
 
 // A sine of `frames` frames at `amplitude` (0 to 1) of full scale, the same on every channel.
-Pcm16 MakeTone(double frequency, uint32_t frames, uint32_t rate = 44100, uint32_t channels = 1,
-               double amplitude = 0.5);
+Pcm16 MakeTone(double frequency, uint32_t frames, uint32_t rate = 44100, uint32_t channels = 1, double amplitude = 0.5);
 // Uniform noise from a fixed seed (hard to compress: makes large files quickly).
 Pcm16 MakeNoise(uint32_t frames, uint32_t rate = 44100, uint32_t channels = 2, double amplitude = 0.5,
                 uint32_t seed = 1);
@@ -28,7 +27,7 @@ std::string EncodeOggVorbis(const Pcm16& pcm, float quality = 0.4f);
 
 // The ".snd" descriptor: 12 header bytes, three parameters, the streamed word (1 = streamed)
 // and the data name with its terminating zero.
-std::string MakeSoundDescriptor(const std::string& dataName, bool streamed, uint32_t param1 = 0,
-                                uint32_t param2 = 0, uint32_t param3 = 0);
+std::string MakeSoundDescriptor(const std::string& dataName, bool streamed, uint32_t param1 = 0, uint32_t param2 = 0,
+                                uint32_t param3 = 0);
 
 }  // namespace authoring

@@ -26,8 +26,8 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-PackageWriter& PackageWriter::Add(const std::string& name, uint32_t typeId,
-                                  const std::string& bytes, uint32_t poolId, bool resident) {
+PackageWriter& PackageWriter::Add(const std::string& name, uint32_t typeId, const std::string& bytes, uint32_t poolId,
+                                  bool resident) {
     m_entries.push_back({name, Crc32Hash(name.c_str()), typeId, bytes, poolId, resident});
     return *this;
 }
@@ -60,15 +60,14 @@ std::string PackageWriter::ArchiveBytes() const {
             blocks.push_back({entry.poolId, entry.resident, {}});
         }
         Block& block = blocks[it->second];
-        records.push_back({entry.nameId, entry.typeId, block.key, uint32_t(block.bytes.size()),
-                           uint32_t(entry.bytes.size())});
+        records.push_back(
+            {entry.nameId, entry.typeId, block.key, uint32_t(block.bytes.size()), uint32_t(entry.bytes.size())});
         block.bytes += entry.bytes;
     }
     ByteWriter out;
     out.U32(uint32_t(blocks.size()));
     for (const Block& block : blocks)
-        out.U32(block.key).U32(block.resident ? 1 : 0).U32(uint32_t(block.bytes.size()))
-            .Bytes(block.bytes);
+        out.U32(block.key).U32(block.resident ? 1 : 0).U32(uint32_t(block.bytes.size())).Bytes(block.bytes);
     out.U32(uint32_t(records.size()));
     for (const Record& r : records)
         out.U32(r.nameId).U32(r.typeId).U32(r.key).U32(r.offset).U32(r.size);

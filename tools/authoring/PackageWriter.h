@@ -27,8 +27,8 @@ public:
     // Adds a file. typeId (the CRC-32 of its provider's type word) is used by archives only.
     // Archive blocks are formed per pool id, in order of first use; a block is resident
     // when its first entry is.
-    PackageWriter& Add(const std::string& name, uint32_t typeId, const std::string& bytes,
-                       uint32_t poolId = 0, bool resident = false);
+    PackageWriter& Add(const std::string& name, uint32_t typeId, const std::string& bytes, uint32_t poolId = 0,
+                       bool resident = false);
     const std::vector<Entry>& Entries() const { return m_entries; }
     // Names added more than once (the later entry wins in the engine).
     std::vector<std::string> Duplicates() const;

@@ -39,8 +39,8 @@ Track& Track::ColorKey(uint16_t time, uint32_t argb) {
     return *this;
 }
 
-Track& Track::UVKey(uint16_t time, uint32_t frame, float scaleU, float scaleV, float offsetU,
-                    float offsetV, float rotation) {
+Track& Track::UVKey(uint16_t time, uint32_t frame, float scaleU, float scaleV, float offsetU, float offsetV,
+                    float rotation) {
     ByteWriter w;
     w.U32(frame).F32(scaleU).F32(scaleV).F32(offsetU).F32(offsetV).F32(rotation);
     std::string value = w.Str();
@@ -80,17 +80,16 @@ std::string WithTrackHeader(const char* typeWord, const std::string& payload) {
 
 }  // namespace
 
-std::string ModelAnimationBytes(float frameCount, float frameRate, const Track& position,
-                                const Track& rotation, const Track& scale) {
+std::string ModelAnimationBytes(float frameCount, float frameRate, const Track& position, const Track& rotation,
+                                const Track& scale) {
     ByteWriter w;
     w.F32(frameCount).F32(frameRate);
     w.Bytes(position.Bytes()).Bytes(rotation.Bytes()).Bytes(scale.Bytes());
     return WithTrackHeader("prsAnimation", w.Str());
 }
 
-std::string PrscAnimationBytes(float frameCount, float frameRate, const Track& position,
-                               const Track& rotation, const Track& scale, const Track& color,
-                               const Track& uv) {
+std::string PrscAnimationBytes(float frameCount, float frameRate, const Track& position, const Track& rotation,
+                               const Track& scale, const Track& color, const Track& uv) {
     ByteWriter w;
     w.F32(frameCount).F32(frameRate);
     w.Bytes(position.Bytes()).Bytes(rotation.Bytes()).Bytes(scale.Bytes());
@@ -98,8 +97,7 @@ std::string PrscAnimationBytes(float frameCount, float frameRate, const Track& p
     return WithTrackHeader("prscAnimation", w.Str());
 }
 
-std::string SkinAnimationBytes(float frameCount, float frameRate,
-                               const std::vector<SkinBoneTracks>& bones) {
+std::string SkinAnimationBytes(float frameCount, float frameRate, const std::vector<SkinBoneTracks>& bones) {
     ByteWriter w;
     w.F32(frameCount).F32(frameRate).U32(uint32_t(bones.size()));
     for (const SkinBoneTracks& bone : bones)

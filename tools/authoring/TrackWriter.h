@@ -35,8 +35,8 @@ public:
     // A key of f32 components; their count must fill the value size.
     Track& Key(uint16_t time, std::initializer_list<float> components);
     Track& ColorKey(uint16_t time, uint32_t argb);
-    Track& UVKey(uint16_t time, uint32_t frame, float scaleU, float scaleV, float offsetU,
-                 float offsetV, float rotation);
+    Track& UVKey(uint16_t time, uint32_t frame, float scaleU, float scaleV, float offsetU, float offsetV,
+                 float rotation);
 
     uint32_t ValueSize() const { return m_valueSize; }
     size_t KeyCount() const { return m_times.size(); }
@@ -54,20 +54,18 @@ private:
 // The 12 header bytes of a resource file.
 std::string ResourceHeader(const char* typeWord, uint32_t payloadSize);
 
-std::string ModelAnimationBytes(float frameCount, float frameRate, const Track& position,
-                                const Track& rotation, const Track& scale);
+std::string ModelAnimationBytes(float frameCount, float frameRate, const Track& position, const Track& rotation,
+                                const Track& scale);
 
-std::string PrscAnimationBytes(float frameCount, float frameRate, const Track& position,
-                               const Track& rotation, const Track& scale, const Track& color,
-                               const Track& uv);
+std::string PrscAnimationBytes(float frameCount, float frameRate, const Track& position, const Track& rotation,
+                               const Track& scale, const Track& color, const Track& uv);
 
 struct SkinBoneTracks {
     uint16_t boneIndex = 0;
     Track position = Track::Vec3();
     Track rotation = Track::Quat();
 };
-std::string SkinAnimationBytes(float frameCount, float frameRate,
-                               const std::vector<SkinBoneTracks>& bones);
+std::string SkinAnimationBytes(float frameCount, float frameRate, const std::vector<SkinBoneTracks>& bones);
 
 // Field of view in degrees.
 std::string CameraBytes(float frameCount, const Track& eye, const Track& target, const Track& fov);

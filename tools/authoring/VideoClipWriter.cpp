@@ -197,8 +197,8 @@ std::string EncodeWindowsMediaClip(const VideoClip& clip) {
         return {};
     constexpr int kIoBufferSize = 4096;
     auto* ioBuffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    AVIOContext* io = ioBuffer ? avio_alloc_context(ioBuffer, kIoBufferSize, 1, &output, nullptr, WriteBytes, SeekBytes)
-                               : nullptr;
+    AVIOContext* io =
+        ioBuffer ? avio_alloc_context(ioBuffer, kIoBufferSize, 1, &output, nullptr, WriteBytes, SeekBytes) : nullptr;
     if (!io) {
         av_free(ioBuffer);
         avformat_free_context(format);
@@ -240,9 +240,8 @@ std::string EncodeWindowsMediaClip(const VideoClip& clip) {
             ok = ok && Encode(format, video, video.frame, packet);
         } else {
             const int64_t left = audioSamples - audio.next;
-            const int count = int(left < audio.codec->frame_size || audio.codec->frame_size <= 0
-                                      ? left
-                                      : audio.codec->frame_size);
+            const int count =
+                int(left < audio.codec->frame_size || audio.codec->frame_size <= 0 ? left : audio.codec->frame_size);
             FillTone(audio, clip, audio.next, count);
             audio.frame->pts = audio.next;
             audio.next += count;

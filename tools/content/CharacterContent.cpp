@@ -289,8 +289,9 @@ std::vector<AwardGroup> ReadAwards(const Characters& tables, Output& out) {
             }
             group->awards.push_back({parts[1], parts[2], {items[0], items[1]}, at});
         } else {
-            out.Error(at, "expected \"group <category> | <title> | <description>\" or \"award <category of a group> | "
-                          "<title> | <description> | <male item> <female item>\"");
+            out.Error(at,
+                      "expected \"group <category> | <title> | <description>\" or \"award <category of a group> | "
+                      "<title> | <description> | <male item> <female item>\"");
         }
     }
     return groups;

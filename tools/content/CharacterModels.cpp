@@ -119,8 +119,8 @@ std::vector<ItemModelJob> ModelJobs(const Characters& tables, const Art& art, bo
             if (item == key) {
                 const std::string model = ItemModel(male, key, "");
                 if (seen.insert(model).second)
-                    jobs.push_back({model, male, key, art.tones.empty() ? "" : art.tones.front().first, items.at,
-                                    thumbnail});
+                    jobs.push_back(
+                        {model, male, key, art.tones.empty() ? "" : art.tones.front().first, items.at, thumbnail});
             }
         }
     }
@@ -154,7 +154,8 @@ authoring::VertexBufferData SkinnedBoxes(const std::vector<PaintedBox>& boxes, s
 }
 
 void AddItemModel(const ItemModelJob& job, const Art& art, Output& out) {
-    std::vector<PaintedBox> boxes = Paint(art, art.figures[job.male ? 0 : 1].at(job.key), job.tone, ScaleOf(art, job.male));
+    std::vector<PaintedBox> boxes =
+        Paint(art, art.figures[job.male ? 0 : 1].at(job.key), job.tone, ScaleOf(art, job.male));
     // An item that shows nothing ("No_Eyewear") still loads: one box of no size.
     if (boxes.empty())
         boxes.push_back({4, {0, 165, 0}, {0, 0, 0}, 0});
@@ -174,8 +175,9 @@ void AddItemModel(const ItemModelJob& job, const Art& art, Output& out) {
 }
 
 std::array<float, 4> Multiply(const std::array<float, 4>& a, const std::array<float, 4>& b) {
-    return {a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1], a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
-            a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3], a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
+    return {
+        a[3] * b[0] + a[0] * b[3] + a[1] * b[2] - a[2] * b[1], a[3] * b[1] - a[0] * b[2] + a[1] * b[3] + a[2] * b[0],
+        a[3] * b[2] + a[0] * b[1] - a[1] * b[0] + a[2] * b[3], a[3] * b[3] - a[0] * b[0] - a[1] * b[1] - a[2] * b[2]};
 }
 
 // The turn of x, then y, then z degrees as a quaternion (x, y, z, w).
@@ -202,9 +204,9 @@ std::string SkinAnimation(const Animation& animation, const Art& art, float scal
                 if (size_t(channel.bone) != bone)
                     continue;
                 const float value =
-                    channel.base + channel.amplitude * std::sin(2 * kPiF * (channel.cycles * float(frame) /
-                                                                                float(animation.frames) +
-                                                                            channel.phase));
+                    channel.base +
+                    channel.amplitude *
+                        std::sin(2 * kPiF * (channel.cycles * float(frame) / float(animation.frames) + channel.phase));
                 if (channel.axis < 3)
                     turn[size_t(channel.axis)] += value;
                 else if (channel.axis == 3)
@@ -245,7 +247,8 @@ void AddSkeleton(const Skeleton& skeleton, const Art& art, Output& out) {
 
 class Canvas {
 public:
-    Canvas(const Picture& picture) : m_width(picture.width), m_height(picture.height), m_pixels(size_t(m_width * m_height)) {
+    Canvas(const Picture& picture)
+        : m_width(picture.width), m_height(picture.height), m_pixels(size_t(m_width * m_height)) {
         for (int y = 0; y < m_height; ++y)
             for (int x = 0; x < m_width; ++x)
                 m_pixels[size_t(y * m_width + x)] = Mix(picture.top, picture.bottom, float(y) / float(m_height));
@@ -380,15 +383,15 @@ void AddLookPictures(const Characters& tables, const Art& art, Output& out) {
     for (const char* decade : {"70", "80", "90", "00"}) {
         // The difficulty page shows a decade's three families side by side: none wears a hairstyle
         // or a top of another member of the decade.
-        constexpr int kHairList = 3, kTopList = 4;  // places in kListNames
+        constexpr int kHairList = 3, kTopList = 4;           // places in kListNames
         std::map<std::pair<int, int>, std::string> worn[2];  // by gender: (list, pick) -> look
         for (int f = 0; f < 3; ++f) {
             Canvas canvas(family->second);
             const float slot = float(family->second.width) / 4;
             SourceRef at{"content/characters.txt", 0};
             for (int m = 0; m < 4; ++m) {
-                const std::string file = std::string(decade) + "s_F" + std::to_string(f + 1) +
-                                         "_AppearanceOpponent" + kMembers[m];
+                const std::string file =
+                    std::string(decade) + "s_F" + std::to_string(f + 1) + "_AppearanceOpponent" + kMembers[m];
                 const Look* member = FindLook(tables, file);
                 if (!member) {
                     out.Error(at, "no look \"" + file + "\" for the family picture");
@@ -403,7 +406,8 @@ void AddLookPictures(const Characters& tables, const Art& art, Output& out) {
                 }
                 canvas.Draw(LookBoxes(*member, tables, art), slot * float(m), 0, slot, float(family->second.height));
             }
-            AddPicture(std::string("Family_Big_") + kDifficulties[f] + decade + ".png", canvas, family->second, at, out);
+            AddPicture(std::string("Family_Big_") + kDifficulties[f] + decade + ".png", canvas, family->second, at,
+                       out);
         }
     }
 }
@@ -414,8 +418,8 @@ void GenerateCharacter3D(Output& out) {
     const Characters tables = ReadCharacters(out);
     const Art art = ReadArt(out);
     if (art.bones.size() != 15)
-        out.Error({"content/art/characters.txt", 0}, "a skeleton needs 15 bones, the table has " +
-                                                         std::to_string(art.bones.size()));
+        out.Error({"content/art/characters.txt", 0},
+                  "a skeleton needs 15 bones, the table has " + std::to_string(art.bones.size()));
     for (const Skeleton& skeleton : art.skeletons)
         AddSkeleton(skeleton, art, out);
     // The one material of every part: a white texture under the vertex colours.

@@ -113,8 +113,10 @@ void ReadItems(const SourceFile& source, const SourceLine& line, Output& out, Ch
     bool male = true;
     const int list = f.size() > 3 ? ListIndex(f[3]) : -1;
     uint32_t first = 0;
-    if (f.size() < 6 || (set == kSets && !retailer) || !ParseGender(f[2], male) || list < 0 || !ParseUnsigned(f[4], first)) {
-        out.Error(source.At(line), "expected \"items <default|unlockable|extra set> <Male|Female> <list> <first id> <item>...\"");
+    if (f.size() < 6 || (set == kSets && !retailer) || !ParseGender(f[2], male) || list < 0 ||
+        !ParseUnsigned(f[4], first)) {
+        out.Error(source.At(line),
+                  "expected \"items <default|unlockable|extra set> <Male|Female> <list> <first id> <item>...\"");
         return;
     }
     ItemList& target = retailer ? retailer->lists[male ? 0 : 1][list] : tables.lists[set][male ? 0 : 1][list];
@@ -269,7 +271,8 @@ Art ReadArt(Output& out) {
             bone.name = f.size() > 1 ? f[1] : "";
             bone.parent = f.size() > 2 ? BoneIndex(art.bones, f[2]) : -1;
             ok = f.size() == 6 && (bone.parent >= 0 || (f[2] == "-" && art.bones.empty())) &&
-                 ParseFloat(f[3], bone.offset[0]) && ParseFloat(f[4], bone.offset[1]) && ParseFloat(f[5], bone.offset[2]);
+                 ParseFloat(f[3], bone.offset[0]) && ParseFloat(f[4], bone.offset[1]) &&
+                 ParseFloat(f[5], bone.offset[2]);
             if (ok)
                 art.bones.push_back(bone);
         } else if (kind == "skeleton") {

@@ -14,13 +14,13 @@ namespace content::characters {
 
 // The eight part lists, in look order: anatomy (head, eyes, hair), then outfit.
 inline constexpr int kPartLists = 8;
-inline constexpr std::array<const char*, kPartLists> kListNames = {
-    "head", "eye_left", "eye_right", "Hairstyle", "Tops", "Bottoms", "Footwear", "Eyewear"};
+inline constexpr std::array<const char*, kPartLists> kListNames = {"head", "eye_left", "eye_right", "Hairstyle",
+                                                                   "Tops", "Bottoms",  "Footwear",  "Eyewear"};
 // The look fields of each list and the award type of each list ("" = not awardable).
-inline constexpr std::array<const char*, kPartLists> kLookFields = {
-    "Head", "EyeLeft", "EyeRight", "Hairstyle", "Top", "Bottom", "Footwear", "Eyewear"};
-inline constexpr std::array<const char*, kPartLists> kAwardTypes = {
-    "", "", "", "Hair", "Top", "Bottom", "Footwear", "Eyewear"};
+inline constexpr std::array<const char*, kPartLists> kLookFields = {"Head", "EyeLeft", "EyeRight", "Hairstyle",
+                                                                    "Top",  "Bottom",  "Footwear", "Eyewear"};
+inline constexpr std::array<const char*, kPartLists> kAwardTypes = {"",    "",       "",         "Hair",
+                                                                    "Top", "Bottom", "Footwear", "Eyewear"};
 inline constexpr int kFirstOutfitList = 4;
 // The list whose place 0 in a look is none: the glasses tab's own no-glasses item, which no list
 // holds, worn by its name without extension and id 0, as the tab puts it on.

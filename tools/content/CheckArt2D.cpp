@@ -44,7 +44,9 @@ constexpr const char* kCharacterArtSource = "data/content/art/characters.txt";
 constexpr const char* kFontSource = "data/content/fonts.txt";
 constexpr const char* kAnimationSource = "data/content/animations.txt";
 
-std::string AsString(const TString<char>& text) { return text.c_str(); }
+std::string AsString(const TString<char>& text) {
+    return text.c_str();
+}
 
 std::string Format(const char* pattern, int number) {
     char text[96];
@@ -235,13 +237,13 @@ std::vector<std::pair<std::string, const char*>> CodeImages() {
 
 // The widget animations the code plays.
 std::vector<std::string> CodeAnimations() {
-    using QZ2011::ScreenTutorial;
     using QZ2011::ScreenGame;
+    using QZ2011::ScreenTutorial;
     std::vector<std::string> names(std::begin(ScreenGame::kAnimations), std::end(ScreenGame::kAnimations));
-    for (const char* name : {ScreenTutorial::kFadeOutAnimation, ScreenTutorial::kLogoFadeIn,
-                             ScreenTutorial::kPageAnimation, ScreenTutorial::kPageReflectionAnimation,
-                             QZ2011::ScreenLoad::kLogoAnimation, QZ2011::ScreenLoad::kReflectionAnimation,
-                             GameShow::CompositionBase::kSlideAnimation})
+    for (const char* name :
+         {ScreenTutorial::kFadeOutAnimation, ScreenTutorial::kLogoFadeIn, ScreenTutorial::kPageAnimation,
+          ScreenTutorial::kPageReflectionAnimation, QZ2011::ScreenLoad::kLogoAnimation,
+          QZ2011::ScreenLoad::kReflectionAnimation, GameShow::CompositionBase::kSlideAnimation})
         names.push_back(name);
     for (int panel = 1; panel <= int(std::size(ScreenTutorial::kDecades)); ++panel) {
         names.push_back(Format(ScreenTutorial::kPanelFadeIn, panel));

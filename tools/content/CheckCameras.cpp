@@ -21,8 +21,8 @@ namespace content {
 
 namespace {
 
-using stage::Vec3;
 using QZ2011::QZ11Game;
+using stage::Vec3;
 
 constexpr float kPi = 3.14159265f;
 // The match cameras' clipping planes (the level writer's).
@@ -41,16 +41,28 @@ constexpr int kWindows[2][2] = {{800, 600}, {1024, 768}};
 // Points along the camera's move, and rays along each edge of the window and across it.
 constexpr int kMoveSteps = 8, kEdgeRays = 16, kInnerRays = 8;
 
-Vec3 Add(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Sub(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Scale(Vec3 a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Add(Vec3 a, Vec3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+Vec3 Sub(Vec3 a, Vec3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec3 Scale(Vec3 a, float k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+float Dot(Vec3 a, Vec3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+Vec3 Cross(Vec3 a, Vec3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 Vec3 Unit(Vec3 a) {
     const float length = std::sqrt(Dot(a, a));
     return length > 0 ? Scale(a, 1.0f / length) : a;
 }
-Vec3 Mix(Vec3 a, Vec3 b, float t) { return Add(a, Scale(Sub(b, a), t)); }
+Vec3 Mix(Vec3 a, Vec3 b, float t) {
+    return Add(a, Scale(Sub(b, a), t));
+}
 
 // An axis-aligned box.
 struct Bounds {
@@ -153,8 +165,8 @@ Seen HeadInWindow(const Eye& view, Vec3 feet, float rect[4]) {
     rect[0] = rect[1] = 1e9f;
     rect[2] = rect[3] = -1e9f;
     for (int k = 0; k < 8; ++k) {
-        const Vec3 corner = Add(feet, {k & 1 ? kHeadHalf : -kHeadHalf, k & 2 ? kBodyTop : kHeadBottom,
-                                       k & 4 ? kHeadHalf : -kHeadHalf});
+        const Vec3 corner =
+            Add(feet, {k & 1 ? kHeadHalf : -kHeadHalf, k & 2 ? kBodyTop : kHeadBottom, k & 4 ? kHeadHalf : -kHeadHalf});
         const Vec3 d = Sub(corner, view.eye);
         const float depth = Dot(d, view.forward), x = Dot(d, view.right), y = Dot(d, view.up);
         const float margins[5] = {depth - kNear, depth * view.tanX - x, depth * view.tanX + x, depth * view.tanY - y,
@@ -294,8 +306,8 @@ private:
                 char marker[64];
                 std::snprintf(marker, sizeof marker, QZ11Game::kPodiumFormats[side], member);
                 if (const auto at = places.find(marker); at != places.end())
-                    family.push_back({std::string(side ? "the other family's " : "player one's family's ") +
-                                          "member " + std::to_string(member) + " on its podium",
+                    family.push_back({std::string(side ? "the other family's " : "player one's family's ") + "member " +
+                                          std::to_string(member) + " on its podium",
                                       at->second});
             }
             staging(side ? "the other family on its podiums" : "player one's family on its podiums", kPodiums, family);
@@ -467,6 +479,8 @@ private:
 
 }  // namespace
 
-void CheckCameras(Checker& checker) { CameraCheck(checker).Run(); }
+void CheckCameras(Checker& checker) {
+    CameraCheck(checker).Run();
+}
 
 }  // namespace content

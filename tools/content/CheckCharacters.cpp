@@ -37,9 +37,13 @@ constexpr const char* kAwardsFile = "data/content/awards.txt";
 constexpr const char* kLooksPackage = "gameshowavatarxmls.dir";
 constexpr u32 kParts = u32(KG::NB_ANATOMY_PART_TYPE) + u32(KG::NB_OUTFIT_PART_TYPE);
 
-std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+std::string Quote(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
-std::string Cut(const std::string& name) { return WardrobeManager::CutExtension(name.c_str()).c_str(); }
+std::string Cut(const std::string& name) {
+    return WardrobeManager::CutExtension(name.c_str()).c_str();
+}
 
 // One assembly with its part lists: anatomy types 0-3, then outfit types 0-3 as 4-7.
 struct Assembly {
@@ -51,7 +55,9 @@ struct Assembly {
     std::vector<std::pair<uint32_t, std::string>> parts[kParts];
 };
 
-bool IsOutfit(u32 part) { return part >= KG::NB_ANATOMY_PART_TYPE; }
+bool IsOutfit(u32 part) {
+    return part >= KG::NB_ANATOMY_PART_TYPE;
+}
 
 constexpr u32 kEyewearPart = u32(KG::NB_ANATOMY_PART_TYPE) + u32(KG::OUTFIT_EYEWEAR);
 
@@ -164,7 +170,8 @@ private:
         for (uint32_t id : ids) {
             const auto found = m_byId.find(id);
             if (found == m_byId.end()) {
-                m_checker.Error(entry.from, entry.Label(), what + " names a piece (id " + Hex(id) + ") no package holds");
+                m_checker.Error(entry.from, entry.Label(),
+                                what + " names a piece (id " + Hex(id) + ") no package holds");
                 continue;
             }
             m_checker.Use(found->second->name);
@@ -221,8 +228,9 @@ private:
             return;
         const PackageEntry* entry = m_checker.Use(sprite);
         if (!entry)
-            return m_checker.Error(from, label, "the wardrobe shows " + Quote(picture) + " for " + Quote(item) +
-                                                    "; no package holds its sprite " + Quote(sprite));
+            return m_checker.Error(from, label,
+                                   "the wardrobe shows " + Quote(picture) + " for " + Quote(item) +
+                                       "; no package holds its sprite " + Quote(sprite));
         UseChain(*entry, "sprite " + Quote(sprite));
     }
 
@@ -252,13 +260,15 @@ private:
                         const std::string tone = GameShow::GetLookSuffix(assembly.name.c_str()).c_str();
                         if (set == &m_defaults && cut.find("_skin01_") != std::string::npos && !tone.empty() &&
                             !cut.ends_with("_skin01" + tone))
-                            m_checker.Error(from, label, "item " + Quote(model) + " is not in the skin tone " +
-                                                             Quote(tone) + " of " + Quote(assembly.name));
+                            m_checker.Error(from, label,
+                                            "item " + Quote(model) + " is not in the skin tone " + Quote(tone) +
+                                                " of " + Quote(assembly.name));
                         if (IsOutfit(part) || part == KG::ANATOMY_HAIRSTYLE)
                             UseThumbnail(model, from, label);
                         if (part == kEyewearPart && IsNoEyewear(cut))
-                            m_checker.Error(from, label, owner + " lists the no-glasses item " + Quote(model) +
-                                                             ": the glasses tab shows its own");
+                            m_checker.Error(from, label,
+                                            owner + " lists the no-glasses item " + Quote(model) +
+                                                ": the glasses tab shows its own");
                     }
             }
         // The glasses tab's own no-glasses choice, put on by its name as it is.
@@ -287,14 +297,16 @@ private:
             m_checker.Error(from, label, "Name " + Quote(look.Name.c_str()) + " is not the file's name " + Quote(file));
         const Assembly* found = Find(m_defaults, look.CharacterAssemblyName.c_str());
         if (!found) {
-            m_checker.Error(from, label, "CharacterAssembly_Name " + Quote(look.CharacterAssemblyName.c_str()) +
-                                             " is not an assembly of " + Quote(WardrobeManager::kDefaultFile));
+            m_checker.Error(from, label,
+                            "CharacterAssembly_Name " + Quote(look.CharacterAssemblyName.c_str()) +
+                                " is not an assembly of " + Quote(WardrobeManager::kDefaultFile));
             return false;
         }
         const Assembly& assembly = *found;
         if (look.CharacterAssemblyId != assembly.id)
-            m_checker.Error(from, label, "CharacterAssembly_Id " + std::to_string(look.CharacterAssemblyId) +
-                                             " is not the id of " + Quote(assembly.name));
+            m_checker.Error(from, label,
+                            "CharacterAssembly_Id " + std::to_string(look.CharacterAssemblyId) + " is not the id of " +
+                                Quote(assembly.name));
         bool ok = true;
         for (u32 part = 0; part < kParts; ++part) {
             const bool outfit = IsOutfit(part);
@@ -311,11 +323,13 @@ private:
                 idMatches = idMatches || (id == worn.Id && name == worn.Name.c_str());
             }
             if (!listed)
-                m_checker.Error(from, label, field + "_Name " + Quote(worn.Name.c_str()) + " is not in the " +
-                                                 (outfit ? "wardrobe" : "anatomy") + " of " + Quote(assembly.name));
+                m_checker.Error(from, label,
+                                field + "_Name " + Quote(worn.Name.c_str()) + " is not in the " +
+                                    (outfit ? "wardrobe" : "anatomy") + " of " + Quote(assembly.name));
             else if (!idMatches)
-                m_checker.Error(from, label, field + "_Id " + std::to_string(worn.Id) + " is not the id of " +
-                                                 Quote(worn.Name.c_str()) + " in " + Quote(assembly.name));
+                m_checker.Error(from, label,
+                                field + "_Id " + std::to_string(worn.Id) + " is not the id of " +
+                                    Quote(worn.Name.c_str()) + " in " + Quote(assembly.name));
             ok = ok && listed && idMatches;
         }
         return ok;
@@ -350,7 +364,8 @@ private:
                     const PackageEntry* entry = m_checker.Use(file);
                     checked.insert(EntryName(file));
                     if (!entry)
-                        m_checker.Error({kCharacterSource, 0}, "", "opponent look " + Quote(file) + " is in no package");
+                        m_checker.Error({kCharacterSource, 0}, "",
+                                        "opponent look " + Quote(file) + " is in no package");
                     else if (CheckLook(*entry, file))
                         ++opponents;
                 }
@@ -370,8 +385,9 @@ private:
         const std::string what = "award " + Quote(title) + " unlocks " + Quote(item.UnlockableModel.c_str());
         const Assembly* assembly = Find(m_unlockables, item.AppearanceName.c_str());
         if (!assembly)
-            return m_checker.Error(from, label, what + " for " + Quote(item.AppearanceName.c_str()) + ", which " +
-                                                    Quote(WardrobeManager::kUnlockableFile) + " does not hold");
+            return m_checker.Error(from, label,
+                                   what + " for " + Quote(item.AppearanceName.c_str()) + ", which " +
+                                       Quote(WardrobeManager::kUnlockableFile) + " does not hold");
         u32 part = kParts;
         for (u32 type = 0; type < AwardsComposition::kOutfitTypes.size(); ++type)
             if (item.Type == AwardsComposition::kOutfitTypes[type])
@@ -383,13 +399,13 @@ private:
         for (const auto& [id, name] : assembly->parts[part])
             if (name == item.UnlockableModel.c_str())
                 return;
-        m_checker.Error(from, label, what + ", which is not a " + item.Type.c_str() + " item of " +
-                                         Quote(assembly->name));
+        m_checker.Error(from, label,
+                        what + ", which is not a " + item.Type.c_str() + " item of " + Quote(assembly->name));
     }
 
     void CheckAwards() {
-        const PackageEntry* entry =
-            Need(AwardsComposition::kAwardsFile, kAwardsFile, Quote(AwardsComposition::kAwardsFile) + " is in no package");
+        const PackageEntry* entry = Need(AwardsComposition::kAwardsFile, kAwardsFile,
+                                         Quote(AwardsComposition::kAwardsFile) + " is in no package");
         GameShow::sAwardList list;
         GameServices::Utilities::XmlReader reader;
         if (entry && !reader.ReadFile(m_checker.PathOf(*entry).c_str(), list, "root")) {
@@ -402,13 +418,15 @@ private:
         for (const auto& award : QZ2011::AwardManager::kAwards)
             titles[award.title] = 0;
         if (list.MetaAwards.size() > AwardsComposition::kGroupButtons)
-            m_checker.Error(from, label, std::to_string(list.MetaAwards.size()) + " award groups; the awards page shows " +
-                                             std::to_string(AwardsComposition::kGroupButtons));
+            m_checker.Error(from, label,
+                            std::to_string(list.MetaAwards.size()) + " award groups; the awards page shows " +
+                                std::to_string(AwardsComposition::kGroupButtons));
         for (const GameShow::sMetaAward& group : list.MetaAwards) {
             if (group.Awards.size() > GameShow::GroupAwardsComposition::kSlotCount)
-                m_checker.Error(from, label, "group " + Quote(group.Category.c_str()) + " holds " +
-                                                 std::to_string(group.Awards.size()) + " awards; its page shows " +
-                                                 std::to_string(GameShow::GroupAwardsComposition::kSlotCount));
+                m_checker.Error(from, label,
+                                "group " + Quote(group.Category.c_str()) + " holds " +
+                                    std::to_string(group.Awards.size()) + " awards; its page shows " +
+                                    std::to_string(GameShow::GroupAwardsComposition::kSlotCount));
             for (const GameShow::sAward& award : group.Awards) {
                 const std::string title = award.Title.c_str();
                 const auto known = titles.find(title);
@@ -444,6 +462,8 @@ private:
 
 }  // namespace
 
-void CheckCharacters(Checker& checker) { CharacterCheck(checker).Run(); }
+void CheckCharacters(Checker& checker) {
+    CharacterCheck(checker).Run();
+}
 
 }  // namespace content

@@ -38,7 +38,9 @@ struct LayoutCheck::Text {
 
 namespace {
 
-std::string Name(const Widget& widget) { return widget.m_Name.c_str(); }
+std::string Name(const Widget& widget) {
+    return widget.m_Name.c_str();
+}
 
 // The text block of a button, label or check box as the widget builder reads it; a check
 // box's text starts its offset right of the widget's edge and must end inside it.
@@ -61,9 +63,8 @@ LayoutCheck::Text StyleText(const Widget& widget, const std::string& shown) {
 
 // The name itself, or the name and a number.
 bool Numbered(const std::string& name, const std::string& prefix) {
-    return name.starts_with(prefix) && std::all_of(name.begin() + long(prefix.size()), name.end(), [](char c) {
-               return c >= '0' && c <= '9';
-           });
+    return name.starts_with(prefix) &&
+           std::all_of(name.begin() + long(prefix.size()), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool HasGlyph(const AGFont& font, u32 code) {
@@ -294,8 +295,8 @@ bool LayoutCheck::CheckSourceText(const LayoutDoc& doc, const std::string& widge
         }
     }
     ++m_texts;
-    const std::string size = line > text.height ? std::to_string(int(line)) + " px tall"
-                                                : std::to_string(int(width + 0.5f)) + " px wide";
+    const std::string size =
+        line > text.height ? std::to_string(int(line)) + " px tall" : std::to_string(int(width + 0.5f)) + " px wide";
     m_checker.Error(from, label,
                     "\"" + widgetName + "\" would cut " + text.what + " with \"...\": in \"" + text.font +
                         "\", its smallest font, it is " + size + " for the " + SizeText(text.width, text.height) +
@@ -306,8 +307,8 @@ bool LayoutCheck::CheckSourceText(const LayoutDoc& doc, const std::string& widge
 // Lays the text out as the widget does (AGText, the packaged font, the size's scale) and
 // tells characters the font lacks, then a text cut by its box: characters past the box's
 // height, a word wider than the box (broken between characters) or a glyph out of the box.
-void LayoutCheck::CheckText(const SourceRef& from, const std::string& label,
-                            const std::string& widget, const Text& text, bool scrolls) {
+void LayoutCheck::CheckText(const SourceRef& from, const std::string& label, const std::string& widget,
+                            const Text& text, bool scrolls) {
     ++m_texts;
     AGFont* font = Font(text.font);
     if (!font)
@@ -373,12 +374,11 @@ std::vector<std::array<f32, 4>> LayoutCheck::Drawn(const Widget& widget) {
             if (keys > 0)
                 boxes.push_back({at.x, at.y, step * f32(keys - 1) + key.x, key.y});
         }
-        static const char* const kBoxes[][2] = {
-            {"ImageSpecialPositionQWERTY", "ImageSpecialSizeQWERTY"},
-            {"ImageSpecialPosition12345", "ImageSpecialSize12345"},
-            {"ImageBackSpacePosition", "ImageBackSpaceSize"},
-            {"ImageSpacePosition", "ImageSpaceSize"},
-            {"ImageEntryPosition", "ImageEntrySize"}};
+        static const char* const kBoxes[][2] = {{"ImageSpecialPositionQWERTY", "ImageSpecialSizeQWERTY"},
+                                                {"ImageSpecialPosition12345", "ImageSpecialSize12345"},
+                                                {"ImageBackSpacePosition", "ImageBackSpaceSize"},
+                                                {"ImageSpacePosition", "ImageSpaceSize"},
+                                                {"ImageEntryPosition", "ImageEntrySize"}};
         for (const auto& names : kBoxes) {
             const AGVec2 at = pair(names[0]), size = pair(names[1]);
             boxes.push_back({at.x, at.y, size.x, size.y});
@@ -482,9 +482,9 @@ void LayoutCheck::CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPa
                                 "\"" + Name(*widget) + "\" is declared drawn over \"" + name +
                                     "\", which the layout does not hold");
             else if (order[target] > order[widget])
-                m_checker.Error(doc.From(*widget), label,
-                                "\"" + Name(*widget) + "\" is declared drawn over \"" + name +
-                                    "\", which is drawn after it");
+                m_checker.Error(
+                    doc.From(*widget), label,
+                    "\"" + Name(*widget) + "\" is declared drawn over \"" + name + "\", which is drawn after it");
         }
     const auto meet = [&](const Widget* a, const Widget* b) {
         for (const Rect& one : parts[a])
@@ -530,8 +530,8 @@ void LayoutCheck::CheckDesign(const LayoutDoc& doc) {
         at[widget] = AGVec2{rect.x, rect.y};
         if (rect.x < 0.0f || rect.y < 0.0f || rect.x + rect.w > width || rect.y + rect.h > height)
             m_checker.Error(doc.From(*widget), doc.Entry()->Label(),
-                            "\"" + Name(*widget) + "\" " + rect.Text() + " lies outside the " + SizeText(width, height) +
-                                " design");
+                            "\"" + Name(*widget) + "\" " + rect.Text() + " lies outside the " +
+                                SizeText(width, height) + " design");
     }
 }
 
@@ -560,7 +560,8 @@ void LayoutCheck::CheckFrames(const LayoutDoc& doc, const std::map<std::string, 
             const Rect& at = boxes[&widget];
             if (doc.Parent(widget) != doc.Parent(frame) || widget.m_Type == W::kLayoutGrid || !at.Meets(box))
                 continue;
-            if (at.x < inner.x || at.y < inner.y || at.x + at.w > inner.x + inner.w || at.y + at.h > inner.y + inner.h) {
+            if (at.x < inner.x || at.y < inner.y || at.x + at.w > inner.x + inner.w ||
+                at.y + at.h > inner.y + inner.h) {
                 const std::string inset = in > 0.0f ? " (inset by " + std::to_string(int(in)) + ")" : "";
                 m_checker.Error(doc.From(widget), doc.Entry()->Label(),
                                 "\"" + Name(widget) + "\" " + at.Text() + " sticks out of the frame \"" + Name(frame) +

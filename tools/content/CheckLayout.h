@@ -19,7 +19,7 @@ class AGFont;
 namespace GameServices::Widget {
 struct sPopupInfo;
 struct sWidget;
-}
+}  // namespace GameServices::Widget
 
 namespace content {
 
@@ -73,8 +73,8 @@ public:
 private:
     AGFont* Font(const std::string& key);
     void CheckTexts(const LayoutDoc& doc, const std::vector<RuntimeText>& runtime);
-    void CheckText(const SourceRef& from, const std::string& label, const std::string& widget,
-                   const Text& text, bool scrolls);
+    void CheckText(const SourceRef& from, const std::string& label, const std::string& widget, const Text& text,
+                   bool scrolls);
     void CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPage>& pages);
     // Where a widget draws, as boxes (x, y, width, height) relative to its own position: a
     // label its laid-out text, a soft keyboard its key rows, keys and entry, any other widget

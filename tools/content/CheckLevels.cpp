@@ -57,8 +57,12 @@ const SourceRef kStageSource{"data/content/stage.txt", 0};
 const SourceRef kBehaviorsFile{"data/content/behaviors.txt", 0};
 constexpr u32 kDecadeCount = 4;
 
-std::string Quoted(const TString<char>& text) { return "\"" + std::string(text.c_str()) + "\""; }
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const TString<char>& text) {
+    return "\"" + std::string(text.c_str()) + "\"";
+}
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 // The raw numbers of a match level's application data, read without the game's bounds: absent
 // keys stay INT_MIN.
@@ -79,7 +83,9 @@ public:
         std::vector<TString<char>> familyKeys;
         std::map<std::string, std::string> family;
     };
-    void Serialize(GameServices::Utilities::ISerialization& s) override { s.SerializeObject("ApplicationData", data, false); }
+    void Serialize(GameServices::Utilities::ISerialization& s) override {
+        s.SerializeObject("ApplicationData", data, false);
+    }
     Data data;
 };
 
@@ -169,20 +175,23 @@ private:
             level.file = std::string(transition.LevelFileName.c_str()) + ".xml";
             level.entry = c.Use(level.file);
             if (!level.entry) {
-                c.Error(list->from, list->Label(),
-                        "level " + Quoted(level.id) + " names the file " + Quoted(level.file) + ", which no package holds");
+                c.Error(
+                    list->from, list->Label(),
+                    "level " + Quoted(level.id) + " names the file " + Quoted(level.file) + ", which no package holds");
             } else {
                 QZ2011::QZApplicationDataProps props;
                 PrototypeScope scope(KG::ApplicationData::kProp, &props);
                 if (c.ReadXml(*level.entry, "Level", level.record))
                     ++found;
                 else
-                    c.Error(level.entry->from, level.entry->Label(), "level file " + Quoted(level.file) + " does not parse");
+                    c.Error(level.entry->from, level.entry->Label(),
+                            "level file " + Quoted(level.file) + " does not parse");
             }
             for (const TString<char>* screen : {&transition.LoadingSceenId, &transition.RunningSceenId})
                 if (!screen->IsEmpty() && !c.Find(std::string(screen->c_str()) + ".xaml"))
-                    c.Error(list->from, list->Label(),
-                            "level " + Quoted(level.id) + " names the screen " + Quoted(*screen) + ", which has no layout");
+                    c.Error(
+                        list->from, list->Label(),
+                        "level " + Quoted(level.id) + " names the screen " + Quoted(*screen) + ", which has no layout");
             m_levels.push_back(std::move(level));
         }
         c.Count("level files", found);
@@ -200,13 +209,15 @@ private:
     void CheckCodeLevels() {
         const PackageEntry* list = c.Find(BaseGame::kLevelsFile);
         const std::string label = list ? list->Label() : "";
-        for (const char* id : {QZ2011::QZStartup::kLevelName, QZ2011::QZStartup::kMenuLevel, QZ2011::QZ11Menu::kLevelName,
-                               QZ2011::QZ11Decades::kLevelName, QZ2011::QZ11Tutorial::kLevelName, QZ11Game::kLevelName,
-                               GameShow::Menu::kLevelName})
+        for (const char* id : {QZ2011::QZStartup::kLevelName, QZ2011::QZStartup::kMenuLevel,
+                               QZ2011::QZ11Menu::kLevelName, QZ2011::QZ11Decades::kLevelName,
+                               QZ2011::QZ11Tutorial::kLevelName, QZ11Game::kLevelName, GameShow::Menu::kLevelName})
             if (!Level(id, false))
-                c.Error(kLevelsSource, label, "the game asks for level " + Quoted(std::string(id)) + ", which the level list lacks");
+                c.Error(kLevelsSource, label,
+                        "the game asks for level " + Quoted(std::string(id)) + ", which the level list lacks");
         for (const char* decade : QZ2011::ScreenTutorial::kDecades)
-            for (const char* prefix : {QZ2011::QZ11Tutorial::kMatchLevelPrefix, QZ2011::QZ11DifficultySelector::kLevelPrefix})
+            for (const char* prefix :
+                 {QZ2011::QZ11Tutorial::kMatchLevelPrefix, QZ2011::QZ11DifficultySelector::kLevelPrefix})
                 if (!Level(prefix + std::string(decade), true))
                     c.Error(kLevelsSource, label,
                             "the game asks for the level file " + Quoted(prefix + std::string(decade) + ".xml") +
@@ -274,7 +285,8 @@ private:
     }
 
     template <typename Record>
-    static const Record* Named(const GameServices::Utilities::SerializableVector<Record>& records, const std::string& name) {
+    static const Record* Named(const GameServices::Utilities::SerializableVector<Record>& records,
+                               const std::string& name) {
         for (const Record& record : records)
             if (name == record.Name.c_str())
                 return &record;
@@ -282,8 +294,8 @@ private:
     }
 
     void CheckMatchLevel(u32 decade) {
-        const LevelFile* level =
-            Level(QZ2011::QZ11Tutorial::kMatchLevelPrefix + std::string(QZ2011::ScreenTutorial::kDecades[decade]), true);
+        const LevelFile* level = Level(
+            QZ2011::QZ11Tutorial::kMatchLevelPrefix + std::string(QZ2011::ScreenTutorial::kDecades[decade]), true);
         if (!level || !level->entry)
             return;
         const SourceRef& from = level->entry->from;
@@ -337,29 +349,32 @@ private:
         const auto* data = dynamic_cast<const QZ2011::QZApplicationDataProps*>(prop.AppData.Get());
         const std::string name = prop.Name.c_str();
         if (!data || data->TemplateBehavior.IsEmpty()) {
-            c.Error(level.entry->from, level.entry->Label(), "stage prop " + Quoted(name) + " names no behaviour template");
+            c.Error(level.entry->from, level.entry->Label(),
+                    "stage prop " + Quoted(name) + " names no behaviour template");
             return;
         }
-        const MG::sBehaviorEntity* entity = Template(QZ2011::BehaviorStage::kBehaviorFile, data->TemplateBehavior.c_str());
+        const MG::sBehaviorEntity* entity =
+            Template(QZ2011::BehaviorStage::kBehaviorFile, data->TemplateBehavior.c_str());
         if (!entity) {
             c.Error(level.entry->from, level.entry->Label(),
-                    "stage prop " + Quoted(name) + " names the template " + Quoted(data->TemplateBehavior) + ", which " +
-                        QZ2011::BehaviorStage::kBehaviorFile + " lacks");
+                    "stage prop " + Quoted(name) + " names the template " + Quoted(data->TemplateBehavior) +
+                        ", which " + QZ2011::BehaviorStage::kBehaviorFile + " lacks");
             return;
         }
         if (!Named(entity->Actions, QZ2011::BehaviorStage::kAction))
             c.Error(level.entry->from, level.entry->Label(),
-                    "stage prop " + Quoted(name) + ": its template " + Quoted(data->TemplateBehavior) + " has no action " +
-                        Quoted(std::string(QZ2011::BehaviorStage::kAction)));
+                    "stage prop " + Quoted(name) + ": its template " + Quoted(data->TemplateBehavior) +
+                        " has no action " + Quoted(std::string(QZ2011::BehaviorStage::kAction)));
         for (const char* key : keys) {
-            bool held = std::string(key) == MG::BehaviorManager::kStartKeyName || std::string(key) == MG::BehaviorManager::kEndKeyName;
+            bool held = std::string(key) == MG::BehaviorManager::kStartKeyName ||
+                        std::string(key) == MG::BehaviorManager::kEndKeyName;
             for (const MG::sBehaviorEntityAction& action : entity->Actions)
                 for (const MG::sBehaviorEntityActionKey& actionKey : action.Keys)
                     held = held || actionKey.Name == key;
             if (!held)
                 c.Error(level.entry->from, level.entry->Label(),
-                        "stage prop " + Quoted(name) + " plays the key " + Quoted(std::string(key)) + ", which its template " +
-                            Quoted(data->TemplateBehavior) + " lacks");
+                        "stage prop " + Quoted(name) + " plays the key " + Quoted(std::string(key)) +
+                            ", which its template " + Quoted(data->TemplateBehavior) + " lacks");
         }
     }
 
@@ -378,7 +393,8 @@ private:
                 c.Error(level.entry->from, level.entry->Label(), "the level data lacks " + key);
             else if (value < (i == 0 ? 1 : 0) || value > max)
                 c.Error(level.entry->from, level.entry->Label(),
-                        key + " " + std::to_string(value) + " is outside " + (i == 0 ? "1" : "0") + ".." + std::to_string(max));
+                        key + " " + std::to_string(value) + " is outside " + (i == 0 ? "1" : "0") + ".." +
+                            std::to_string(max));
         }
         for (const auto& [key, value] : numbers.data.family)
             if (value.empty())
@@ -386,7 +402,8 @@ private:
     }
 
     void CheckActions() {
-        const PackageEntry* entry = Document(KG::ActionManager::kActionsFile, {"data/content/actions.txt", 0}, "the actions file");
+        const PackageEntry* entry =
+            Document(KG::ActionManager::kActionsFile, {"data/content/actions.txt", 0}, "the actions file");
         if (!entry)
             return;
         KG::sRootContext root;
@@ -403,13 +420,15 @@ private:
                         continue;
                     for (const std::string& key : SplitFields(trigger.Filter.c_str(), ','))
                         if (!GameServices::Bridge::KeyNameTable::IsBuiltIn(key.c_str()))
-                            c.Error(entry->from, entry->Label(), "key name " + Quoted(key) + " is not in the key table");
+                            c.Error(entry->from, entry->Label(),
+                                    "key name " + Quoted(key) + " is not in the key table");
                 }
             }
         for (const char* action : QZ2011::kTeamActions)
             if (!actions.count(action))
-                c.Error(entry->from, entry->Label(), "the game listens for the action " + Quoted(std::string(action)) +
-                                                         ", which the actions file lacks");
+                c.Error(entry->from, entry->Label(),
+                        "the game listens for the action " + Quoted(std::string(action)) +
+                            ", which the actions file lacks");
     }
 
     const MG::sRootBehavior* Behaviors(const char* file) {
@@ -465,23 +484,26 @@ private:
                 characterActions.push_back(pose.c_str());
         }
         for (const char* name : QZBehaviorCharacter::kTemplates)
-            CodeTemplate(QZBehaviorCharacter::kBehaviorFile, QZBehaviorCharacter::kBehaviorName, name, characterActions, {},
-                         {QZBehaviorCharacter::kWalkParameter});
+            CodeTemplate(QZBehaviorCharacter::kBehaviorFile, QZBehaviorCharacter::kBehaviorName, name, characterActions,
+                         {}, {QZBehaviorCharacter::kWalkParameter});
         for (int part = 0; part < Board::kPartCount; ++part) {
             if (part < Board::kFirstBuzzerPart)
                 CodeTemplate(stage, BoardBehavior::kBehaviorName, Board::kParts[part],
                              {BoardBehavior::kFrontAction, BoardBehavior::kBackAction},
                              {{BoardBehavior::kFrontAction, BoardBehavior::kStartIFL}}, {});
             else
-                CodeTemplate(stage, BoardBehavior::kBehaviorName, Board::kParts[part], {BoardBehavior::kBuzzAction}, {}, {});
+                CodeTemplate(stage, BoardBehavior::kBehaviorName, Board::kParts[part], {BoardBehavior::kBuzzAction}, {},
+                             {});
         }
-        CodeTemplate(stage, BehaviorBuzzLight::kBehaviorName, BehaviorBuzzLight::kTemplate, {BehaviorBuzzLight::kAction}, {},
-                     {});
+        CodeTemplate(stage, BehaviorBuzzLight::kBehaviorName, BehaviorBuzzLight::kTemplate,
+                     {BehaviorBuzzLight::kAction}, {}, {});
         for (const char* name : BehaviorScore::kTemplates)
             CodeTemplate(BehaviorScore::kBehaviorFile, BehaviorScore::kBehaviorName, name,
-                         Names(std::begin(BehaviorScore::kDigitActions), std::end(BehaviorScore::kDigitActions)), {}, {});
+                         Names(std::begin(BehaviorScore::kDigitActions), std::end(BehaviorScore::kDigitActions)), {},
+                         {});
         namespace A = GameShow::MenuActions;
-        for (const char* name : {GameShow::BehaviorCharacter::kMaleTemplate, GameShow::BehaviorCharacter::kFemaleTemplate})
+        for (const char* name :
+             {GameShow::BehaviorCharacter::kMaleTemplate, GameShow::BehaviorCharacter::kFemaleTemplate})
             CodeTemplate(GameShow::Menu::kBehaviorsFile, GameShow::BehaviorCharacter::kBehaviorName, name,
                          {A::kIdle, A::kLoopBreak, A::kTryHead, A::kTryTop, A::kTryBottom, A::kTryAll}, {}, {});
         using GameShow::GameShowBehaviorCamera;
@@ -489,8 +511,10 @@ private:
                      GameShowBehaviorCamera::kTemplate, {}, {}, {});
     }
 
-    void CodeTemplate(const char* file, const char* behaviorName, const std::string& name, const std::vector<std::string>& actions,
-                      const std::vector<std::pair<std::string, std::string>>& keys, const std::vector<std::string>& parameters) {
+    void CodeTemplate(const char* file, const char* behaviorName, const std::string& name,
+                      const std::vector<std::string>& actions,
+                      const std::vector<std::pair<std::string, std::string>>& keys,
+                      const std::vector<std::string>& parameters) {
         const MG::sRootBehavior* root = Behaviors(file);
         if (!root)
             return;  // told by Behaviors
@@ -498,32 +522,38 @@ private:
         const MG::sBehavior* behavior = Named(root->Behaviors, behaviorName);
         if (!behavior) {
             if (m_toldBehaviors.insert(behaviorName).second)
-                c.Error(entry.from, entry.Label(),
-                        "the game plays the behaviour " + Quoted(std::string(behaviorName)) + ", which " + file + " lacks");
+                c.Error(
+                    entry.from, entry.Label(),
+                    "the game plays the behaviour " + Quoted(std::string(behaviorName)) + ", which " + file + " lacks");
             return;
         }
         const MG::sBehaviorEntity* entity = Named(behavior->Entities, name);
         if (!entity) {
             c.Error(entry.from, entry.Label(),
-                    "behaviour " + Quoted(std::string(behaviorName)) + " has no template " + Quoted(name) + ", which the game uses");
+                    "behaviour " + Quoted(std::string(behaviorName)) + " has no template " + Quoted(name) +
+                        ", which the game uses");
             return;
         }
         const std::string where = "template " + Quoted(name) + " of " + Quoted(std::string(behaviorName));
         for (const std::string& action : actions)
             if (!Named(entity->Actions, action))
-                c.Error(entry.from, entry.Label(), where + " has no action " + Quoted(action) + ", which the game plays");
+                c.Error(entry.from, entry.Label(),
+                        where + " has no action " + Quoted(action) + ", which the game plays");
         for (const auto& [action, key] : keys) {
             const MG::sBehaviorEntityAction* found = Named(entity->Actions, action);
             if (found && !Named(found->Keys, key))
-                c.Error(entry.from, entry.Label(),
-                        where + ": action " + Quoted(action) + " has no key " + Quoted(key) + ", which the game waits for");
+                c.Error(
+                    entry.from, entry.Label(),
+                    where + ": action " + Quoted(action) + " has no key " + Quoted(key) + ", which the game waits for");
         }
         for (const std::string& parameter : parameters)
             if (!Named(entity->Parameters, parameter))
-                c.Error(entry.from, entry.Label(), where + " has no parameter " + Quoted(parameter) + ", which the game binds");
+                c.Error(entry.from, entry.Label(),
+                        where + " has no parameter " + Quoted(parameter) + ", which the game binds");
     }
 
-    void CheckAction(const PackageEntry& entry, const MG::sBehaviorEntity& entity, const MG::sBehaviorEntityAction& action) {
+    void CheckAction(const PackageEntry& entry, const MG::sBehaviorEntity& entity,
+                     const MG::sBehaviorEntityAction& action) {
         const std::string where = "action " + Quoted(action.Name) + " of " + Quoted(entity.Name);
         auto resource = [&](const TString<char>& name, const char* ending, const char* kind) {
             if (name.IsEmpty())
@@ -547,7 +577,8 @@ private:
         case KG::kAnimationTexture:
         case KG::kAnimationUV:
             if (!UseMaterial(action.MaterialName.c_str()))
-                c.Error(entry.from, entry.Label(), where + " animates the material " + Quoted(action.MaterialName) + ", which no package holds");
+                c.Error(entry.from, entry.Label(),
+                        where + " animates the material " + Quoted(action.MaterialName) + ", which no package holds");
             break;
         default:
             break;
@@ -687,8 +718,8 @@ public:
                     file(character.Animation.AnimationFile, "animation");
                     if (!character.Animation.Skin.Name.IsEmpty() && !c.Use(character.Animation.Skin.Name.c_str()))
                         c.Error(from, label,
-                                "character " + Quoted(character.Name) + ": skin " + Quoted(character.Animation.Skin.Name) +
-                                    " names no skeleton");
+                                "character " + Quoted(character.Name) + ": skin " +
+                                    Quoted(character.Animation.Skin.Name) + " names no skeleton");
                 }
             };
             KG::sComponentLevelContents top;

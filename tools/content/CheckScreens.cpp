@@ -66,9 +66,9 @@ constexpr const char* kStringSource = "data/strings/english.txt";
 
 // The element name of each layout kind (without the widget library's prefix), for messages;
 // an entry the engine's element table disagrees with is not used (see KindName).
-constexpr const char* kKindNames[] = {"Button",     "CheckBox",     "SliderButton", "SliderTrackBar", "Image",
-                                      "Label",      "ScrollText",   "Grid",         "SoftKeyboard",   "Emitter3D",
-                                      "ResizableWindow", "Video",   "ViewPort3D",   "Compositor"};
+constexpr const char* kKindNames[] = {"Button",          "CheckBox",   "SliderButton", "SliderTrackBar", "Image",
+                                      "Label",           "ScrollText", "Grid",         "SoftKeyboard",   "Emitter3D",
+                                      "ResizableWindow", "Video",      "ViewPort3D",   "Compositor"};
 
 std::string KindName(i32 type) {
     if (type >= 0 && type < i32(std::size(kKindNames))) {
@@ -127,7 +127,8 @@ public:
         const size_t popups = CheckPopups();
         if (!m_strings.Has(GameServices::KorvoGame::TeamActionManager::kControllerTextId))
             m_checker.Error({kStringSource, 0}, "",
-                            "string id \"" + std::string(GameServices::KorvoGame::TeamActionManager::kControllerTextId) +
+                            "string id \"" +
+                                std::string(GameServices::KorvoGame::TeamActionManager::kControllerTextId) +
                                 "\" has no text");
 
         m_checker.Count("ScreenGame widgets", contract.size());
@@ -201,8 +202,9 @@ private:
             const std::string name = QZ2011::ScreenGame::kViewports[side];
             const W::sWidget* widget = doc.Find(name);
             if (!widget) {
-                m_checker.Error(doc.Entry()->from, doc.Entry()->Label(),
-                                "screen \"" + screen + "\" shows the viewport \"" + name + "\", which its layout does not hold");
+                m_checker.Error(
+                    doc.Entry()->from, doc.Entry()->Label(),
+                    "screen \"" + screen + "\" shows the viewport \"" + name + "\", which its layout does not hold");
                 continue;
             }
             if (widget->m_Type != W::kLayoutViewPort3D) {
@@ -213,8 +215,8 @@ private:
             const char* face = QZ2011::QZ11Game::kFaces[side][0];
             if (level != face)
                 m_checker.Error(doc.From(*widget), doc.Entry()->Label(),
-                                "viewport \"" + name + "\" shows the component level \"" + level + "\"; the match loads \"" +
-                                    face + "\" there");
+                                "viewport \"" + name + "\" shows the component level \"" + level +
+                                    "\"; the match loads \"" + face + "\" there");
         }
     }
 
@@ -270,8 +272,8 @@ private:
             const std::string name = page.page;
             const bool bar = name == BasicLookComposition::kName || name == KeyboardComposition::kName;
             m_menuPages.push_back({name, bar ? std::vector<std::string>{wardrobe, tag}
-                                             : name == CompositionManager::kWardrobe ? std::vector<std::string>{wardrobe}
-                                                                                     : std::vector<std::string>{}});
+                                         : name == CompositionManager::kWardrobe ? std::vector<std::string>{wardrobe}
+                                                                                 : std::vector<std::string>{}});
         }
         const LayoutDoc* doc = Screen(layouts, MenuScreen::kLayoutName);
         if (!doc)
@@ -318,8 +320,9 @@ private:
             if (!file || !question.Parse(bytes.data(), u32(bytes.size())) || !question.Text())
                 continue;
             const bool isSpecial = std::find_if(std::begin(ScreenGame::kSpecialIds), std::end(ScreenGame::kSpecialIds),
-                                                [&](const char* id) { return question.Id() && std::strcmp(id, question.Id()) == 0; }) !=
-                                   std::end(ScreenGame::kSpecialIds);
+                                                [&](const char* id) {
+                                                    return question.Id() && std::strcmp(id, question.Id()) == 0;
+                                                }) != std::end(ScreenGame::kSpecialIds);
             (isSpecial ? special : questions).push_back(question.Text());
         }
     }
@@ -376,12 +379,13 @@ private:
     std::vector<RuntimeText> RuntimeTexts(const std::string& screen, const LayoutDoc& doc) {
         const std::string digits = "0123456789";
         if (screen == QZ2011::ScreenGame::kName) {
-            std::vector<RuntimeText> texts = {{"FreqLabel", digits, "points", {}, ""},
-                                              {"CenterFreqLabel", digits, "points", {}, ""},
-                                              {"FreqLabelFM", digits, "points", {}, ""},
-                                              {"FMTotal", digits, "a total", {}, ""},
-                                              {"QuestionLabel", "", "the question", {}, "", QZ2011::ScreenGame::kQuestionFont},
-                                              {"QuestionLabel", "", "the question", {}, "", QZ2011::ScreenGame::kSpecialQuestionFont}};
+            std::vector<RuntimeText> texts = {
+                {"FreqLabel", digits, "points", {}, ""},
+                {"CenterFreqLabel", digits, "points", {}, ""},
+                {"FreqLabelFM", digits, "points", {}, ""},
+                {"FMTotal", digits, "a total", {}, ""},
+                {"QuestionLabel", "", "the question", {}, "", QZ2011::ScreenGame::kQuestionFont},
+                {"QuestionLabel", "", "the question", {}, "", QZ2011::ScreenGame::kSpecialQuestionFont}};
             BankQuestions(texts[4].texts, texts[5].texts);
             return texts;
         }
@@ -404,7 +408,8 @@ private:
             return texts;  // the character checks tell it
         RuntimeText groups{"group", "", "the group title", {}, GameShow::AwardsComposition::kName};
         RuntimeText titles{"awardName", "", "the award title", {}, GameShow::GroupAwardsComposition::kName};
-        RuntimeText descriptions{"awardDescription", "", "the description", {}, GameShow::GroupAwardsComposition::kName};
+        RuntimeText descriptions{
+            "awardDescription", "", "the description", {}, GameShow::GroupAwardsComposition::kName};
         for (const GameShow::sMetaAward& group : awards.MetaAwards) {
             groups.texts.push_back(group.Title.c_str());
             for (const GameShow::sAward& award : group.Awards) {
@@ -438,10 +443,10 @@ private:
                 for (const char* key : {"ImageCenterSize", "ImageBorderSize"}) {
                     const AGVec2 size = W::WidgetManager::ParsePosition(widget.m_Values.Text(key));
                     if (!(size.x >= 0.0f && size.x <= 1.0f && size.y >= 0.0f && size.y <= 1.0f))
-                        m_checker.Error(from, label, "\"" + name + "\" has " + key + " \"" +
-                                                         widget.m_Values.Text(key).c_str() +
-                                                         "\"; both values must be fractions of the window's size, "
-                                                         "from 0 to 1");
+                        m_checker.Error(from, label,
+                                        "\"" + name + "\" has " + key + " \"" + widget.m_Values.Text(key).c_str() +
+                                            "\"; both values must be fractions of the window's size, "
+                                            "from 0 to 1");
                 }
             std::vector<std::pair<std::string, std::string>> colours = {{"Background", widget.m_Background.c_str()}};
             for (const auto& [key, value] : widget.m_Values.m_Texts)
@@ -449,7 +454,8 @@ private:
                     colours.emplace_back(key, value.c_str());
             for (const auto& [key, value] : colours)
                 if (!IsColour(value))
-                    m_checker.Error(from, label, "\"" + name + "\" has " + key + " \"" + value + "\", which is no colour");
+                    m_checker.Error(from, label,
+                                    "\"" + name + "\" has " + key + " \"" + value + "\", which is no colour");
             std::vector<std::string> ids = {widget.m_StringId.c_str()};
             for (const auto& [key, value] : widget.m_Values.m_Texts)
                 if (key.starts_with("StringId"))
@@ -489,7 +495,8 @@ private:
             auto popups = std::make_unique<W::sPopups>();
             GameServices::Utilities::XmlReader reader;
             if (!reader.ReadFile(m_checker.PathOf(*entry).c_str(), *popups, "Root")) {
-                m_checker.Error(entry->from, entry->Label(), "popups file \"" + std::string(file) + "\" does not parse");
+                m_checker.Error(entry->from, entry->Label(),
+                                "popups file \"" + std::string(file) + "\" does not parse");
                 continue;
             }
             if (popups->m_Popups.size() > W::ScreenManager::kPopupPoolSize)
@@ -525,7 +532,8 @@ private:
             const auto it = described.find(popup);
             if (it == described.end()) {
                 if (missing.insert(popup).second)
-                    m_checker.Error({kPopupSource, 0}, "", "the game shows popup \"" + popup + "\", which no popups file describes");
+                    m_checker.Error({kPopupSource, 0}, "",
+                                    "the game shows popup \"" + popup + "\", which no popups file describes");
                 continue;
             }
             found.insert(popup);
@@ -546,7 +554,8 @@ private:
         return {kPopupSource, 0};
     }
     // The line of a source whose field `field` is `name`; the source alone when none is.
-    static SourceRef RecordLine(const Checker& checker, const SourceRef& source, size_t field, const std::string& name) {
+    static SourceRef RecordLine(const Checker& checker, const SourceRef& source, size_t field,
+                                const std::string& name) {
         if (!source.file.starts_with("data/"))
             return source;
         const SourceFile file(checker.DataRoot(), source.file.substr(5));
@@ -568,11 +577,13 @@ private:
             ids.push_back(message.m_StringId.c_str());
         for (const std::string& id : ids)
             if (!m_strings.Has(id))
-                m_checker.Error(from, label, "popup \"" + name + "\" names string id \"" + id + "\", which has no text");
+                m_checker.Error(from, label,
+                                "popup \"" + name + "\" names string id \"" + id + "\", which has no text");
         const std::string layout = info.m_Layout.c_str();
         const auto doc = m_popupLayouts.try_emplace(layout, m_checker, layout).first;
         if (!doc->second.Entry()) {
-            m_checker.Error(from, label, "popup \"" + name + "\" uses layout \"" + layout + "\", which no package holds");
+            m_checker.Error(from, label,
+                            "popup \"" + name + "\" uses layout \"" + layout + "\", which no package holds");
             return;
         }
         if (!doc->second.Read())
@@ -586,22 +597,22 @@ private:
             const W::sWidget* button = doc->second.Find(option.m_Name.c_str());
             if (!button || button->m_Type != W::kLayoutButton)
                 m_checker.Error(from, label,
-                                "popup \"" + name + "\" has option \"" + option.m_Name.c_str() + "\", which is no button of " +
-                                    layout);
+                                "popup \"" + name + "\" has option \"" + option.m_Name.c_str() +
+                                    "\", which is no button of " + layout);
         }
         for (const char* textLabel : W::Popup::kTextLabels) {
             const W::sWidget* text = doc->second.Find(textLabel);
             if (!text || (text->m_Type != W::kLayoutLabel && text->m_Type != W::kLayoutButton))
-                m_checker.Error(from, label,
-                                "popup \"" + name + "\" uses layout \"" + layout + "\", which has no label \"" +
-                                    textLabel + "\"");
+                m_checker.Error(
+                    from, label,
+                    "popup \"" + name + "\" uses layout \"" + layout + "\", which has no label \"" + textLabel + "\"");
         }
         for (const auto& message : info.m_Messages) {
             const W::sWidget* text = doc->second.Find(message.m_Name.c_str());
             if (!text || text->m_Type != W::kLayoutLabel)
                 m_checker.Error(from, label,
-                                "popup \"" + name + "\" has message \"" + message.m_Name.c_str() + "\", which is no label of " +
-                                    layout);
+                                "popup \"" + name + "\" has message \"" + message.m_Name.c_str() +
+                                    "\", which is no label of " + layout);
         }
     }
 
@@ -616,6 +627,8 @@ private:
 
 }  // namespace
 
-void CheckScreens(Checker& checker) { ScreenChecks(checker).Run(); }
+void CheckScreens(Checker& checker) {
+    ScreenChecks(checker).Run();
+}
 
 }  // namespace content

@@ -91,11 +91,14 @@ void Checker::CheckEntityEvent(const PackageEntry& entry, const std::string& lab
     using QZ2011::ScreenGame;
     const std::string name = event.name.c_str(), parameter = event.parameter.c_str();
     if (event.target != ScreenGame::kName)
-        Error(entry.from, label, "EntitySequencer target \"" + std::string(event.target.c_str()) + "\" is not a screen");
+        Error(entry.from, label,
+              "EntitySequencer target \"" + std::string(event.target.c_str()) + "\" is not a screen");
     else if (name == ScreenGame::kSequenceEvents[0] && !shown.count(parameter))
-        Error(entry.from, label, "EntitySequencer shows \"" + parameter + "\", which is not a component ScreenGame shows");
+        Error(entry.from, label,
+              "EntitySequencer shows \"" + parameter + "\", which is not a component ScreenGame shows");
     else if (name == ScreenGame::kSequenceEvents[1] && !hidden.count(parameter))
-        Error(entry.from, label, "EntitySequencer hides \"" + parameter + "\", which is not a component ScreenGame hides");
+        Error(entry.from, label,
+              "EntitySequencer hides \"" + parameter + "\", which is not a component ScreenGame hides");
     else if (name == ScreenGame::kSequenceEvents[2] && parameter != ScreenGame::kTimerParameters[0] &&
              parameter != ScreenGame::kTimerParameters[1])
         Error(entry.from, label, "EntitySequencer timer event \"" + parameter + "\" is neither Start nor Stop");

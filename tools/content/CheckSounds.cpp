@@ -1,7 +1,8 @@
 // Checks of cue sounds, question voices, sound descriptors and clips: every sound the cue
 // events, the cues, the menus and the question bank can play has its descriptor (told by the
-// event that plays it where one does), streamed exactly when its cue streams; every descriptor loads through the engine and its data (an entry in memory, a file
-// under streams/ when streamed) decodes; every intro clip opens in the video player's reader.
+// event that plays it where one does), streamed exactly when its cue streams; every descriptor loads through the engine
+// and its data (an entry in memory, a file under streams/ when streamed) decodes; every intro clip opens in the video
+// player's reader.
 #include <vorbis/vorbisfile.h>
 
 #include <filesystem>
@@ -90,8 +91,7 @@ public:
         const PackageEntry* entry = m_checker.Use(sound.name);
         const std::string name = EntryName(sound.name);
         if (!entry) {
-            m_checker.Error({kSoundsFile, 0}, "",
-                            sound.owner + " has no sound \"" + name + "\" in any package");
+            m_checker.Error({kSoundsFile, 0}, "", sound.owner + " has no sound \"" + name + "\" in any package");
             return false;
         }
         const std::string bytes = m_checker.Read(*entry);
@@ -166,7 +166,8 @@ void CheckSounds(Checker& checker) {
     for (u32 i = 0; i < QZ2011::AudioSequencerQZ::kEventCount; ++i)
         for (const AudioManagerQZ::CueSound& sound : QZ2011::AudioSequencerQZ::EventSounds(i))
             if (seen.insert(EntryName(sound.name)).second &&
-                sounds.Check({"cue \"" + std::string(QZ2011::AudioSequencerQZ::EventName(i)) + "\"", sound.name, sound.streamed}))
+                sounds.Check({"cue \"" + std::string(QZ2011::AudioSequencerQZ::EventName(i)) + "\"", sound.name,
+                              sound.streamed}))
                 ++found;
     for (const Wanted& sound : CodeSounds(checker))
         if (seen.insert(EntryName(sound.name)).second && sounds.Check(sound))

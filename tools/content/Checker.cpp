@@ -61,7 +61,9 @@ bool SafeEntryName(const std::string& name) {
     return true;
 }
 
-std::string Base(const std::string& mount) { return fs::path(authoring::PackageWriter::FolderOf(mount)).filename(); }
+std::string Base(const std::string& mount) {
+    return fs::path(authoring::PackageWriter::FolderOf(mount)).filename();
+}
 
 // A package file's path as the engine's file layer finds it (folders matched without regard to case).
 std::string PackagePath(const std::string& outRoot, const std::string& package, const std::string& name) {
@@ -79,7 +81,9 @@ std::vector<std::string> GamePackages() {
     return packages;
 }
 
-std::string PackageEntry::Label() const { return Base(package) + "/" + name; }
+std::string PackageEntry::Label() const {
+    return Base(package) + "/" + name;
+}
 
 Checker::Checker(std::string dataRoot, std::string outRoot, std::string mapRoot)
     : m_dataRoot(std::move(dataRoot)), m_outRoot(std::move(outRoot)), m_mapRoot(std::move(mapRoot)) {}
@@ -124,7 +128,9 @@ void Checker::WarnUnused() {
     }
 }
 
-std::string Checker::PathOf(const PackageEntry& entry) const { return PackagePath(m_outRoot, entry.package, entry.name); }
+std::string Checker::PathOf(const PackageEntry& entry) const {
+    return PackagePath(m_outRoot, entry.package, entry.name);
+}
 
 const PackageEntry* Checker::Find(const std::string& name) const {
     const auto found = m_byName.find(EntryName(name));
@@ -145,7 +151,9 @@ void Checker::Warning(const SourceRef& from, const std::string& entry, const std
     m_warnings.push_back(from.Text() + (entry.empty() ? "" : " (" + entry + ")") + ": warning: " + text);
 }
 
-void Checker::Count(const std::string& what, size_t count) { m_counts.emplace_back(what, count); }
+void Checker::Count(const std::string& what, size_t count) {
+    m_counts.emplace_back(what, count);
+}
 
 std::string Checker::CountsLine() const {
     std::string line = "content check:";

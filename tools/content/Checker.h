@@ -39,9 +39,9 @@ void CheckCameras(Checker& checker);     // CheckCameras.cpp: what the show came
 std::vector<std::string> GamePackages();
 
 struct PackageEntry {
-    std::string package;  // mount name, "GlobalXml.dir"
-    std::string name;     // entry name as the index holds it
-    SourceRef from;       // the source that made it (empty when no map names it)
+    std::string package;        // mount name, "GlobalXml.dir"
+    std::string name;           // entry name as the index holds it
+    SourceRef from;             // the source that made it (empty when no map names it)
     std::string Label() const;  // "GlobalXml/levels.xml"
 };
 
@@ -62,7 +62,8 @@ public:
     // Every entry of every package, by entry name.
     const std::map<std::string, PackageEntry>& Entries() const { return m_byName; }
     // Reads one element of an XML entry through the game's XML reader; false when it does not parse.
-    bool ReadXml(const PackageEntry& entry, const char* element, ISerializable& record, const char* root = "root") const;
+    bool ReadXml(const PackageEntry& entry, const char* element, ISerializable& record,
+                 const char* root = "root") const;
 
     void Error(const SourceRef& from, const std::string& entry, const std::string& text);
     void Warning(const SourceRef& from, const std::string& entry, const std::string& text);

@@ -27,7 +27,9 @@ constexpr float kFramesPerSecond = 30.0f;
 // Latin-1 plus the euro sign and the curly quotes.
 const std::vector<uint32_t> kExtraCodes = {0x20AC, 0x2018, 0x2019, 0x201C, 0x201D};
 
-std::string Str(const TString<char>& text) { return text.c_str(); }
+std::string Str(const TString<char>& text) {
+    return text.c_str();
+}
 
 bool Colour(const std::string& text, uint32_t& argb) {
     if (text.size() != 8 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
@@ -36,7 +38,9 @@ bool Colour(const std::string& text, uint32_t& argb) {
     return true;
 }
 
-uint32_t Channel(uint32_t c, int shift) { return (c >> shift) & 0xFFu; }
+uint32_t Channel(uint32_t c, int shift) {
+    return (c >> shift) & 0xFFu;
+}
 
 uint32_t Mix(uint32_t a, uint32_t b, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -405,7 +409,9 @@ struct Move {
     authoring::Track colour = authoring::Track::Color();
 };
 
-uint32_t Alpha(float a) { return (uint32_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255)) << 24) | 0xFFFFFFu; }
+uint32_t Alpha(float a) {
+    return (uint32_t(std::lround(std::clamp(a, 0.0f, 1.0f) * 255)) << 24) | 0xFFFFFFu;
+}
 
 }  // namespace
 

@@ -13,7 +13,9 @@ bool IsImageAttribute(const std::string& key) {
     return key.rfind("Image", 0) == 0 && key.find("Size") == std::string::npos &&
            key.find("Position") == std::string::npos;
 }
-bool IsFontAttribute(const std::string& key) { return key == "TextFontName" || key == "SpecialTextFontName"; }
+bool IsFontAttribute(const std::string& key) {
+    return key == "TextFontName" || key == "SpecialTextFontName";
+}
 
 const std::set<std::string>& Kinds() {
     static const std::set<std::string> kinds = {

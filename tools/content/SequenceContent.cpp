@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kSource = "content/sequences.txt";
 constexpr const char* kSequencePackage = "ingamexml.dir";
-constexpr size_t kMaxValues = 100;        // values of one variable
+constexpr size_t kMaxValues = 100;         // values of one variable
 constexpr size_t kMaxCombinations = 1000;  // sequences of one block
 constexpr int kMaxDurationMs = 10 * 60 * 1000;
 
@@ -199,8 +199,7 @@ std::string SequenceXml(const Sequence& s) {
 }
 
 // Writes every sequence of one block; errors of an event line are told once, not per sequence.
-void GenerateBlock(Output& out, const SourceFile& source, const Block& block,
-                   std::map<std::string, SourceRef>& names) {
+void GenerateBlock(Output& out, const SourceFile& source, const Block& block, std::map<std::string, SourceRef>& names) {
     const SourceLine& header = *block.header;
     const SourceRef at = source.At(header);
     const std::vector<std::string>& h = header.fields;

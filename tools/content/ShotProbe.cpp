@@ -72,7 +72,9 @@ struct Rgb {
     int r = 0, g = 0, b = 0;
 };
 
-Rgb RgbOf(uint32_t argb) { return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)}; }
+Rgb RgbOf(uint32_t argb) {
+    return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+}
 
 std::string Text(const Rgb& c) {
     std::ostringstream out;
@@ -80,7 +82,9 @@ std::string Text(const Rgb& c) {
     return out.str();
 }
 
-int Distance(const Rgb& a, const Rgb& b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+int Distance(const Rgb& a, const Rgb& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
 
 // The packaged texture of a picture, from whichever package folder holds it.
 bool ReadPicture(const std::string& built, const std::string& image, platform::gfx::Image& picture, std::string& why) {
@@ -148,18 +152,20 @@ std::string CheckPictureAt(const std::string& built, const platform::gfx::Image&
             ++inner;
             const int px = int(x * sx) + u, py = int(y * sy) + v;
             if (px >= 0 && py >= 0 && px < int(shot.width) && py < int(shot.height) &&
-                Distance(RgbOf(shot.pixels[size_t(py) * shot.width + size_t(px)]), RgbOf(pixel(u, v))) <= kInnerTolerance)
+                Distance(RgbOf(shot.pixels[size_t(py) * shot.width + size_t(px)]), RgbOf(pixel(u, v))) <=
+                    kInnerTolerance)
                 ++shown;
         }
     if (inner == 0)
         return "the picture has no inner pixels";
-    return shown * 4 >= inner * 3 ? "" : std::to_string(shown) + " of its " + std::to_string(inner) + " inner pixels show";
+    return shown * 4 >= inner * 3 ? ""
+                                  : std::to_string(shown) + " of its " + std::to_string(inner) + " inner pixels show";
 }
 
 // "image": the picture stretched over the box shows at its centre and at four points between
 // the centre and the sides (a label's text or the pointer may cover two of them).
-std::string CheckPicturePoints(const platform::gfx::Image& picture, const platform::gfx::Image& shot, const WidgetBox& box,
-                               double sx, double sy) {
+std::string CheckPicturePoints(const platform::gfx::Image& picture, const platform::gfx::Image& shot,
+                               const WidgetBox& box, double sx, double sy) {
     const double points[5][2] = {{0.5, 0.5}, {0.5, 0.2}, {0.5, 0.8}, {0.15, 0.5}, {0.85, 0.5}};
     int opaque = 0, shown = 0;
     std::string first;
@@ -180,7 +186,9 @@ std::string CheckPicturePoints(const platform::gfx::Image& picture, const platfo
     }
     if (opaque == 0)
         return box.image + ": the picture is not opaque where it is checked";
-    return shown >= std::min(3, opaque) ? "" : std::to_string(shown) + " of " + std::to_string(opaque) + " points show it; " + first;
+    return shown >= std::min(3, opaque)
+               ? ""
+               : std::to_string(shown) + " of " + std::to_string(opaque) + " points show it; " + first;
 }
 
 // "Popup/<layout>/<widget>": the widget of a popup layout of content/popups.txt, placed as the
@@ -201,7 +209,10 @@ bool FindPopupWidget(const std::string& data, const std::vector<std::string>& na
         const std::string widget = xaml.substr(at, xaml.find('\n', at) - at);
         auto value = [&](const std::string& key) {
             const size_t from = widget.find(" " + key + "=\"");
-            return from == std::string::npos ? std::string() : widget.substr(from + key.size() + 3, widget.find('"', from + key.size() + 3) - from - key.size() - 3);
+            return from == std::string::npos
+                       ? std::string()
+                       : widget.substr(from + key.size() + 3,
+                                       widget.find('"', from + key.size() + 3) - from - key.size() - 3);
         };
         const std::vector<std::string> margin = SplitFields(value("Margin"), ',');
         box.x = margin.size() >= 2 ? std::atoi(margin[0].c_str()) : 0;
@@ -335,10 +346,9 @@ std::vector<std::string> ProbeShot(const std::string& data, const std::string& b
         for (int y = top + insetY; y < bottom - insetY; ++y)
             for (int x = left + insetX; x < right - insetX; ++x)
                 ++counts[shot.pixels[size_t(y) * shot.width + size_t(x)] & 0xFFFFFFu];
-        const Rgb background =
-            RgbOf(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-                      return a.second < b.second;
-                  })->first);
+        const Rgb background = RgbOf(std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                                         return a.second < b.second;
+                                     })->first);
         int ink = 0;
         for (const auto& [colour, count] : counts)
             if (Distance(RgbOf(colour), background) > kInkContrast)

@@ -64,7 +64,9 @@ int Semitone(const std::string& text, size_t& used) {
     return semitone;
 }
 
-double MidiHz(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
+double MidiHz(int midi) {
+    return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
 
 using Partials = std::vector<std::pair<double, double>>;
 const Partials kPure = {{1.0, 1.0}};
@@ -142,8 +144,8 @@ void Render(std::vector<float>& out, const Voice& v) {
 }
 
 // Noise between two corner frequencies (one-pole filters) under an envelope like a voice's.
-void RenderNoise(std::vector<float>& out, Random& rng, double start, double length, double amp, double low,
-                 double high, double attack, double release, double decay = 0) {
+void RenderNoise(std::vector<float>& out, Random& rng, double start, double length, double amp, double low, double high,
+                 double attack, double release, double decay = 0) {
     const auto first = size_t(std::max(0.0, std::floor(start * kSoundRate)));
     const size_t last = std::min(out.size(), size_t(std::max(0.0, std::ceil((start + length) * kSoundRate))));
     const double aHigh = 1.0 - std::exp(-2 * kPi * high / kSoundRate);
@@ -179,8 +181,7 @@ const std::vector<std::pair<double, double>> kBell = {{1.0, 1.0}, {2.76, 0.35}, 
 const std::vector<std::pair<double, double>> kSoft = {{1.0, 1.0}, {2.0, 0.3}, {3.0, 0.12}};
 
 // One pitched syllable blip: a voiced vowel with a glide and, often, a consonant click.
-void Syllable(std::vector<float>& out, Random& rng, double start, double length, double from, double to,
-              double amp) {
+void Syllable(std::vector<float>& out, Random& rng, double start, double length, double from, double to, double amp) {
     Voice v;
     v.start = start;
     v.length = length;
@@ -199,11 +200,16 @@ void Syllable(std::vector<float>& out, Random& rng, double start, double length,
 double ContourAt(SoundRecipe::Contour contour, int index, int count) {
     const double x = count > 1 ? double(index) / (count - 1) : 0.0;
     switch (contour) {
-        case SoundRecipe::Contour::Rise: return 0.92 + 0.38 * x;
-        case SoundRecipe::Contour::Fall: return 1.25 - 0.4 * x;
-        case SoundRecipe::Contour::Arch: return 0.95 + 0.35 * std::sin(kPi * x);
-        case SoundRecipe::Contour::Bounce: return index % 2 ? 1.22 : 1.0;
-        case SoundRecipe::Contour::Flat: break;
+    case SoundRecipe::Contour::Rise:
+        return 0.92 + 0.38 * x;
+    case SoundRecipe::Contour::Fall:
+        return 1.25 - 0.4 * x;
+    case SoundRecipe::Contour::Arch:
+        return 0.95 + 0.35 * std::sin(kPi * x);
+    case SoundRecipe::Contour::Bounce:
+        return index % 2 ? 1.22 : 1.0;
+    case SoundRecipe::Contour::Flat:
+        break;
     }
     return 1.0;
 }
@@ -394,47 +400,47 @@ void Crowd(const SoundRecipe& r, Random& rng, std::vector<float>& out) {
     // A loop's bed runs at full level through its seam.
     const double edge = r.loop ? 0.0 : 0.3;
     switch (r.mood) {
-        case SoundRecipe::Mood::Murmur:
-            RenderNoise(out, rng, 0, length, 0.35, 150, 900, edge, edge);
-            Babble(out, rng, 10, 110, 260, 0.12);
+    case SoundRecipe::Mood::Murmur:
+        RenderNoise(out, rng, 0, length, 0.35, 150, 900, edge, edge);
+        Babble(out, rng, 10, 110, 260, 0.12);
+        break;
+    case SoundRecipe::Mood::Applause:
+    case SoundRecipe::Mood::Cheer: {
+        const bool cheer = r.mood == SoundRecipe::Mood::Cheer;
+        RenderNoise(out, rng, 0, length, cheer ? 0.3 : 0.18, 300, 3000, edge, edge);
+        for (double t = 0; t < length; t += rng.Range(0.005, 0.045))
+            RenderNoise(out, rng, t, 0.015, rng.Range(0.2, 0.5), 700, 4000, 0.001, 0.006, 0.006);
+        if (!cheer)
             break;
-        case SoundRecipe::Mood::Applause:
-        case SoundRecipe::Mood::Cheer: {
-            const bool cheer = r.mood == SoundRecipe::Mood::Cheer;
-            RenderNoise(out, rng, 0, length, cheer ? 0.3 : 0.18, 300, 3000, edge, edge);
-            for (double t = 0; t < length; t += rng.Range(0.005, 0.045))
-                RenderNoise(out, rng, t, 0.015, rng.Range(0.2, 0.5), 700, 4000, 0.001, 0.006, 0.006);
-            if (!cheer)
-                break;
-            Babble(out, rng, 3, 250, 400, 0.2);
-            for (double t = rng.Range(0, 0.5); t < length; t += rng.Range(0.4, 1.0)) {
-                Voice whistle;
-                whistle.start = t;
-                whistle.length = rng.Range(0.3, 0.5);
-                whistle.from = rng.Range(1100, 1400);
-                whistle.to = whistle.from * rng.Range(1.15, 1.35);
-                whistle.amp = 0.08;
-                whistle.vibrato = 0.01;
-                Render(out, whistle);
-            }
-            break;
+        Babble(out, rng, 3, 250, 400, 0.2);
+        for (double t = rng.Range(0, 0.5); t < length; t += rng.Range(0.4, 1.0)) {
+            Voice whistle;
+            whistle.start = t;
+            whistle.length = rng.Range(0.3, 0.5);
+            whistle.from = rng.Range(1100, 1400);
+            whistle.to = whistle.from * rng.Range(1.15, 1.35);
+            whistle.amp = 0.08;
+            whistle.vibrato = 0.01;
+            Render(out, whistle);
         }
-        case SoundRecipe::Mood::Groan:
-            RenderNoise(out, rng, 0, length, 0.25, 150, 700, 0.3, length * 0.6);
-            for (int i = 0; i < 10; ++i) {
-                Voice aww;
-                aww.start = rng.Range(0, 0.2);
-                aww.length = length * rng.Range(0.7, 0.85);
-                aww.from = rng.Range(180, 320);
-                aww.to = aww.from * 0.6;
-                aww.amp = 0.12;
-                aww.attack = 0.2;
-                aww.release = 0.5;
-                aww.vibrato = 0.01;
-                aww.partials = VowelPartials(aww.from, 500, 900, 8);
-                Render(out, aww);
-            }
-            break;
+        break;
+    }
+    case SoundRecipe::Mood::Groan:
+        RenderNoise(out, rng, 0, length, 0.25, 150, 700, 0.3, length * 0.6);
+        for (int i = 0; i < 10; ++i) {
+            Voice aww;
+            aww.start = rng.Range(0, 0.2);
+            aww.length = length * rng.Range(0.7, 0.85);
+            aww.from = rng.Range(180, 320);
+            aww.to = aww.from * 0.6;
+            aww.amp = 0.12;
+            aww.attack = 0.2;
+            aww.release = 0.5;
+            aww.vibrato = 0.01;
+            aww.partials = VowelPartials(aww.from, 500, 900, 8);
+            Render(out, aww);
+        }
+        break;
     }
 }
 
@@ -489,9 +495,9 @@ bool ParseSoundRecipe(const std::vector<std::string>& words, SoundRecipe& recipe
     using K = SoundRecipe::Kind;
     error.clear();
     static const std::pair<const char*, K> kKinds[] = {
-        {"host", K::Host},     {"music", K::Music}, {"chord", K::Chord}, {"ding", K::Ding},   {"buzz", K::Buzz},
-        {"strike", K::Strike}, {"ticks", K::Ticks}, {"crowd", K::Crowd}, {"click", K::Click}, {"murmur", K::Murmur},
-        {"speech", K::Speech},
+        {"host", K::Host},   {"music", K::Music},   {"chord", K::Chord},   {"ding", K::Ding},
+        {"buzz", K::Buzz},   {"strike", K::Strike}, {"ticks", K::Ticks},   {"crowd", K::Crowd},
+        {"click", K::Click}, {"murmur", K::Murmur}, {"speech", K::Speech},
     };
     // The recipes each key applies to; none listed: every recipe.
     static const std::pair<const char*, std::vector<K>> kKeys[] = {
@@ -506,13 +512,15 @@ bool ParseSoundRecipe(const std::vector<std::string>& words, SoundRecipe& recipe
         {"count", {K::Ticks}},
         {"mood", {K::Crowd}},
     };
-    static const std::pair<const char*, SoundRecipe::Contour> kContours[] = {
-        {"flat", SoundRecipe::Contour::Flat}, {"rise", SoundRecipe::Contour::Rise},
-        {"fall", SoundRecipe::Contour::Fall}, {"arch", SoundRecipe::Contour::Arch},
-        {"bounce", SoundRecipe::Contour::Bounce}};
-    static const std::pair<const char*, SoundRecipe::Mood> kMoods[] = {
-        {"murmur", SoundRecipe::Mood::Murmur}, {"applause", SoundRecipe::Mood::Applause},
-        {"cheer", SoundRecipe::Mood::Cheer}, {"groan", SoundRecipe::Mood::Groan}};
+    static const std::pair<const char*, SoundRecipe::Contour> kContours[] = {{"flat", SoundRecipe::Contour::Flat},
+                                                                             {"rise", SoundRecipe::Contour::Rise},
+                                                                             {"fall", SoundRecipe::Contour::Fall},
+                                                                             {"arch", SoundRecipe::Contour::Arch},
+                                                                             {"bounce", SoundRecipe::Contour::Bounce}};
+    static const std::pair<const char*, SoundRecipe::Mood> kMoods[] = {{"murmur", SoundRecipe::Mood::Murmur},
+                                                                       {"applause", SoundRecipe::Mood::Applause},
+                                                                       {"cheer", SoundRecipe::Mood::Cheer},
+                                                                       {"groan", SoundRecipe::Mood::Groan}};
 
     const K* kind = words.empty() ? nullptr : FindNamed(kKinds, words[0]);
     if (!kind) {
@@ -614,26 +622,42 @@ std::vector<float> SynthesizeSound(const SoundRecipe& recipe, uint32_t seed, std
     const size_t fold = recipe.loop ? std::min(frames / 4, size_t(kSoundRate / 4)) : 0;
     std::vector<float> out(frames + fold, 0.0f);
     switch (recipe.kind) {
-        case SoundRecipe::Kind::Host: Host(recipe, rng, out); break;
-        case SoundRecipe::Kind::Music: Music(recipe, rng, out); break;
-        case SoundRecipe::Kind::Chord:
-        case SoundRecipe::Kind::Ding: Sting(recipe, rng, out); break;
-        case SoundRecipe::Kind::Buzz:
-        case SoundRecipe::Kind::Strike: Buzz(recipe, rng, out); break;
-        case SoundRecipe::Kind::Ticks: Ticks(recipe, rng, out); break;
-        case SoundRecipe::Kind::Crowd: Crowd(recipe, rng, out); break;
-        case SoundRecipe::Kind::Click: Click(recipe, rng, out); break;
-        case SoundRecipe::Kind::Murmur: Murmur(recipe, rng, out); break;
-        case SoundRecipe::Kind::Speech: {
-            std::string reason;
-            out = SpeakText(recipe.text, frames, reason);
-            if (out.empty()) {
-                if (why)
-                    *why = reason;
-                return {};
-            }
-            break;
+    case SoundRecipe::Kind::Host:
+        Host(recipe, rng, out);
+        break;
+    case SoundRecipe::Kind::Music:
+        Music(recipe, rng, out);
+        break;
+    case SoundRecipe::Kind::Chord:
+    case SoundRecipe::Kind::Ding:
+        Sting(recipe, rng, out);
+        break;
+    case SoundRecipe::Kind::Buzz:
+    case SoundRecipe::Kind::Strike:
+        Buzz(recipe, rng, out);
+        break;
+    case SoundRecipe::Kind::Ticks:
+        Ticks(recipe, rng, out);
+        break;
+    case SoundRecipe::Kind::Crowd:
+        Crowd(recipe, rng, out);
+        break;
+    case SoundRecipe::Kind::Click:
+        Click(recipe, rng, out);
+        break;
+    case SoundRecipe::Kind::Murmur:
+        Murmur(recipe, rng, out);
+        break;
+    case SoundRecipe::Kind::Speech: {
+        std::string reason;
+        out = SpeakText(recipe.text, frames, reason);
+        if (out.empty()) {
+            if (why)
+                *why = reason;
+            return {};
         }
+        break;
+    }
     }
     FoldLoop(out, fold);
     if (!recipe.loop) {

@@ -53,8 +53,9 @@ bool Run(const std::vector<std::string>& args, const std::string& input, std::st
     if (spawned != 0) {
         close(in[1]);
         close(out[0]);
-        why = spawned == ENOENT ? std::string(kSpeechProgram) + " is not installed (Debian package espeak-ng; "
-                                                                 "scripts/deps installs it)"
+        why = spawned == ENOENT ? std::string(kSpeechProgram) +
+                                      " is not installed (Debian package espeak-ng; "
+                                      "scripts/deps installs it)"
                                 : std::string("cannot run ") + kSpeechProgram + ": " + strerror(spawned);
         return false;
     }

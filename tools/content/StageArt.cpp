@@ -40,13 +40,20 @@ std::vector<uint32_t> Digit(int digit, uint32_t ink, uint32_t paper) {
                 pixels[size_t(y * kW + x)] = ink;
     };
     const uint8_t on = kDigitSegmentBits[digit];
-    if (on & 0x01) fill(3, 2, 13, 4);
-    if (on & 0x02) fill(11, 3, 13, 12);
-    if (on & 0x04) fill(11, 12, 13, 21);
-    if (on & 0x08) fill(3, 20, 13, 22);
-    if (on & 0x10) fill(3, 12, 5, 21);
-    if (on & 0x20) fill(3, 3, 5, 12);
-    if (on & 0x40) fill(3, 11, 13, 13);
+    if (on & 0x01)
+        fill(3, 2, 13, 4);
+    if (on & 0x02)
+        fill(11, 3, 13, 12);
+    if (on & 0x04)
+        fill(11, 12, 13, 21);
+    if (on & 0x08)
+        fill(3, 20, 13, 22);
+    if (on & 0x10)
+        fill(3, 12, 5, 21);
+    if (on & 0x20)
+        fill(3, 3, 5, 12);
+    if (on & 0x40)
+        fill(3, 11, 13, 13);
     return pixels;
 }
 
@@ -153,15 +160,12 @@ void AddFlip(Output& out, const FlipRow& flip) {
     const float s45 = std::sin(0.25f * 3.14159265f), s90 = 1.0f;
     // No position or scale keys: a key would put every block that plays the flip at that one
     // place; without them each block turns where the stage placed it.
-    authoring::Track rotation = authoring::Track::Quat()
-                                    .Key(0, {0, 0, 0, 1})
-                                    .Key(uint16_t(end / 2), {s45, 0, 0, s45})
-                                    .Key(end, {s90, 0, 0, 0});
+    authoring::Track rotation =
+        authoring::Track::Quat().Key(0, {0, 0, 0, 1}).Key(uint16_t(end / 2), {s45, 0, 0, s45}).Key(end, {s90, 0, 0, 0});
     out.Add(kPackage, flip.name + ".prs",
             authoring::ModelAnimationBytes(float(flip.frames), 30, authoring::Track::Vec3(), rotation,
                                            authoring::Track::Vec3()),
-            flip.at,
-            TypeKey::PrsAnimation);
+            flip.at, TypeKey::PrsAnimation);
 }
 
 void AddCamera(Output& out, const ShowCamera& c) {
@@ -215,8 +219,8 @@ void GenerateStage3D(Output& out) {
             use(prop.model);
     for (const char* decade : kDecades)
         if (!use(std::string("stage") + decade + ".mdl"))
-            out.Error({"content/art/stage.txt", 0}, std::string("no model recipe makes the set element \"stage") +
-                                                        decade + ".mdl\"");
+            out.Error({"content/art/stage.txt", 0},
+                      std::string("no model recipe makes the set element \"stage") + decade + ".mdl\"");
     std::map<std::pair<std::string, std::string>, const MaterialRow*> materials;
     for (const auto& [key, row] : models) {
         AddModel(out, *row, key.second);

@@ -115,9 +115,8 @@ std::string CharacterItem(const Character& c, bool active, bool visible) {
                   "<Skin name=\"" + c.skeleton + "\"><Model id=\"all\"/></Skin></Animation>";
     if (!c.outfit.empty())
         fields += El("Outfit", c.outfit);
-    fields += El("Activate", active ? "true" : "false") + Position(c.position) +
-              El("RotationY", Number(c.rotationY)) + El("Visible", visible ? "true" : "false") +
-              El("Collidable", "false");
+    fields += El("Activate", active ? "true" : "false") + Position(c.position) + El("RotationY", Number(c.rotationY)) +
+              El("Visible", visible ? "true" : "false") + El("Collidable", "false");
     return Item(fields);
 }
 
@@ -189,10 +188,9 @@ std::string LevelFileText(const Sources& s, Output& out, const LevelRow& level) 
         // A camera brought up to date restarts its animation in its record's play mode: once,
         // as its behaviour plays it (a record without one reads as no valid mode and stops it).
         for (const ShowCamera& c : s.shows)
-            cameras += CameraItem("GameShowCameras", c.name, c.name + ".cam", c.eye[0], c.target[0], c.fov[0], false,
-                                  c.active,
-                                  "<Animation mode=\"once\" speed=\"1\"></Animation>" +
-                                      El("ApplicationData", El("EndKey", kEndKey)));
+            cameras += CameraItem(
+                "GameShowCameras", c.name, c.name + ".cam", c.eye[0], c.target[0], c.fov[0], false, c.active,
+                "<Animation mode=\"once\" speed=\"1\"></Animation>" + El("ApplicationData", El("EndKey", kEndKey)));
         std::string characters;
         for (const Character& c : s.hosts)
             characters += CharacterItem(c, true, true);
@@ -317,7 +315,7 @@ std::string StageBehaviors(const Sources& s, Output& out) {
     std::sort(stageTemplates.begin(), stageTemplates.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     return StageBehaviorFile(Behavior("Board", board) + Behavior("BuzzLight", light) +
-                        Behavior("StageBehavior", stageTemplates));
+                             Behavior("StageBehavior", stageTemplates));
 }
 
 std::string ScoreBehaviors() {

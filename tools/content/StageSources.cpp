@@ -400,7 +400,8 @@ Sources ReadSources(Output& out) {
         for (const Prop& prop : props) {
             std::string made;
             if (!ModelOfFile(s, prop.model, made))
-                out.Error(prop.at, "prop \"" + prop.name + "\" uses \"" + prop.model + "\", which no model recipe makes");
+                out.Error(prop.at,
+                          "prop \"" + prop.name + "\" uses \"" + prop.model + "\", which no model recipe makes");
         }
     for (const ModelRow& model : s.models)
         for (const Box& box : model.boxes)

@@ -48,8 +48,8 @@ struct Face {
 
 struct Family {
     std::string decade, difficulty;
-    std::array<int, 5> tuning{};               // buzzer, accuracy, difficulty, strength, steal
-    std::array<std::string, 5> names;          // family, male 1, male 2, female 1, female 2
+    std::array<int, 5> tuning{};       // buzzer, accuracy, difficulty, strength, steal
+    std::array<std::string, 5> names;  // family, male 1, male 2, female 1, female 2
 };
 
 struct ShowCamera {

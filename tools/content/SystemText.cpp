@@ -84,8 +84,8 @@ uint32_t ParseCount(const std::string& text) {
 std::string PopupLayoutXaml(const PopupLayout& layout) {
     const int messages = int(layout.messages.size());
     const int buttons = int(layout.buttons.size());
-    const int height = kPad + kTitleHeight + kTextHeight + messages * kMessageHeight +
-                       (buttons ? kPad + kButtonHeight : 0) + kPad;
+    const int height =
+        kPad + kTitleHeight + kTextHeight + messages * kMessageHeight + (buttons ? kPad + kButtonHeight : 0) + kPad;
     const int left = (kDesignWidth - kPanelWidth) / 2;
     const int top = (kDesignHeight - height) / 2;
     const int inner = kPanelWidth - 2 * kPad;
@@ -109,7 +109,9 @@ std::string PopupLayoutXaml(const PopupLayout& layout) {
     std::string name = layout.file.substr(0, layout.file.find('.'));
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
            "<UserControl xmlns:x=\"urn:tallyvox:layout-x\" xmlns:GsWidgetLibrary=\"urn:tallyvox:widgets\"\n"
-           "             x:Name=\"" + XmlText(name) + "\" Width=\"800\" Height=\"600\">\n"
+           "             x:Name=\"" +
+           XmlText(name) +
+           "\" Width=\"800\" Height=\"600\">\n"
            "  <Grid Name=\"PopupGrid\" Width=\"800\" Height=\"600\" Margin=\"0,0,0,0\">\n" +
            body + "  </Grid>\n</UserControl>\n";
 }
@@ -158,8 +160,8 @@ std::string PopupsXml(const std::vector<const PopupRecord*>& popups, const std::
                     out.Error(message.from, "popup \"" + popup->name + "\" has message \"" + message.name +
                                                 "\", which is no label of " + popup->layout);
                 xml += "        <Message Name=\"" + XmlText(message.name) + "\" Text=\"" +
-                       XmlText(text(message.stringId, message.from)) + "\" StringId=\"" +
-                       XmlText(message.stringId) + "\"/>\n";
+                       XmlText(text(message.stringId, message.from)) + "\" StringId=\"" + XmlText(message.stringId) +
+                       "\"/>\n";
             }
             xml += "      </Messages>\n";
         }

@@ -12,7 +12,7 @@ namespace content {
 // "KEY = text" lines: spaces around '=' and at the ends dropped, '#' comment lines skipped.
 struct StringTable {
     bool ok = false;
-    authoring::LocalizationEntries entries;  // in file order
+    authoring::LocalizationEntries entries;   // in file order
     std::map<std::string, std::string> text;  // key -> text
 };
 // Reads the table; with `report`, malformed lines and keys given twice are errors there.

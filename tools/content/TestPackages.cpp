@@ -53,9 +53,9 @@ constexpr uint32_t kFontPixels = 24;
 constexpr uint32_t kMixRate = 44100;
 
 // Pictures the menu pages set at run time, and the menu level's cursor.
-const char* const kMenuPictures[] = {"Awards_Locked.png", "Award_Panel.png",  "Award_Panel_Locked.png",
-                                     "Icon_Award1.png",   "Icon_Award2.png",  "Icon_Award3.png",
-                                     "Icon_Award4.png",   "Icon_Award5.png",  "Profile_Base.png",
+const char* const kMenuPictures[] = {"Awards_Locked.png",    "Award_Panel.png", "Award_Panel_Locked.png",
+                                     "Icon_Award1.png",      "Icon_Award2.png", "Icon_Award3.png",
+                                     "Icon_Award4.png",      "Icon_Award5.png", "Profile_Base.png",
                                      "Profile_Selected.png", "Menu_Cursor.png"};
 // The difficulty page's opponent families, three for each decade.
 const char* const kFamilyPictureWords[] = {"Easy", "Normal", "Hard"};
@@ -150,8 +150,9 @@ bool AddMenuResources(authoring::PackageWriter& package, const std::filesystem::
     for (const auto& sound : sounds) {
         const uint32_t frames = uint32_t(uint64_t(sound.ms) * kMixRate / 1000);
         const std::string dataName = std::string(sound.name) + ".ogg";
-        package.Add(dataName, TypeKey::Data,
-                    authoring::EncodeOggVorbis(authoring::MakeTone(sound.frequency, frames, kMixRate, 1, sound.amplitude)));
+        package.Add(
+            dataName, TypeKey::Data,
+            authoring::EncodeOggVorbis(authoring::MakeTone(sound.frequency, frames, kMixRate, 1, sound.amplitude)));
         package.Add(std::string(sound.name) + ".snd", TypeKey::Sound,
                     authoring::MakeSoundDescriptor(dataName, sound.streamed));
     }
@@ -206,16 +207,17 @@ bool WriteTestSystemPackages(const std::string& dataFolder, const std::string& o
     authoring::PackageWriter tables;
     tables.Add("gstrc_english.loc", TypeKey::Localization, table);
 
-    if (!system.WriteFolder((out / "gssystem.dir").string()) || !tables.WriteFolder((out / "gstrcsystem.dir").string()) ||
+    if (!system.WriteFolder((out / "gssystem.dir").string()) ||
+        !tables.WriteFolder((out / "gstrcsystem.dir").string()) ||
         !sequences.WriteFolder((out / "ingamexml.dir").string())) {
         fprintf(stderr, "content testpack: cannot write into %s\n", outFolder.c_str());
         return false;
     }
     // The game mounts these at start-up beside the question bank; the test data holds
     // nothing for them.
-    for (const char* name : {"globalxml", "global2d", "global3d", "characterexml", "gameaudios",
-                             "gameaudiosnotstreamed", "menuxmls", "general_globalgameassets",
-                             "specific_globalgameassets", "gameshowavatar3d", "gameshowavatarxmls"})
+    for (const char* name :
+         {"globalxml", "global2d", "global3d", "characterexml", "gameaudios", "gameaudiosnotstreamed", "menuxmls",
+          "general_globalgameassets", "specific_globalgameassets", "gameshowavatar3d", "gameshowavatarxmls"})
         if (!authoring::PackageWriter().WriteFolder((out / (std::string(name) + ".dir")).string())) {
             fprintf(stderr, "content testpack: cannot write %s into %s\n", name, outFolder.c_str());
             return false;
@@ -230,8 +232,10 @@ bool WriteTestInterfacePackage(const std::string& dataFolder, const std::string&
     const struct {
         const char* folder;
         const char* name;
-    } files[] = {{"screens", "answerscreen.xaml"}, {"screens", "hintbar.xaml"},
-                 {"screens", "popupconfirm.xaml"}, {"screens", "sketch.flow"},
+    } files[] = {{"screens", "answerscreen.xaml"},
+                 {"screens", "hintbar.xaml"},
+                 {"screens", "popupconfirm.xaml"},
+                 {"screens", "sketch.flow"},
                  {"global", "popups.xml"}};
     for (const auto& file : files) {
         std::string bytes;

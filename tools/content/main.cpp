@@ -62,9 +62,8 @@ int Build(int argc, char** argv) {
     if (groups.empty())
         for (const content::Group& group : content::Groups())
             groups.push_back(&group);
-    const size_t errors = content::BuildGroups(data, out, groups, archive, map, [](const std::string& line) {
-        fprintf(stderr, "%s\n", line.c_str());
-    });
+    const size_t errors = content::BuildGroups(data, out, groups, archive, map,
+                                               [](const std::string& line) { fprintf(stderr, "%s\n", line.c_str()); });
     if (errors) {
         fprintf(stderr, "content build: %zu errors\n", errors);
         return 1;

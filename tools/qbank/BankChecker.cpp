@@ -69,23 +69,23 @@ void CheckLimits(const BankQuestion& q, Diagnostics& d) {
                 std::vector<std::string> words = Words(wording, '_');
                 if (words.size() > kMaxWordsPerWording)
                     d.Error(a.place, q.id + ": \"" + wording + "\" has " + std::to_string(words.size()) +
-                            " words (at most " + std::to_string(kMaxWordsPerWording) + ")");
+                                         " words (at most " + std::to_string(kMaxWordsPerWording) + ")");
                 for (const std::string& word : words) {
                     if (word.size() > kMaxWordLength)
                         d.Error(a.place, q.id + ": \"" + word + "\" has " + std::to_string(word.size()) +
-                                " letters (at most " + std::to_string(kMaxWordLength) + ")");
+                                             " letters (at most " + std::to_string(kMaxWordLength) + ")");
                     distinct.insert(word);
                 }
             }
     if (wordings > kMaxWordings)
-        d.Error(q.place, q.id + " has " + std::to_string(wordings) + " wordings (at most " +
-                std::to_string(kMaxWordings) + ")");
+        d.Error(q.place,
+                q.id + " has " + std::to_string(wordings) + " wordings (at most " + std::to_string(kMaxWordings) + ")");
     size_t letters = 0;
     for (const std::string& word : distinct)
         letters += word.size();
     if (letters > kMaxDistinctLetters)
         d.Error(q.place, q.id + "'s distinct words have " + std::to_string(letters) + " letters (at most " +
-                std::to_string(kMaxDistinctLetters) + ")");
+                             std::to_string(kMaxDistinctLetters) + ")");
 }
 
 void WarnSharedWords(const BankQuestion& q, Diagnostics& d) {
@@ -103,8 +103,9 @@ void WarnSharedWords(const BankQuestion& q, Diagnostics& d) {
             for (const std::string& wording : group)
                 for (const std::string& word : Words(wording, '_'))
                     if (owners[QZ2011::HashText(word)].size() > 1 && warned.insert(word).second)
-                        d.Warning(q.answers[i].place, "\"" + word +
-                                  "\" is shared with another answer and never matches in this multi-group answer");
+                        d.Warning(q.answers[i].place,
+                                  "\"" + word +
+                                      "\" is shared with another answer and never matches in this multi-group answer");
     }
 }
 
@@ -128,7 +129,7 @@ void CheckJudgements(const BankQuestion& q, Diagnostics& d) {
             int got = Judge(file, t);
             if (got != int(i))
                 d.Error(a.place, "typing \"" + t + "\" names " +
-                        (got < 0 ? std::string("no answer") : "\"" + q.answers[size_t(got)].text + "\""));
+                                     (got < 0 ? std::string("no answer") : "\"" + q.answers[size_t(got)].text + "\""));
         }
     }
     for (const std::string& wrong : q.wrong) {
@@ -153,8 +154,8 @@ void CheckBank(const Bank& bank, Diagnostics& d) {
     for (const BankQuestion& q : bank.questions) {
         auto [it, fresh] = ids.emplace(q.id, q.place);
         if (!fresh)
-            d.Error(q.place, "id " + q.id + " is also used at " + it->second.file + ":" +
-                    std::to_string(it->second.line));
+            d.Error(q.place,
+                    "id " + q.id + " is also used at " + it->second.file + ":" + std::to_string(it->second.line));
         CheckShape(q, d);
         CheckLimits(q, d);
         WarnSharedWords(q, d);

@@ -9,7 +9,7 @@ namespace qbank {
 // the letters of the distinct words bound it; the other limits keep one word, wording or
 // question from taking the whole budget. With these limits and the sample bank's
 // equivalences no typed text of up to 300 characters takes more than 2 ms, an eighth of a frame.
-inline constexpr size_t kMaxWordings = 32;         // per question
+inline constexpr size_t kMaxWordings = 32;  // per question
 inline constexpr size_t kMaxWordsPerWording = 6;
 inline constexpr size_t kMaxWordLength = 16;
 inline constexpr size_t kMaxDistinctLetters = 256;  // per question

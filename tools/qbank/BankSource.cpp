@@ -85,8 +85,7 @@ void ReadDecadeSource(const std::string& text, const std::string& fileName, int 
                 return;
             }
             std::string points = rest.substr(0, space);
-            if (points.empty() || points.find_first_not_of("0123456789") != std::string::npos ||
-                points.size() > 3) {
+            if (points.empty() || points.find_first_not_of("0123456789") != std::string::npos || points.size() > 3) {
                 diagnostics.Error(place, "answer points \"" + points + "\" are not a number");
                 return;
             }
@@ -106,8 +105,7 @@ void ReadDecadeSource(const std::string& text, const std::string& fileName, int 
     });
 }
 
-void ReadEquivalenceSource(const std::string& text, const std::string& fileName, Bank& bank,
-                           Diagnostics& diagnostics) {
+void ReadEquivalenceSource(const std::string& text, const std::string& fileName, Bank& bank, Diagnostics& diagnostics) {
     ForEachLine(text, [&](int number, const std::string& line) {
         SourcePlace place{fileName, number};
         size_t arrow = line.find('>');

@@ -76,14 +76,12 @@ struct DecadeFile {
     const char* name;
     int decade;
 };
-inline constexpr DecadeFile kDecadeFiles[4] = {
-    {"00s.txt", 3}, {"70s.txt", 0}, {"80s.txt", 1}, {"90s.txt", 2}};
+inline constexpr DecadeFile kDecadeFiles[4] = {{"00s.txt", 3}, {"70s.txt", 0}, {"80s.txt", 1}, {"90s.txt", 2}};
 
 // Each appends what it reads to the bank and reports malformed lines.
 void ReadDecadeSource(const std::string& text, const std::string& fileName, int decade, Bank& bank,
                       Diagnostics& diagnostics);
-void ReadEquivalenceSource(const std::string& text, const std::string& fileName, Bank& bank,
-                           Diagnostics& diagnostics);
+void ReadEquivalenceSource(const std::string& text, const std::string& fileName, Bank& bank, Diagnostics& diagnostics);
 void ReadDictionarySource(const std::string& text, Bank& bank);
 
 // The first "/"-separated form of a display text, trimmed.

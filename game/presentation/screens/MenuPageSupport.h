@@ -39,8 +39,8 @@ inline void ListenToClick(GameServices::Widget::Widget* widget, IDelegate* deleg
 // wardrobe button, which is stored; then the slide, and the page hidden.
 template <std::size_t W, typename Delegate, std::size_t B>
 void BindSelector(GameShow::CompositionBase& page, GameServices::Widget::Panel* screenPanel, const TString<char>& name,
-                  const char* const (&names)[W], GameServices::Widget::Widget* (&widgets)[W],
-                  Delegate (&delegates)[B], GameServices::Widget::Widget*& wardrobeButton, IDelegate& wardrobe) {
+                  const char* const (&names)[W], GameServices::Widget::Widget* (&widgets)[W], Delegate (&delegates)[B],
+                  GameServices::Widget::Widget*& wardrobeButton, IDelegate& wardrobe) {
     static_assert(B <= W, "a delegate for each listened widget");
     page.FindRootPanel(screenPanel, name);
     for (std::size_t i = 0; i < W; ++i)

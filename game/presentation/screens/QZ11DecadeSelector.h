@@ -37,10 +37,11 @@ private:
     void ChooseDecade(u32 decade);
 
     static constexpr u32 kButtonCount = 5;
-    FDelegate<QZ11DecadeSelector> m_Delegates[kButtonCount] = {
-        {this, &QZ11DecadeSelector::on70sClicked}, {this, &QZ11DecadeSelector::on80sClicked},
-        {this, &QZ11DecadeSelector::on90sClicked}, {this, &QZ11DecadeSelector::on00sClicked},
-        {this, &QZ11DecadeSelector::onBackClicked}};
+    FDelegate<QZ11DecadeSelector> m_Delegates[kButtonCount] = {{this, &QZ11DecadeSelector::on70sClicked},
+                                                               {this, &QZ11DecadeSelector::on80sClicked},
+                                                               {this, &QZ11DecadeSelector::on90sClicked},
+                                                               {this, &QZ11DecadeSelector::on00sClicked},
+                                                               {this, &QZ11DecadeSelector::onBackClicked}};
     FDelegate<QZ11DecadeSelector> m_WardrobeDelegate{this, &QZ11DecadeSelector::onWardrobeClicked};
     GameServices::Widget::Widget* m_Buttons[kButtonCount] = {};
     // The shared wardrobe button this page listens to.

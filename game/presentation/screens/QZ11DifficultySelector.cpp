@@ -18,7 +18,9 @@ constexpr const char* kDifficultyWords[] = {"EASY", "NORMAL", "HARD"};
 constexpr const char* kImageWords[QZ11DifficultySelector::kDifficultyCount] = {"Easy", "Normal", "Hard"};
 
 // The decade's two-character text; null outside the four decades.
-const char* DecadeText(u32 decade) { return decade < std::size(kDecadeTexts) ? kDecadeTexts[decade] : nullptr; }
+const char* DecadeText(u32 decade) {
+    return decade < std::size(kDecadeTexts) ? kDecadeTexts[decade] : nullptr;
+}
 
 }  // namespace
 

@@ -56,11 +56,10 @@ private:
 
     enum Widgets : u32 { kEasy, kNormal, kHard, kBack, kImgEasy, kImgNormal, kImgHard, kWidgetCount };
     static constexpr u32 kButtonCount = 4;
-    FDelegate<QZ11DifficultySelector> m_Delegates[kButtonCount] = {
-        {this, &QZ11DifficultySelector::onEasyClicked},
-        {this, &QZ11DifficultySelector::onNormalClicked},
-        {this, &QZ11DifficultySelector::onHardClicked},
-        {this, &QZ11DifficultySelector::onBackClicked}};
+    FDelegate<QZ11DifficultySelector> m_Delegates[kButtonCount] = {{this, &QZ11DifficultySelector::onEasyClicked},
+                                                                   {this, &QZ11DifficultySelector::onNormalClicked},
+                                                                   {this, &QZ11DifficultySelector::onHardClicked},
+                                                                   {this, &QZ11DifficultySelector::onBackClicked}};
     FDelegate<QZ11DifficultySelector> m_WardrobeDelegate{this, &QZ11DifficultySelector::onWardrobeClicked};
     GameServices::Widget::Widget* m_Widgets[kWidgetCount] = {};
     GameServices::Widget::Widget* m_WardrobeButton = nullptr;

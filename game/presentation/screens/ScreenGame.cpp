@@ -247,17 +247,39 @@ void ScreenGame::SetUpMatch() {
         ShowWidget(m_TimerTens[digit], false);
     }
     const std::pair<Widget*, bool> initial[] = {
-        {m_AnswersBoxFM, false},      {m_AIBox, false},           {m_AIAnswer, true},
-        {m_LeftAvatar, true},         {m_RightAvatar, true},      {m_SoftKeyboardPanel, false},
-        {m_SoftKeyboard, false},      {m_QuestionWindow, true},   {m_QuestionPanel, false},
-        {m_TimerPanel, false},        {m_PlayButton, false},      {m_PassButton, false},
-        {m_ConfirmButton, false},     {m_MenuButton, true},       {m_TextEntryBoxBG, false},
-        {m_RetryBox, false},          {m_RetryNoMainMenu, false}, {m_RetryYes, false},
-        {m_StrikePanel, true},        {m_Left3DViewportBG, false}, {m_Left3DViewportTop, false},
-        {m_Right3DViewportBG, false}, {m_Right3DViewportTop, false}, {m_CenterAnswersBox, false},
-        {m_PlayButtonText, false},    {m_PassButtonText, false},  {m_AchievementBox, false},
-        {m_BlackBackground, false},   {m_PoPPanel, false},        {m_AIDecidePanel, false},
-        {m_Skip, false},              {m_FMTotals[0], false},     {m_FMTotals[1], false},
+        {m_AnswersBoxFM, false},
+        {m_AIBox, false},
+        {m_AIAnswer, true},
+        {m_LeftAvatar, true},
+        {m_RightAvatar, true},
+        {m_SoftKeyboardPanel, false},
+        {m_SoftKeyboard, false},
+        {m_QuestionWindow, true},
+        {m_QuestionPanel, false},
+        {m_TimerPanel, false},
+        {m_PlayButton, false},
+        {m_PassButton, false},
+        {m_ConfirmButton, false},
+        {m_MenuButton, true},
+        {m_TextEntryBoxBG, false},
+        {m_RetryBox, false},
+        {m_RetryNoMainMenu, false},
+        {m_RetryYes, false},
+        {m_StrikePanel, true},
+        {m_Left3DViewportBG, false},
+        {m_Left3DViewportTop, false},
+        {m_Right3DViewportBG, false},
+        {m_Right3DViewportTop, false},
+        {m_CenterAnswersBox, false},
+        {m_PlayButtonText, false},
+        {m_PassButtonText, false},
+        {m_AchievementBox, false},
+        {m_BlackBackground, false},
+        {m_PoPPanel, false},
+        {m_AIDecidePanel, false},
+        {m_Skip, false},
+        {m_FMTotals[0], false},
+        {m_FMTotals[1], false},
     };
     for (const auto& [widget, visible] : initial)
         ShowWidget(widget, visible);
@@ -382,8 +404,8 @@ void ScreenGame::ApplyDecadeLayout() {
             return size > 0.0f ? std::max(0.0f, 1.0f - 2.0f * (border + inset / size)) : 0.0f;
         };
         const GameServices::Widget::ResizableWindow& frame = *m_PoPBackground;
-        m_PoPBackground->m_CenterSize = AGVec2{centre(frame.m_BorderSize.x, frame.m_Width),
-                                               centre(frame.m_BorderSize.y, frame.m_Height)};
+        m_PoPBackground->m_CenterSize =
+            AGVec2{centre(frame.m_BorderSize.x, frame.m_Width), centre(frame.m_BorderSize.y, frame.m_Height)};
     }
 }
 
@@ -392,7 +414,9 @@ void ScreenGame::onRoundStart(Member member) {
     ResetRoundDisplay();
 }
 
-void ScreenGame::OnIgnoredEvent(Member member) { (void)member; }
+void ScreenGame::OnIgnoredEvent(Member member) {
+    (void)member;
+}
 
 void ScreenGame::HideGameWon() {
     for (Widget* widget : {m_YouWinBase, m_YouWinRadial1, m_YouWinRadial2, m_YouWinParticles1, m_YouWinParticles2,
@@ -640,11 +664,19 @@ void ScreenGame::SubscribeMatchEvents(bool subscribe) {
         event->RemoveDelegate(delegate);
 }
 
-bool ScreenGame::CloseTrampoline(void* screen) { return static_cast<ScreenGame*>(screen)->onWindowClose(); }
-void ScreenGame::ActivatedTrampoline(void* screen) { static_cast<ScreenGame*>(screen)->onWindowActivated(); }
-void ScreenGame::DeactivatedTrampoline(void* screen) { static_cast<ScreenGame*>(screen)->onWindowDeactivated(); }
+bool ScreenGame::CloseTrampoline(void* screen) {
+    return static_cast<ScreenGame*>(screen)->onWindowClose();
+}
+void ScreenGame::ActivatedTrampoline(void* screen) {
+    static_cast<ScreenGame*>(screen)->onWindowActivated();
+}
+void ScreenGame::DeactivatedTrampoline(void* screen) {
+    static_cast<ScreenGame*>(screen)->onWindowDeactivated();
+}
 
-void ScreenGame::PlayKeyPressSound() { GameShow::AudioManager::Instance().PlayButtonPress(); }
+void ScreenGame::PlayKeyPressSound() {
+    GameShow::AudioManager::Instance().PlayButtonPress();
+}
 
 PCApplicationImpl* ScreenGame::Application() const {
     if (m_Application)

@@ -30,7 +30,9 @@ constexpr i32 kSuddenDeathRoundNumber = 5;
 // The families' contestants: 0..3 on the left podium, 4..7 on the right.
 constexpr int kContestantsPerSide = 4;
 
-QZ2011GameContext* Context() { return QZ2011GameContext::Current(); }
+QZ2011GameContext* Context() {
+    return QZ2011GameContext::Current();
+}
 
 void Play(QZ2011GameContext* context, const char* sequence) {
     if (GameShow::SequenceManager* sequences = context ? context->GetSequenceManager() : nullptr)
@@ -201,7 +203,8 @@ void ScreenGame::onAnswerEntered(Member) {
     if (rightFaceOff) {
         Play(context, ShowSequenceStem(kSeqRightAnswerFaceOff));
         if (audio)
-            audio->SetCrowdCue(AudioManagerQZ::kCrowdCues[index == 0 ? AudioManagerQZ::kCrowdLoud : AudioManagerQZ::kCrowdMedium]);
+            audio->SetCrowdCue(
+                AudioManagerQZ::kCrowdCues[index == 0 ? AudioManagerQZ::kCrowdLoud : AudioManagerQZ::kCrowdMedium]);
     }
     if (m_SoftKeyboard)
         m_SoftKeyboard->SetText(TString<char>());
@@ -216,8 +219,8 @@ void ScreenGame::onAnswerEntered(Member) {
         return;
     if (context->m_Decade == 2 && m_CountdownLow && context->m_LastAnswerIndex != -1)
         awards->CheckCorrectAnswerInLast5Seconds();
-    if (context->m_Decade == 3 && context->m_CurrentFamily == QZ2011GameContext::kPlayerOneFamily &&
-        m_CountdownHigh && context->m_LastAnswerIndex == 0)
+    if (context->m_Decade == 3 && context->m_CurrentFamily == QZ2011GameContext::kPlayerOneFamily && m_CountdownHigh &&
+        context->m_LastAnswerIndex == 0)
         awards->CheckTopAnswerIn5Sec();
 }
 
@@ -304,8 +307,10 @@ void ScreenGame::PlaceAnswerHud(u32 side) {
     const struct {
         Widget* widget;
         HudPlace place;
-    } panels[] = {{m_AnswersBox, {{247.0f, 59.0f}, 136.0f}},  {m_StrikePanel, {{0.0f, -178.0f}, 0.0f}},
-                  {m_TimerPanel, {{489.0f, 45.0f}, 27.0f}},   {m_PoPPanel, {{206.0f, 24.0f}, 107.0f}},
+    } panels[] = {{m_AnswersBox, {{247.0f, 59.0f}, 136.0f}},
+                  {m_StrikePanel, {{0.0f, -178.0f}, 0.0f}},
+                  {m_TimerPanel, {{489.0f, 45.0f}, 27.0f}},
+                  {m_PoPPanel, {{206.0f, 24.0f}, 107.0f}},
                   {m_AnswersBoxFM, {{156.0f, -25.0f}, 47.0f}}};
     for (const auto& panel : panels)
         if (panel.widget)
@@ -334,7 +339,9 @@ void ScreenGame::onFaceOffQuestion(Member) {
     Play(context, SequenceName(kSeqBuzzLeft, count).c_str());
 }
 
-void ScreenGame::onBuzzOpen(Member) { ShowQuestion(m_CurrentQuestion); }
+void ScreenGame::onBuzzOpen(Member) {
+    ShowQuestion(m_CurrentQuestion);
+}
 
 void ScreenGame::onBuzzAccepted(Member) {
     QZ2011GameContext* context = Context();
@@ -395,9 +402,13 @@ void ScreenGame::ChoosePlayOrPass(Button* button, bool play) {
     context->m_AIMayAct = 0;
 }
 
-void ScreenGame::onPlayClicked() { ChoosePlayOrPass(m_PlayButton, true); }
+void ScreenGame::onPlayClicked() {
+    ChoosePlayOrPass(m_PlayButton, true);
+}
 
-void ScreenGame::onPassClicked() { ChoosePlayOrPass(m_PassButton, false); }
+void ScreenGame::onPassClicked() {
+    ChoosePlayOrPass(m_PassButton, false);
+}
 
 void ScreenGame::onPlayOrPassChosen(Member) {
     QZ2011GameContext* context = Context();
@@ -497,7 +508,9 @@ void ScreenGame::onScoreChanged(Member) {
     m_Game->SetBankDisplay(i32(context->m_RoundBank));
 }
 
-void ScreenGame::onMenuClicked() { GameShow::CompositionManager::Instance().ToggleInGameMenu(); }
+void ScreenGame::onMenuClicked() {
+    GameShow::CompositionManager::Instance().ToggleInGameMenu();
+}
 
 void ScreenGame::onRetryYesClicked() {
     if (m_RetryBox && m_RetryBox->Visible)
@@ -523,6 +536,8 @@ void ScreenGame::ReturnToMainMenu() {
     flow->SetNextLevel("GameShowMenu", controller ? controller->GetCurrent() : nullptr, true);
 }
 
-void ScreenGame::onSpareEvent12(Member) { ReturnToMainMenu(); }
+void ScreenGame::onSpareEvent12(Member) {
+    ReturnToMainMenu();
+}
 
 }  // namespace QZ2011

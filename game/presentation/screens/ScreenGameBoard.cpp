@@ -104,7 +104,8 @@ void ScreenGame::ShowQuestion(Question* question) {
         ShowWidget(m_FreqLabels[row], false);
         ShowWidget(m_CenterAnswerLabels[row], false);
         ShowWidget(m_CenterFreqLabels[row], false);
-    }    ShowBoardSlots(count);
+    }
+    ShowBoardSlots(count);
 }
 
 void ScreenGame::ShowBoardSlots(u32 answers) {

@@ -34,7 +34,9 @@ void SetLabel(GameServices::Widget::Label* label, const TString<char>& text) {
         label->SetText(text);
 }
 
-bool EndsWithS(const TString<char>& text) { return text.Length() > 0 && text[text.Length() - 1] == 'S'; }
+bool EndsWithS(const TString<char>& text) {
+    return text.Length() > 0 && text[text.Length() - 1] == 'S';
+}
 
 // The name the match shows for a player: the profile's name (empty without a profile), or
 // "PLAYER 1" and "PLAYER 2" in a two-player match.
@@ -254,7 +256,8 @@ void ScreenGame::HideComponent(const TString<char>& name) {
 }
 
 void ScreenGame::ShowRounds() {
-    SetShown({m_Round, m_RoundNumbers[0], m_RoundNumbers[1], m_RoundNumbers[2], m_RoundNumbers[3], m_SuddenDeath}, false);
+    SetShown({m_Round, m_RoundNumbers[0], m_RoundNumbers[1], m_RoundNumbers[2], m_RoundNumbers[3], m_SuddenDeath},
+             false);
     QZ2011GameContext* context = QZ2011GameContext::Current();
     const i32 round = context ? context->m_RoundCounter : 0;
     PlayWidgetAnimation(m_Round, kAnimations[kAnimRoundOneLeft], 1.0f);

@@ -40,7 +40,9 @@ void SetConfirmLabel(GameServices::Widget::Button* confirm, const char* text) {
 }
 
 // An answer label left empty marks an entry without an answer.
-bool IsEmpty(const GameServices::Widget::Label* label) { return !label || label->m_TextStyle.m_Text.IsEmpty(); }
+bool IsEmpty(const GameServices::Widget::Label* label) {
+    return !label || label->m_TextStyle.m_Text.IsEmpty();
+}
 
 TString<char> TypedText(const ScreenGame& screen) {
     return screen.m_SoftKeyboard ? screen.m_SoftKeyboard->GetEnteredText() : TString<char>();
@@ -99,7 +101,9 @@ void AddPrize(i32 amount) {
 }
 
 // A prize or a fast-money award reaches the save before the player can leave.
-void SaveEarnings() { GameShow::PlayerProfileManager::Instance()->SaveUnsavedChanges(); }
+void SaveEarnings() {
+    GameShow::PlayerProfileManager::Instance()->SaveUnsavedChanges();
+}
 
 void GestureFamily(QZ11Game* game, bool left, u8 QZBehaviorCharacter::*request) {
     for (int member = 0; member < 4; ++member)
@@ -112,7 +116,9 @@ bool InTurn(const QZ2011GameContext& context) {
     return context.m_GamePhase == PhaseFastMoneyFirstPlayer || context.m_GamePhase == PhaseFastMoneySecondPlayer;
 }
 
-bool OnePlayer(const QZ2011GameContext& context) { return context.m_TwoPlayers == 0; }
+bool OnePlayer(const QZ2011GameContext& context) {
+    return context.m_TwoPlayers == 0;
+}
 
 void CheckAllTops(ScreenGame& screen, QZ2011GameContext& context) {
     AwardManager* awards = context.GetAwardManager();
@@ -228,7 +234,8 @@ void ScreenGame::onFastMoneyStart(Member) {
     AskQuestion(*this, *context, 0, true);
     OpenEntry(*this, *context);
     const i32 family = context->m_CurrentFamily;
-    PlaceAnswerHud(family == QZ2011GameContext::kComputerFamily || family == QZ2011GameContext::kPlayerTwoFamily ? 1 : 0);
+    PlaceAnswerHud(family == QZ2011GameContext::kComputerFamily || family == QZ2011GameContext::kPlayerTwoFamily ? 1
+                                                                                                                 : 0);
 }
 
 void ScreenGame::onFastMoneyAnswerEntered() {
@@ -368,7 +375,8 @@ void ScreenGame::onFastMoneyReveal(Member) {
             else
                 m_Game->PlaceRightFamily();
         }
-        GestureFamily(m_Game, left, left ? &QZBehaviorCharacter::WinBigFamilyRequest : &QZBehaviorCharacter::WinBigRequest);
+        GestureFamily(m_Game, left,
+                      left ? &QZBehaviorCharacter::WinBigFamilyRequest : &QZBehaviorCharacter::WinBigRequest);
         SkipEmptyEntries(*this);
         // The rest of the player's answers are revealed after the win.
         if (r != 4 && r != 9)
@@ -414,7 +422,8 @@ void ScreenGame::onFastMoneyReveal(Member) {
             else
                 m_Game->PlaceRightFamily();
         }
-        GestureFamily(m_Game, left, left ? &QZBehaviorCharacter::WinMedFamilyRequest : &QZBehaviorCharacter::WinMedRequest);
+        GestureFamily(m_Game, left,
+                      left ? &QZBehaviorCharacter::WinMedFamilyRequest : &QZBehaviorCharacter::WinMedRequest);
         AddPrize(total * kPrizePerPoint);
         context->m_GamePhase = PhaseGameEnd;
         CheckPrizeAwards(*context, total * kPrizePerPoint, total, false);

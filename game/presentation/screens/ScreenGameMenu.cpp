@@ -109,7 +109,9 @@ bool ScreenGame::ControlAt(f32 x, f32 y) const {
     return IsLoaded() && m_RootPanel && m_RootPanel->Visible && ClickableAt(*m_RootPanel, AGVec2{x, y});
 }
 
-void ScreenGame::onAchievementUnlocked(Member) { ShowComponent(kAchievementComponent); }
+void ScreenGame::onAchievementUnlocked(Member) {
+    ShowComponent(kAchievementComponent);
+}
 
 void ScreenGame::ShowAchievementPanel() {
     QZ2011GameContext* context = QZ2011GameContext::Current();
@@ -142,8 +144,8 @@ void ScreenGame::HideAchievementPanel() {
 void ScreenGame::ShowComputerDecision(bool play) {
     QZ2011GameContext* context = QZ2011GameContext::Current();
     const Family* computer = context ? context->m_ComputerFamily : nullptr;
-    const TString<char> text = TString<char>("The ") + (computer ? computer->m_Name : TString<char>()) + " decided to " +
-                               (play ? "play" : "pass");
+    const TString<char> text = TString<char>("The ") + (computer ? computer->m_Name : TString<char>()) +
+                               " decided to " + (play ? "play" : "pass");
     if (m_AIDecideLabel)
         m_AIDecideLabel->SetText(text);
     PlayWidgetAnimation(m_AIDecidePanel, kAnimations[kAnimFadeInBlack], 1.0f);

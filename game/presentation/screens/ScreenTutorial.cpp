@@ -36,14 +36,20 @@ void SetPause(bool paused) {
 
 }  // namespace
 
-ScreenTutorial::~ScreenTutorial() { ReleaseWindowCallbacks(); }
+ScreenTutorial::~ScreenTutorial() {
+    ReleaseWindowCallbacks();
+}
 
 PCApplicationImpl* ScreenTutorial::Application() const {
     return m_Application ? m_Application : dynamic_cast<PCApplicationImpl*>(AGApplication::Get().GetImpl());
 }
 
-void ScreenTutorial::OnWindowActivated(void*) { SetPause(false); }
-void ScreenTutorial::OnWindowDeactivated(void*) { SetPause(true); }
+void ScreenTutorial::OnWindowActivated(void*) {
+    SetPause(false);
+}
+void ScreenTutorial::OnWindowDeactivated(void*) {
+    SetPause(true);
+}
 
 void ScreenTutorial::onLoad() {
     Screen::onLoad();
@@ -84,7 +90,7 @@ void ScreenTutorial::onUnload() {
 
 void ScreenTutorial::Reset() {
     m_Logo = nullptr;
-    for (Widget* (*group)[4] : {&m_DecadePanels, &m_DecadeReflections, &m_Pages, &m_PageReflections})
+    for (Widget*(*group)[4] : {&m_DecadePanels, &m_DecadeReflections, &m_Pages, &m_PageReflections})
         std::fill(std::begin(*group), std::end(*group), nullptr);
     Screen::Reset();
 }

@@ -59,7 +59,9 @@ void CleanupEntity(Entities::Entity& entity) {
 
 }  // namespace
 
-AnimationFactories& GetAnimationFactories() { return s_factories; }
+AnimationFactories& GetAnimationFactories() {
+    return s_factories;
+}
 
 std::vector<PendingKeyRemoval>* GetPendingKeyRemovals(AnimationKind kind) {
     return kind < kAnimationKinds ? s_pending[kind] : nullptr;
@@ -85,7 +87,9 @@ void ReleaseAnimationController(AGController* controller) {
     s_controllers->erase(it);
 }
 
-u32 GetAnimationControllerCount() { return s_controllers ? u32(s_controllers->size()) : 0; }
+u32 GetAnimationControllerCount() {
+    return s_controllers ? u32(s_controllers->size()) : 0;
+}
 
 void CreateEngineAnimationFactories() {
     // The queues of an earlier call are freed, not lost.

@@ -165,8 +165,7 @@ void AudioProcessingSystem::SetCategory(Set* set, const TString<char>& name, u32
         sound->SetCategory(category);
 }
 
-void AudioProcessingSystem::SetEndCallback(Set* set, const TString<char>& name, EndCallback callback,
-                                           void* context) {
+void AudioProcessingSystem::SetEndCallback(Set* set, const TString<char>& name, EndCallback callback, void* context) {
     if (AGAudioObject* sound = Find(set, name))
         sound->SetEndCallback(callback, context);
 }
@@ -183,9 +182,8 @@ void AudioProcessingSystem::SetAudioData(AudioAsset& asset, const AudioData& dat
         asset.VolatileDatas.Set(Keys::kAUDIO_DATA, new AudioData(data));
 }
 
-AudioAsset* AudioProcessingSystem::CreateAudioAsset(Set* set, const TString<char>& name,
-                                                    const TString<char>& fileName, f32 volume, bool streamed,
-                                                    bool looped) {
+AudioAsset* AudioProcessingSystem::CreateAudioAsset(Set* set, const TString<char>& name, const TString<char>& fileName,
+                                                    f32 volume, bool streamed, bool looped) {
     if (!set)
         return nullptr;
     Entities::IAudioAssetFactory* pool = Entities::GameAudioAssetFactory::Instance()->GetDefaultFactory();

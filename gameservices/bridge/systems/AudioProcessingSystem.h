@@ -37,8 +37,7 @@ public:
     static void SetVolume(Entities::Set* set, const TString<char>& name, f32 volume);
     static f32 GetVolume(Entities::Set* set, const TString<char>& name);
     static void SetCategory(Entities::Set* set, const TString<char>& name, u32 category);
-    static void SetEndCallback(Entities::Set* set, const TString<char>& name, EndCallback callback,
-                               void* context);
+    static void SetEndCallback(Entities::Set* set, const TString<char>& name, EndCallback callback, void* context);
     static void ClearEndCallback(Entities::Set* set, const TString<char>& name);
 
     // Copies the data into the asset's own AudioData, made when missing.

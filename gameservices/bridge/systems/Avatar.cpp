@@ -12,7 +12,9 @@ namespace GameServices::Bridge {
 
 namespace {
 
-bool IsPart(i32 modelType) { return modelType >= 0 && modelType < i32(kNbAvatarParts); }
+bool IsPart(i32 modelType) {
+    return modelType >= 0 && modelType < i32(kNbAvatarParts);
+}
 
 }  // namespace
 

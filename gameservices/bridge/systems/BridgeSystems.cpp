@@ -40,6 +40,8 @@ void BridgeSystems::SetAvatarSkinAnimation(Entities::Character& character, const
     RenderingSystem::SetAvatarSkinAnimation(character, animationName, skin);
 }
 
-void BridgeSystems::GetScreenSize(u32& width, u32& height) { PCCam::GetScreenSize(width, height); }
+void BridgeSystems::GetScreenSize(u32& width, u32& height) {
+    PCCam::GetScreenSize(width, height);
+}
 
 }  // namespace GameServices::Bridge

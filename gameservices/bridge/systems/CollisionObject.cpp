@@ -7,8 +7,12 @@ namespace GameServices::Bridge {
 
 namespace {
 
-void NoBoundary() { AGReport("A CollisionObject must have a boundary shape !!!"); }
-void ModelBoundary() { AGReport("The boundary shape can't be the model itself !!!"); }
+void NoBoundary() {
+    AGReport("A CollisionObject must have a boundary shape !!!");
+}
+void ModelBoundary() {
+    AGReport("The boundary shape can't be the model itself !!!");
+}
 
 template <typename T>
 void GiveBack(KorvoGame::Factory<T>* pool, CollisionShape* shape) {
@@ -51,8 +55,8 @@ T* BuildShape(KorvoGame::Factory<T>* pool, AGModel* model, const ShapePlacement&
 
 }  // namespace
 
-void CollisionObject::BuildFromModel(i32 boundaryType, i32 detailType, AGModel* model,
-                                     const ShapePlacement& placement, f32 boundaryScale, const AGVec3& offset) {
+void CollisionObject::BuildFromModel(i32 boundaryType, i32 detailType, AGModel* model, const ShapePlacement& placement,
+                                     f32 boundaryScale, const AGVec3& offset) {
     m_BoundaryType = boundaryType;
     m_DetailType = detailType;
     CollisionPools& pools = CollisionSystem::Pools();
@@ -103,8 +107,7 @@ void CollisionObject::BuildFromModel(i32 boundaryType, i32 detailType, AGModel* 
 }
 
 void CollisionObject::BuildFromSprite(i32 boundaryType, i32 detailType, AGSprite* sprite,
-                                      const ShapePlacement& placement, f32 boundaryScale, f32 offsetX,
-                                      f32 offsetY) {
+                                      const ShapePlacement& placement, f32 boundaryScale, f32 offsetX, f32 offsetY) {
     m_BoundaryType = boundaryType;
     m_DetailType = detailType;
     switch (boundaryType) {

@@ -15,9 +15,15 @@ namespace {
 constexpr f32 kDegreesToRadians = 0.017453289f;
 constexpr f32 kFlatWidening = 5.0f;
 
-AGVec3 Add(const AGVec3& a, const AGVec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-AGVec3 Mul(const AGVec3& a, const AGVec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-AGVec3 Times(const AGVec3& a, f32 k) { return {a.x * k, a.y * k, a.z * k}; }
+AGVec3 Add(const AGVec3& a, const AGVec3& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+AGVec3 Mul(const AGVec3& a, const AGVec3& b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
+AGVec3 Times(const AGVec3& a, f32 k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
 
 const char* ShapeName(i32 type) {
     static const char* const names[] = {"None", "Circle", "Sphere", "Rectangle", "Box", "Model"};
@@ -44,9 +50,10 @@ i32 ParseShapeType(const TString<char>& word) {
     for (i32 type = kShapeNone; type <= kShapeModel; ++type)
         if (word == ShapeName(type))
             return type;
-    AGReport("type is invalide !!! The type string should be \"None\", \"Circle\", \"Sphere\", "
-             "\"Rectangle\", \"Box\" or \"Model\"%s",
-             word.c_str());
+    AGReport(
+        "type is invalide !!! The type string should be \"None\", \"Circle\", \"Sphere\", "
+        "\"Rectangle\", \"Box\" or \"Model\"%s",
+        word.c_str());
     return kShapeNone;
 }
 
@@ -55,13 +62,17 @@ AGVec3 TransformPoint(const Matrix44& m, const AGVec3& p) {
             p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]};
 }
 
-CollisionShape::CollisionShape() { Entities::MatrixIdentity(m_Transform); }
+CollisionShape::CollisionShape() {
+    Entities::MatrixIdentity(m_Transform);
+}
 
 AGVec3 CollisionShape::GetWorldCenter() const {
     return Add(Mul(m_Scale, m_Offset), AGVec3{m_Transform[12], m_Transform[13], m_Transform[14]});
 }
 
-void CollisionShape::SetTransform(const Matrix44& transform) { Entities::MatrixCopy(m_Transform, transform); }
+void CollisionShape::SetTransform(const Matrix44& transform) {
+    Entities::MatrixCopy(m_Transform, transform);
+}
 
 void CollisionShape::Rebuild(const ShapePlacement& placement) {
     m_Rebuild = 1;
@@ -154,8 +165,8 @@ bool CollisionShapeBounds::BuildFromModel(AGModel* model, const ShapePlacement& 
     return true;
 }
 
-bool CollisionShapeRectangle::BuildFromSprite(AGSprite* sprite, const ShapePlacement& placement,
-                                              f32 boundaryScale, f32 offsetX, f32 offsetY) {
+bool CollisionShapeRectangle::BuildFromSprite(AGSprite* sprite, const ShapePlacement& placement, f32 boundaryScale,
+                                              f32 offsetX, f32 offsetY) {
     if (!sprite) {
         AGReport("The AGSprite is null, can't generate the Collision Rectangle !!!");
         return false;
@@ -164,8 +175,8 @@ bool CollisionShapeRectangle::BuildFromSprite(AGSprite* sprite, const ShapePlace
     // entity's origin, which Update then moves to the entity.
     AGVec3 position;
     sprite->GetPosition(position);
-    position = AGVec3{position.x - placement.position.x, position.y - placement.position.y,
-                      position.z - placement.position.z};
+    position =
+        AGVec3{position.x - placement.position.x, position.y - placement.position.y, position.z - placement.position.z};
     m_LocalMin = position;
     m_LocalMax = AGVec3{position.x + f32(sprite->GetWidth()), position.y + f32(sprite->GetHeight()), position.z};
     WidenFlatAxes();
@@ -210,8 +221,8 @@ void CollisionShapeBounds::Update(const ShapePlacement& placement) {
     }
     // The rotated centre already holds the build-time scale; both kinds add it once.
     m_WorldCenter = Add(m_Position, m_RotatedCenter);
-    m_Extents = Mul(AGVec3{m_WorldMax.x - m_WorldMin.x, m_WorldMax.y - m_WorldMin.y, m_WorldMax.z - m_WorldMin.z},
-                    m_Scale);
+    m_Extents =
+        Mul(AGVec3{m_WorldMax.x - m_WorldMin.x, m_WorldMax.y - m_WorldMin.y, m_WorldMax.z - m_WorldMin.z}, m_Scale);
     m_HalfExtents = Times(m_Extents, 0.5f);
 }
 

@@ -59,8 +59,7 @@ protected:
 // Circle and sphere: the mean vertex and the greatest vertex distance.
 class CollisionShapeRound : public CollisionShape {
 public:
-    bool BuildFromModel(AGModel* model, const ShapePlacement& placement, f32 boundaryScale,
-                        const AGVec3& offset);
+    bool BuildFromModel(AGModel* model, const ShapePlacement& placement, f32 boundaryScale, const AGVec3& offset);
     void Update(const ShapePlacement& placement) override;
 
     AGVec3 GetWorldCenter() const override { return m_WorldCenter; }
@@ -93,8 +92,7 @@ class CollisionShapeBounds : public CollisionShape {
 public:
     CollisionShapeBounds();
 
-    bool BuildFromModel(AGModel* model, const ShapePlacement& placement, f32 boundaryScale,
-                        const AGVec3& offset);
+    bool BuildFromModel(AGModel* model, const ShapePlacement& placement, f32 boundaryScale, const AGVec3& offset);
     void Update(const ShapePlacement& placement) override;
 
     AGVec3 GetWorldCenter() const override { return m_WorldCenter; }
@@ -126,8 +124,8 @@ class CollisionShapeRectangle : public CollisionShapeBounds {
 public:
     i32 GetType() const override { return kShapeRectangle; }
     // Offsets X and Y only; the sprite turns about z alone.
-    bool BuildFromSprite(AGSprite* sprite, const ShapePlacement& placement, f32 boundaryScale,
-                         f32 offsetX, f32 offsetY);
+    bool BuildFromSprite(AGSprite* sprite, const ShapePlacement& placement, f32 boundaryScale, f32 offsetX,
+                         f32 offsetY);
 };
 
 class CollisionShapeBox : public CollisionShapeBounds {

@@ -42,9 +42,7 @@ CollisionResult s_result;
 class PublishedRegistry : public ICollisionSystem {
 public:
     void RegisterCollidable(ICollidable* collidable) override { CollisionSystem::RegisterCollidable(collidable); }
-    void UnregisterCollidable(ICollidable* collidable) override {
-        CollisionSystem::UnregisterCollidable(collidable);
-    }
+    void UnregisterCollidable(ICollidable* collidable) override { CollisionSystem::UnregisterCollidable(collidable); }
 };
 PublishedRegistry s_published;
 
@@ -144,7 +142,9 @@ void WalkTree(Set& set, bool all, const Visit& visit) {
 
 }  // namespace
 
-CollisionPools& CollisionSystem::Pools() { return s_pools; }
+CollisionPools& CollisionSystem::Pools() {
+    return s_pools;
+}
 
 void CollisionSystem::Startup() {
     if (!s_registry)
@@ -291,8 +291,8 @@ void CollisionSystem::Update(Set* set) {
 void CollisionSystem::Cleanup(Set* set) {
     if (set) {
         // Every loading mode: an entity must not keep a record that the pool hands out again.
-        const std::set<CollisionData*> issued = s_issued ? std::set<CollisionData*>(s_issued->begin(), s_issued->end())
-                                                         : std::set<CollisionData*>();
+        const std::set<CollisionData*> issued =
+            s_issued ? std::set<CollisionData*>(s_issued->begin(), s_issued->end()) : std::set<CollisionData*>();
         auto clean = [&issued](Entity* entity) {
             if (!entity)
                 return;

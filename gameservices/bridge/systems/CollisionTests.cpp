@@ -11,14 +11,26 @@ namespace GameServices::Bridge {
 
 namespace {
 
-AGVec3 Sub(const AGVec3& a, const AGVec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-f32 Dot(const AGVec3& a, const AGVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-f32 Length(const AGVec3& a) { return std::sqrt(Dot(a, a)); }
+AGVec3 Sub(const AGVec3& a, const AGVec3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+f32 Dot(const AGVec3& a, const AGVec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+f32 Length(const AGVec3& a) {
+    return std::sqrt(Dot(a, a));
+}
 
-void NotImplemented() { AGReport("Shape combination collision not implemented yet !!!"); }
+void NotImplemented() {
+    AGReport("Shape combination collision not implemented yet !!!");
+}
 
-const CollisionShapeRound& Round(const CollisionShape& s) { return static_cast<const CollisionShapeRound&>(s); }
-const CollisionShapeBounds& Bounds(const CollisionShape& s) { return static_cast<const CollisionShapeBounds&>(s); }
+const CollisionShapeRound& Round(const CollisionShape& s) {
+    return static_cast<const CollisionShapeRound&>(s);
+}
+const CollisionShapeBounds& Bounds(const CollisionShape& s) {
+    return static_cast<const CollisionShapeBounds&>(s);
+}
 
 // Touching counts; a NaN distance does not.
 bool WithinRadii(const CollisionShape& a, const CollisionShape& b, bool ignoreZ) {

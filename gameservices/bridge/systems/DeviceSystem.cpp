@@ -34,10 +34,8 @@ void Clear(DeviceTrigger& trigger) {
     trigger.m_Listener = nullptr;
 }
 
-bool Matches(const DeviceTrigger& trigger, ActionListener* listener,
-             const TString<char>& actionName) {
-    return !trigger.m_Removed && trigger.m_Listener == listener &&
-           trigger.m_ActionName == actionName;
+bool Matches(const DeviceTrigger& trigger, ActionListener* listener, const TString<char>& actionName) {
+    return !trigger.m_Removed && trigger.m_Listener == listener && trigger.m_ActionName == actionName;
 }
 
 // Erases the marked triggers of a list and hands them back to their pool.
@@ -89,7 +87,9 @@ DeviceSystem* DeviceSystem::Instance() {
     return s_Instance;
 }
 
-void DeviceSystem::Shutdown() { delete s_Instance; }
+void DeviceSystem::Shutdown() {
+    delete s_Instance;
+}
 
 void DeviceSystem::Startup() {
     m_DeviceCount = 1;
@@ -182,13 +182,12 @@ DeviceTrigger* DeviceSystem::ListenKey(const TString<char>& keyName, const TStri
     return trigger;
 }
 
-void DeviceSystem::UnlistenKey(const TString<char>& keyName, const TString<char>& state,
-                               ActionListener* listener, const TString<char>& actionName) {
+void DeviceSystem::UnlistenKey(const TString<char>& keyName, const TString<char>& state, ActionListener* listener,
+                               const TString<char>& actionName) {
     const i32 code = m_KeyNames.CodeOf(keyName);
     const u32 filter = ParseStateFilter(state);
     for (DeviceTriggerKey* trigger : m_KeyTriggers) {
-        if (!Matches(*trigger, listener, actionName) || trigger->m_KeyCode != code ||
-            trigger->m_StateFilter != filter)
+        if (!Matches(*trigger, listener, actionName) || trigger->m_KeyCode != code || trigger->m_StateFilter != filter)
             continue;
         trigger->ClearKeys();
         Remove(*trigger);
@@ -210,8 +209,7 @@ DeviceTrigger* DeviceSystem::ListenMove(const TString<char>& axis, ActionListene
     return trigger;
 }
 
-void DeviceSystem::UnlistenMove(const TString<char>& axis, ActionListener* listener,
-                                const TString<char>& actionName) {
+void DeviceSystem::UnlistenMove(const TString<char>& axis, ActionListener* listener, const TString<char>& actionName) {
     const u32 parsed = ParseAxis(axis);
     for (DeviceTriggerMove* trigger : m_MoveTriggers) {
         if (!Matches(*trigger, listener, actionName) || trigger->m_Axis != parsed)
@@ -222,9 +220,8 @@ void DeviceSystem::UnlistenMove(const TString<char>& axis, ActionListener* liste
     }
 }
 
-DeviceTriggerAccel* DeviceSystem::ListenThreshold(std::vector<DeviceTriggerAccel*>& list,
-                                                  const TString<char>& axis, f32 minimum,
-                                                  f32 maximum, ActionListener* listener) {
+DeviceTriggerAccel* DeviceSystem::ListenThreshold(std::vector<DeviceTriggerAccel*>& list, const TString<char>& axis,
+                                                  f32 minimum, f32 maximum, ActionListener* listener) {
     DeviceTriggerAccel* trigger = m_AccelPool.Alloc();
     if (!trigger)
         return nullptr;
@@ -237,9 +234,8 @@ DeviceTriggerAccel* DeviceSystem::ListenThreshold(std::vector<DeviceTriggerAccel
     return trigger;
 }
 
-void DeviceSystem::UnlistenThreshold(std::vector<DeviceTriggerAccel*>& list,
-                                     const TString<char>& axis, ActionListener* listener,
-                                     const TString<char>& actionName) {
+void DeviceSystem::UnlistenThreshold(std::vector<DeviceTriggerAccel*>& list, const TString<char>& axis,
+                                     ActionListener* listener, const TString<char>& actionName) {
     const u32 parsed = ParseAxis(axis);
     for (DeviceTriggerAccel* trigger : list) {
         if (!Matches(*trigger, listener, actionName) || trigger->m_Axis != parsed)
@@ -260,8 +256,8 @@ void DeviceSystem::UnlistenRotation(const TString<char>& axis, ActionListener* l
     UnlistenThreshold(m_RotationTriggers, axis, listener, actionName);
 }
 
-DeviceTrigger* DeviceSystem::ListenAcceleration(const TString<char>& axis, f32 minimum,
-                                                f32 maximum, ActionListener* listener) {
+DeviceTrigger* DeviceSystem::ListenAcceleration(const TString<char>& axis, f32 minimum, f32 maximum,
+                                                ActionListener* listener) {
     return ListenThreshold(m_AccelerationTriggers, axis, minimum, maximum, listener);
 }
 

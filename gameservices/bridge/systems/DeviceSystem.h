@@ -47,11 +47,10 @@ public:
 
     DeviceTrigger* ListenKey(const TString<char>& keyName, const TString<char>& state,
                              ActionListener* listener) override;
-    void UnlistenKey(const TString<char>& keyName, const TString<char>& state,
-                     ActionListener* listener, const TString<char>& actionName) override;
+    void UnlistenKey(const TString<char>& keyName, const TString<char>& state, ActionListener* listener,
+                     const TString<char>& actionName) override;
     DeviceTrigger* ListenMove(const TString<char>& axis, ActionListener* listener) override;
-    void UnlistenMove(const TString<char>& axis, ActionListener* listener,
-                      const TString<char>& actionName) override;
+    void UnlistenMove(const TString<char>& axis, ActionListener* listener, const TString<char>& actionName) override;
     DeviceTrigger* ListenRotation(const TString<char>& axis, f32 minimum, f32 maximum,
                                   ActionListener* listener) override;
     void UnlistenRotation(const TString<char>& axis, ActionListener* listener,
@@ -102,11 +101,10 @@ private:
     void UpdateAccelerationTriggers();
     void UpdateTypedCharacters();
     void FireKey(DeviceTriggerKey& trigger, u32 index, u8 keyDown);
-    DeviceTriggerAccel* ListenThreshold(std::vector<DeviceTriggerAccel*>& list,
-                                        const TString<char>& axis, f32 minimum, f32 maximum,
-                                        ActionListener* listener);
-    void UnlistenThreshold(std::vector<DeviceTriggerAccel*>& list, const TString<char>& axis,
-                           ActionListener* listener, const TString<char>& actionName);
+    DeviceTriggerAccel* ListenThreshold(std::vector<DeviceTriggerAccel*>& list, const TString<char>& axis, f32 minimum,
+                                        f32 maximum, ActionListener* listener);
+    void UnlistenThreshold(std::vector<DeviceTriggerAccel*>& list, const TString<char>& axis, ActionListener* listener,
+                           const TString<char>& actionName);
     // Marks the trigger removed; purges at once unless a pass runs.
     void Remove(DeviceTrigger& trigger);
     void Purge();

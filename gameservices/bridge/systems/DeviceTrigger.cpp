@@ -44,7 +44,7 @@ constexpr KeyName kKeyNames[KeyNameTable::kBuiltInNames] = {
 };
 // clang-format on
 
-constexpr const char* kAxes[] = {"axis-up",    "axis-down", "axis-left", "axis-right",
+constexpr const char* kAxes[] = {"axis-up",     "axis-down", "axis-left", "axis-right",
                                  "axis-foward", "axis-back", "axis-all"};
 
 TString<char> Lower(const TString<char>& text) {

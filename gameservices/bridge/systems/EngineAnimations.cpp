@@ -53,7 +53,9 @@ AGSkinAnimation* LoadSkinAnimation(const TString<char>& name, AGController*& con
 
 }  // namespace
 
-bool EngineAnimationBase::IsA(u32 classId) const { return classId == ClassTypes::kEngineAnimationBase.m_Id; }
+bool EngineAnimationBase::IsA(u32 classId) const {
+    return classId == ClassTypes::kEngineAnimationBase.m_Id;
+}
 
 bool EngineAnimationSkin::IsA(u32 classId) const {
     return classId == ClassTypes::kEngineAnimationSkin.m_Id || EngineAnimationBase::IsA(classId);
@@ -136,8 +138,8 @@ void EngineAnimationSkin::Update(u32 dt) {
             if (skeleton && m_Controller)
                 AGSkinAnimation::Apply(*m_Controller, *m_Current, skeleton->Bones(), skeleton->BoneCount());
             if (skeleton && m_IncomingController)
-                AGSkinAnimation::Blend(*m_IncomingController, *m_Incoming, skeleton->Bones(),
-                                       skeleton->BoneCount(), weight);
+                AGSkinAnimation::Blend(*m_IncomingController, *m_Incoming, skeleton->Bones(), skeleton->BoneCount(),
+                                       weight);
             return;
         }
         FinishCrossFade();
@@ -231,8 +233,8 @@ EngineAnimationModel* AddModelAnimation(EntityAnimations& record, const TString<
     if (!animation->m_Controller)
         animation->m_Controller = NewAnimationController();
     if (animation->m_Animation && animation->m_Controller)
-        BindTiming(*animation->m_Controller, animation->m_Animation->m_frameCount,
-                   animation->m_Animation->m_frameRate, animation->m_Animation->m_speed);
+        BindTiming(*animation->m_Controller, animation->m_Animation->m_frameCount, animation->m_Animation->m_frameRate,
+                   animation->m_Animation->m_speed);
     return animation;
 }
 
@@ -370,7 +372,9 @@ void FireAnimationKeys(EngineAnimationBase& animation) {
     ApplyPendingKeyRemovals();
 }
 
-bool AreKeysFiring() { return s_firing; }
+bool AreKeysFiring() {
+    return s_firing;
+}
 
 void ReleaseSkinAnimation(EngineAnimationSkin* animation) {
     if (!animation)

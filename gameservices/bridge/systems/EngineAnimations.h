@@ -49,8 +49,8 @@ public:
 
     // Copies the key, names the animation and loads skeleton, animation and controller from
     // the folder of the file kind and owner name.
-    void Setup(u32 fileKind, const TString<char>& ownerName, const AvatarSkin& key,
-               const TString<char>& animationName, f32 blendTime);
+    void Setup(u32 fileKind, const TString<char>& ownerName, const AvatarSkin& key, const TString<char>& animationName,
+               f32 blendTime);
     void StartCrossFade(const TString<char>& animationName, f32 blendTime);
     void CancelCrossFade();
     // The incoming animation becomes the current one. The current controller keeps its

@@ -26,9 +26,15 @@ constexpr const char* kNoSpeed = "you try to change the speed of an animation th
 constexpr const char* kNoKey = "can't find this animation to add a key";
 constexpr const char* kNoSlot = "can't Find the controller in this material";
 
-AGModel* ModelOf(const Entity& entity) { return entity.VolatileDatas.GetAs<AGModel>(kENGINE_DATA_MODEL); }
-Avatar* AvatarOf(const Entity& entity) { return entity.VolatileDatas.GetAs<Avatar>(kENGINE_DATA_AVATAR); }
-bool HasSprite(const Entity& entity) { return entity.VolatileDatas.HasData(kENGINE_DATA_SPRITE); }
+AGModel* ModelOf(const Entity& entity) {
+    return entity.VolatileDatas.GetAs<AGModel>(kENGINE_DATA_MODEL);
+}
+Avatar* AvatarOf(const Entity& entity) {
+    return entity.VolatileDatas.GetAs<Avatar>(kENGINE_DATA_AVATAR);
+}
+bool HasSprite(const Entity& entity) {
+    return entity.VolatileDatas.HasData(kENGINE_DATA_SPRITE);
+}
 
 EntityAnimations* GetOrCreate(Entity& entity) {
     if (EntityAnimations* record = GetEntityAnimations(entity))
@@ -123,9 +129,9 @@ i32 EndFrameOf(const AGController* controller, const char* failure) {
     return i32(controller->GetEndFrame());
 }
 
-void SkinTarget(Entity& entity, const BehaviorActionSkin& skin, const TString<char>& name, f32 blendTime,
-                i32 playMode, f32 speed, i32 startFrame, i32 endFrame, u32 fileKind, const TString<char>& owner,
-                AGModel* model, Avatar* avatar) {
+void SkinTarget(Entity& entity, const BehaviorActionSkin& skin, const TString<char>& name, f32 blendTime, i32 playMode,
+                f32 speed, i32 startFrame, i32 endFrame, u32 fileKind, const TString<char>& owner, AGModel* model,
+                Avatar* avatar) {
     EntityAnimations* record = GetOrCreate(entity);
     AvatarSkin key;
     if (!record || !MakeAvatarSkinKey(skin, key))
@@ -285,8 +291,7 @@ void SetTextureAnimation(Entity& entity, const TString<char>& name, i32 playMode
     SetSlotAnimation<true>(entity, name, playMode, speed, startFrame, endFrame);
 }
 
-void SetUVAnimation(Entity& entity, const TString<char>& name, i32 playMode, f32 speed, i32 startFrame,
-                    i32 endFrame) {
+void SetUVAnimation(Entity& entity, const TString<char>& name, i32 playMode, f32 speed, i32 startFrame, i32 endFrame) {
     SetSlotAnimation<false>(entity, name, playMode, speed, startFrame, endFrame);
 }
 
@@ -315,8 +320,7 @@ void SetCameraAnimation(Entity& entity, i32 playMode, f32 speed, i32 startFrame,
     ApplyPlayMode(*camera->GetController(), playMode, speed, startFrame, endFrame);
 }
 
-void ReplaySkinAnimation(Entity& entity, const BehaviorActionSkin& skin, i32 playMode, i32 startFrame,
-                         i32 endFrame) {
+void ReplaySkinAnimation(Entity& entity, const BehaviorActionSkin& skin, i32 playMode, i32 startFrame, i32 endFrame) {
     if (EngineAnimationSkin* animation = FindSkin(entity, skin, kNoReplay))
         Replay(animation->ActiveController(), playMode, startFrame, endFrame);
 }
@@ -547,45 +551,80 @@ void EntityAnimationServices::Start(Entity& entity, const KorvoGame::AnimationTa
     case KorvoGame::kAnimationTexture:
         SetTextureAnimation(entity, target.name, playMode, rate, startFrame, endFrame);
         break;
-    case KorvoGame::kAnimationUV: SetUVAnimation(entity, target.name, playMode, rate, startFrame, endFrame); break;
-    case KorvoGame::kAnimationCamera: SetCameraAnimation(entity, playMode, rate, startFrame, endFrame); break;
-    default: AGReport("No animation of kind %d", target.kind); break;
+    case KorvoGame::kAnimationUV:
+        SetUVAnimation(entity, target.name, playMode, rate, startFrame, endFrame);
+        break;
+    case KorvoGame::kAnimationCamera:
+        SetCameraAnimation(entity, playMode, rate, startFrame, endFrame);
+        break;
+    default:
+        AGReport("No animation of kind %d", target.kind);
+        break;
     }
 }
 
 void EntityAnimationServices::Replay(Entity& entity, const KorvoGame::AnimationTarget& target, i32 playMode,
                                      i32 startFrame, i32 endFrame) {
     switch (target.kind) {
-    case KorvoGame::kAnimationSkin: ReplaySkinAnimation(entity, SkinOf(target), playMode, startFrame, endFrame); break;
-    case KorvoGame::kAnimationModel: ReplayModelAnimation(entity, playMode, startFrame, endFrame); break;
+    case KorvoGame::kAnimationSkin:
+        ReplaySkinAnimation(entity, SkinOf(target), playMode, startFrame, endFrame);
+        break;
+    case KorvoGame::kAnimationModel:
+        ReplayModelAnimation(entity, playMode, startFrame, endFrame);
+        break;
     case KorvoGame::kAnimationTexture:
         ReplayTextureAnimation(entity, target.name, playMode, startFrame, endFrame);
         break;
-    case KorvoGame::kAnimationUV: ReplayUVAnimation(entity, target.name, playMode, startFrame, endFrame); break;
-    case KorvoGame::kAnimationCamera: ReplayCameraAnimation(entity, playMode, startFrame, endFrame); break;
-    default: AGReport("No animation of kind %d", target.kind); break;
+    case KorvoGame::kAnimationUV:
+        ReplayUVAnimation(entity, target.name, playMode, startFrame, endFrame);
+        break;
+    case KorvoGame::kAnimationCamera:
+        ReplayCameraAnimation(entity, playMode, startFrame, endFrame);
+        break;
+    default:
+        AGReport("No animation of kind %d", target.kind);
+        break;
     }
 }
 
 void EntityAnimationServices::SetSpeed(Entity& entity, const KorvoGame::AnimationTarget& target, f32 speed) {
     switch (target.kind) {
-    case KorvoGame::kAnimationSkin: SetSkinAnimationSpeed(entity, SkinOf(target), speed); break;
-    case KorvoGame::kAnimationModel: SetModelAnimationSpeed(entity, speed); break;
-    case KorvoGame::kAnimationTexture: SetTextureAnimationSpeed(entity, target.name, speed); break;
-    case KorvoGame::kAnimationUV: SetUVAnimationSpeed(entity, target.name, speed); break;
-    case KorvoGame::kAnimationCamera: SetCameraAnimationSpeed(entity, speed); break;
-    default: AGReport("No animation of kind %d", target.kind); break;
+    case KorvoGame::kAnimationSkin:
+        SetSkinAnimationSpeed(entity, SkinOf(target), speed);
+        break;
+    case KorvoGame::kAnimationModel:
+        SetModelAnimationSpeed(entity, speed);
+        break;
+    case KorvoGame::kAnimationTexture:
+        SetTextureAnimationSpeed(entity, target.name, speed);
+        break;
+    case KorvoGame::kAnimationUV:
+        SetUVAnimationSpeed(entity, target.name, speed);
+        break;
+    case KorvoGame::kAnimationCamera:
+        SetCameraAnimationSpeed(entity, speed);
+        break;
+    default:
+        AGReport("No animation of kind %d", target.kind);
+        break;
     }
 }
 
 i32 EntityAnimationServices::GetEndFrame(Entity& entity, const KorvoGame::AnimationTarget& target) {
     switch (target.kind) {
-    case KorvoGame::kAnimationSkin: return GetSkinAnimationEndFrame(entity, SkinOf(target));
-    case KorvoGame::kAnimationModel: return GetModelAnimationEndFrame(entity);
-    case KorvoGame::kAnimationTexture: return GetTextureAnimationEndFrame(entity, target.name);
-    case KorvoGame::kAnimationUV: return GetUVAnimationEndFrame(entity, target.name);
-    case KorvoGame::kAnimationCamera: return GetCameraAnimationEndFrame(entity);
-    default: AGReport("No animation of kind %d", target.kind); return 0;
+    case KorvoGame::kAnimationSkin:
+        return GetSkinAnimationEndFrame(entity, SkinOf(target));
+    case KorvoGame::kAnimationModel:
+        return GetModelAnimationEndFrame(entity);
+    case KorvoGame::kAnimationTexture:
+        return GetTextureAnimationEndFrame(entity, target.name);
+    case KorvoGame::kAnimationUV:
+        return GetUVAnimationEndFrame(entity, target.name);
+    case KorvoGame::kAnimationCamera:
+        return GetCameraAnimationEndFrame(entity);
+    default:
+        AGReport("No animation of kind %d", target.kind);
+        return 0;
     }
 }
 
@@ -597,12 +636,24 @@ void EntityAnimationServices::AddKey(Entity& entity, const KorvoGame::AnimationT
     }
     const AnimationKey key{u32(frame), listener};
     switch (target.kind) {
-    case KorvoGame::kAnimationSkin: AddSkinAnimationKey(entity, SkinOf(target), key); break;
-    case KorvoGame::kAnimationModel: AddModelAnimationKey(entity, key); break;
-    case KorvoGame::kAnimationTexture: AddTextureAnimationKey(entity, target.name, key); break;
-    case KorvoGame::kAnimationUV: AddUVAnimationKey(entity, target.name, key); break;
-    case KorvoGame::kAnimationCamera: AddCameraAnimationKey(entity, key); break;
-    default: AGReport("No animation of kind %d", target.kind); break;
+    case KorvoGame::kAnimationSkin:
+        AddSkinAnimationKey(entity, SkinOf(target), key);
+        break;
+    case KorvoGame::kAnimationModel:
+        AddModelAnimationKey(entity, key);
+        break;
+    case KorvoGame::kAnimationTexture:
+        AddTextureAnimationKey(entity, target.name, key);
+        break;
+    case KorvoGame::kAnimationUV:
+        AddUVAnimationKey(entity, target.name, key);
+        break;
+    case KorvoGame::kAnimationCamera:
+        AddCameraAnimationKey(entity, key);
+        break;
+    default:
+        AGReport("No animation of kind %d", target.kind);
+        break;
     }
 }
 
@@ -612,12 +663,23 @@ void EntityAnimationServices::RemoveKey(Entity& entity, const KorvoGame::Animati
         return;
     const AnimationKey key{u32(frame), listener};
     switch (target.kind) {
-    case KorvoGame::kAnimationSkin: RemoveSkinAnimationKey(entity, SkinOf(target), key); break;
-    case KorvoGame::kAnimationModel: RemoveModelAnimationKey(entity, key); break;
-    case KorvoGame::kAnimationTexture: RemoveTextureAnimationKey(entity, target.name, key); break;
-    case KorvoGame::kAnimationUV: RemoveUVAnimationKey(entity, target.name, key); break;
-    case KorvoGame::kAnimationCamera: RemoveCameraAnimationKey(entity, key); break;
-    default: break;
+    case KorvoGame::kAnimationSkin:
+        RemoveSkinAnimationKey(entity, SkinOf(target), key);
+        break;
+    case KorvoGame::kAnimationModel:
+        RemoveModelAnimationKey(entity, key);
+        break;
+    case KorvoGame::kAnimationTexture:
+        RemoveTextureAnimationKey(entity, target.name, key);
+        break;
+    case KorvoGame::kAnimationUV:
+        RemoveUVAnimationKey(entity, target.name, key);
+        break;
+    case KorvoGame::kAnimationCamera:
+        RemoveCameraAnimationKey(entity, key);
+        break;
+    default:
+        break;
     }
 }
 

@@ -37,8 +37,8 @@ u32 ConvertPlayMode(i32 playMode);
 // stores a speed of 0 or more, and times the controller at 30 frames per second.
 void ApplyPlayMode(AGController& controller, i32 playMode, f32 speed, i32 startFrame, i32 endFrame);
 
-using MiniGame::BehaviorActionSkin;
 using Entities::Entity;
+using MiniGame::BehaviorActionSkin;
 
 void SetSkinAnimation(Entity& entity, const BehaviorActionSkin& skin, const TString<char>& name, f32 blendTime,
                       i32 playMode, f32 speed, i32 startFrame, i32 endFrame);
@@ -46,12 +46,10 @@ void SetModelAnimation(Entity& entity, const TString<char>& name, i32 playMode, 
                        i32 endFrame);
 void SetTextureAnimation(Entity& entity, const TString<char>& name, i32 playMode, f32 speed, i32 startFrame,
                          i32 endFrame);
-void SetUVAnimation(Entity& entity, const TString<char>& name, i32 playMode, f32 speed, i32 startFrame,
-                    i32 endFrame);
+void SetUVAnimation(Entity& entity, const TString<char>& name, i32 playMode, f32 speed, i32 startFrame, i32 endFrame);
 void SetCameraAnimation(Entity& entity, i32 playMode, f32 speed, i32 startFrame, i32 endFrame);
 
-void ReplaySkinAnimation(Entity& entity, const BehaviorActionSkin& skin, i32 playMode, i32 startFrame,
-                         i32 endFrame);
+void ReplaySkinAnimation(Entity& entity, const BehaviorActionSkin& skin, i32 playMode, i32 startFrame, i32 endFrame);
 void ReplayModelAnimation(Entity& entity, i32 playMode, i32 startFrame, i32 endFrame);
 void ReplayTextureAnimation(Entity& entity, const TString<char>& name, i32 playMode, i32 startFrame, i32 endFrame);
 void ReplayUVAnimation(Entity& entity, const TString<char>& name, i32 playMode, i32 startFrame, i32 endFrame);
@@ -92,15 +90,14 @@ void ReleaseEntityAnimations(Entity& entity, EntityAnimations& record);
 // What the behaviours play through: the operations above by animation kind.
 class EntityAnimationServices : public KorvoGame::IEntityAnimation {
 public:
-    void Start(Entity& entity, const KorvoGame::AnimationTarget& target, f32 transitionTime, i32 playMode,
-               f32 rate, i32 startFrame, i32 endFrame) override;
+    void Start(Entity& entity, const KorvoGame::AnimationTarget& target, f32 transitionTime, i32 playMode, f32 rate,
+               i32 startFrame, i32 endFrame) override;
     void Replay(Entity& entity, const KorvoGame::AnimationTarget& target, i32 playMode, i32 startFrame,
                 i32 endFrame) override;
     void SetSpeed(Entity& entity, const KorvoGame::AnimationTarget& target, f32 speed) override;
     i32 GetEndFrame(Entity& entity, const KorvoGame::AnimationTarget& target) override;
     void AddKey(Entity& entity, const KorvoGame::AnimationTarget& target, i32 frame, IDelegate* listener) override;
-    void RemoveKey(Entity& entity, const KorvoGame::AnimationTarget& target, i32 frame,
-                   IDelegate* listener) override;
+    void RemoveKey(Entity& entity, const KorvoGame::AnimationTarget& target, i32 frame, IDelegate* listener) override;
 };
 
 }  // namespace GameServices::Bridge

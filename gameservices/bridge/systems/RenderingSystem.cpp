@@ -105,7 +105,6 @@ void RenderingSystem::ReleaseSharedGraphicLayer() {
     s_shared = nullptr;
 }
 
-
 // The level renderer.
 
 namespace {
@@ -297,9 +296,8 @@ void SyncLight(Entities::Light& light) {
 
 void UpdateSet(Entities::Set& set) {
     if (!set.m_Cameras.empty() && !InPipeline(set))
-        BuildPipeline(set, set.IsA(Entities::TypeIds::ComponentLevel)
-                               ? static_cast<Entities::ComponentLevel*>(&set)
-                               : nullptr);
+        BuildPipeline(
+            set, set.IsA(Entities::TypeIds::ComponentLevel) ? static_cast<Entities::ComponentLevel*>(&set) : nullptr);
     for (Entities::Camera* camera : set.m_Cameras) {
         if (camera && camera->Activate && !camera->Synchronize) {
             SyncCamera(*camera);
@@ -391,8 +389,8 @@ void CleanupSet(Entities::Set& set, const Entities::Set* parent) {
 
 void RenderingSystem::Startup() {
     if (!s_renderables)
-        s_renderables = new RenderableModelDataFactory(
-            "RenderableModelDataFacory", KorvoGame::GetFactoryCapacity("FactoryRenderableModelData"));
+        s_renderables = new RenderableModelDataFactory("RenderableModelDataFacory",
+                                                       KorvoGame::GetFactoryCapacity("FactoryRenderableModelData"));
     IRenderingSystem::SetInstance(&s_hooks);
     Entities::SetPropRenderableUpdater(&s_hooks);
     StartupAvatars();
@@ -412,7 +410,9 @@ RenderingSystem::RenderableModelDataFactory* RenderingSystem::GetRenderableModel
     return s_renderables;
 }
 
-void RenderingSystem::SetWidgetRendering(ILevelWidgetRendering* widgets) { s_widgets = widgets; }
+void RenderingSystem::SetWidgetRendering(ILevelWidgetRendering* widgets) {
+    s_widgets = widgets;
+}
 
 void RenderingSystem::Initialize(Entities::Set* set) {
     if (set)
@@ -459,6 +459,8 @@ AGVec3 RenderingHooks::ScreenToWorld(const Entities::Camera& camera, f32 x, f32 
     return out;
 }
 
-void RenderingHooks::UpdatePropRenderable(Entities::Prop& prop) { RenderingSystem::UpdatePropRenderable(prop); }
+void RenderingHooks::UpdatePropRenderable(Entities::Prop& prop) {
+    RenderingSystem::UpdatePropRenderable(prop);
+}
 
 }  // namespace GameServices::Bridge

@@ -147,9 +147,8 @@ public:
     static AGScene3D* CreateScene(Entities::SetElement& element);
     // Places a model or a sprite: active flag from visible, then Rx x Ry x Rz (degrees, each
     // skipped at 0), translation, scale. Other renderables are left alone.
-    static void SetRenderableTransform(AGRenderable* renderable, bool visible, f32 rotationX,
-                                       f32 rotationY, f32 rotationZ, const AGVec3& position,
-                                       const AGVec3& scale);
+    static void SetRenderableTransform(AGRenderable* renderable, bool visible, f32 rotationX, f32 rotationY,
+                                       f32 rotationZ, const AGVec3& position, const AGVec3& scale);
     // Asks for the start animation the entity's render description names.
     static void StartRenderableAnimation(Entities::Entity& entity);
     // Gives one entity's engine objects back and erases its slots; layer is its Set's.

@@ -49,7 +49,9 @@ RenderableAvatarData* RecordOf(Entities::Character& character) {
     return record;
 }
 
-void ToMatrix(platform::gfx::Matrix& out, const Entities::Matrix44& m) { std::memcpy(out.m, m, sizeof(out.m)); }
+void ToMatrix(platform::gfx::Matrix& out, const Entities::Matrix44& m) {
+    std::memcpy(out.m, m, sizeof(out.m));
+}
 
 bool Contains(const std::vector<AGModel*>& models, const AGModel* model) {
     return std::find(models.begin(), models.end(), model) != models.end();
@@ -118,9 +120,13 @@ void ShutdownAvatars() {
     s_avatarData = nullptr;
 }
 
-RenderingSystem::AvatarFactory* RenderingSystem::GetAvatarFactory() { return s_avatars; }
+RenderingSystem::AvatarFactory* RenderingSystem::GetAvatarFactory() {
+    return s_avatars;
+}
 
-RenderingSystem::AvatarDataFactory* RenderingSystem::GetAvatarDataFactory() { return s_avatarData; }
+RenderingSystem::AvatarDataFactory* RenderingSystem::GetAvatarDataFactory() {
+    return s_avatarData;
+}
 
 void RenderingSystem::SetRenderableAvatarData(Entities::Character& character, const RenderableAvatarData& data) {
     RenderableAvatarData* record = RecordOf(character);

@@ -99,9 +99,8 @@ void BuildPerspective(Entities::Camera& camera, PCCam& engine) {
     u32 width = 0, height = 0;
     PCCam::GetScreenSize(width, height);
     engine.SetViewport(0, 0, camera.ViewportWidth, camera.ViewportHeight, 0.0f, 1.0f);
-    engine.SetPerspective(camera.FieldOfView * PCCam::kDegreesToRadians,
-                          f32(width) / f32(height ? height : 1), camera.ClippingNear,
-                          camera.ClippingFar);
+    engine.SetPerspective(camera.FieldOfView * PCCam::kDegreesToRadians, f32(width) / f32(height ? height : 1),
+                          camera.ClippingNear, camera.ClippingFar);
     if (!camera.IsPartOfScene()) {
         engine.SetFrustumValue(4, camera.ClippingNear);
         engine.SetFrustumValue(5, camera.ClippingFar);
@@ -185,7 +184,9 @@ void InitializeCameras(Entities::Set& set, const Entities::Set* parent) {
     }
 }
 
-void RenderingSystem::InitializeCameras(Entities::Set& set) { Bridge::InitializeCameras(set, nullptr); }
+void RenderingSystem::InitializeCameras(Entities::Set& set) {
+    Bridge::InitializeCameras(set, nullptr);
+}
 
 void RenderingSystem::InitializeLights(Entities::Set& set) {
     for (Entities::Light* light : set.m_Lights) {
@@ -202,8 +203,8 @@ void RenderingSystem::InitializeLights(Entities::Set& set) {
             engine = NewNamed<AGLight>(TypeKey::Light, light->Name);
         } else if (AGBaseProvider* provider = AGProviderOf(TypeKey::Light)) {
             const TString<char> file = TString<char>(data->m_ModelFileName).ToLower();
-            engine = KeepAs<AGLight>(TypeKey::Light,
-                                     GetOrLoadResource(provider, Crc32Hash(file.c_str()), 0, false, true));
+            engine =
+                KeepAs<AGLight>(TypeKey::Light, GetOrLoadResource(provider, Crc32Hash(file.c_str()), 0, false, true));
         }
         if (!engine)
             continue;
@@ -368,9 +369,8 @@ AGVec3 PositionOf(const Entities::SetElement& element) {
     return AGVec3{m[12], m[13], m[14]};
 }
 
-void RenderingSystem::SetRenderableTransform(AGRenderable* renderable, bool visible, f32 rotationX,
-                                             f32 rotationY, f32 rotationZ, const AGVec3& position,
-                                             const AGVec3& scale) {
+void RenderingSystem::SetRenderableTransform(AGRenderable* renderable, bool visible, f32 rotationX, f32 rotationY,
+                                             f32 rotationZ, const AGVec3& position, const AGVec3& scale) {
     if (!renderable)
         return;
     const u32 type = renderable->GetRenderableType();
@@ -403,8 +403,11 @@ void RenderingSystem::StartRenderableAnimation(Entity& entity) {
     case RenderableModelData::kTexture:
         SetTextureAnimation(entity, data->m_MaterialName, mode, data->m_Speed, -1, -1);
         break;
-    case RenderableModelData::kUV: SetUVAnimation(entity, data->m_MaterialName, mode, data->m_Speed, -1, -1); break;
-    default: break;
+    case RenderableModelData::kUV:
+        SetUVAnimation(entity, data->m_MaterialName, mode, data->m_Speed, -1, -1);
+        break;
+    default:
+        break;
     }
 }
 
@@ -434,9 +437,8 @@ AGModel* RenderingSystem::FindSceneModel(const Entities::Set& set, const TString
     wanted.ToLower();
     const u32 id = Crc32Hash(wanted.c_str());
     for (const Entities::SetElement* element : set.m_SetElements) {
-        const auto* scene = element && element->IsAScene()
-                                ? element->VolatileDatas.GetAs<AGScene3D>(kENGINE_DATA_SCENE3D)
-                                : nullptr;
+        const auto* scene =
+            element && element->IsAScene() ? element->VolatileDatas.GetAs<AGScene3D>(kENGINE_DATA_SCENE3D) : nullptr;
         for (u32 i = 0; scene && i < scene->ModelCount(); ++i)
             if (AGModel* model = scene->GetModel(i); model && model->NameId() == id)
                 return model;

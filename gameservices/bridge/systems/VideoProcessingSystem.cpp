@@ -116,7 +116,8 @@ void VideoProcessingSystem::DestroyVideoAsset(Set* set, const TString<char>& nam
     }
     Release(*asset);
     set->RemoveVideoAsset(asset);
-    if (Entities::GameObjectFactory<VideoAsset>* pool = Entities::GameVideoAssetFactory::Instance()->GetDefaultFactory())
+    if (Entities::GameObjectFactory<VideoAsset>* pool =
+            Entities::GameVideoAssetFactory::Instance()->GetDefaultFactory())
         pool->Release(asset);
 }
 

@@ -75,7 +75,8 @@ TEST_F(AudioFixture, WithoutASoundCardASoundFinishesInRealTime) {
 TEST(VoiceCallback, AnEventPastTheLastIsIgnored) {
     static void* seen = nullptr;
     VoiceCallback callback;
-    callback.SetHandler(VoiceCallback::kProcessingPassStart, [](void* c, VoiceCallback*) { seen = c; }, &seen);
+    callback.SetHandler(
+        VoiceCallback::kProcessingPassStart, [](void* c, VoiceCallback*) { seen = c; }, &seen);
     callback.SetHandler(VoiceCallback::kEventCount, nullptr, nullptr);
     callback.OnVoiceProcessingPassStart(64);
     EXPECT_EQ(seen, &seen);

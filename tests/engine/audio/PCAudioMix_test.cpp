@@ -33,13 +33,13 @@ protected:
 }  // namespace
 
 TEST_P(MixModes, EightVoicesMixExactlyAsRecorded) {
-    AddSound("mono", EncodeOggVorbis(MakeTone(440, 66150, 44100, 1, 0.4)));         // three buffers
-    AddSound("noise", EncodeOggVorbis(MakeNoise(88200, 44100, 2, 0.3)));           // stereo, 2 s
-    AddSound("half", EncodeOggVorbis(MakeTone(1000, 22050, 22050, 1, 0.3)));       // resampled
-    AddSound("loop", EncodeOggVorbis(MakeTone(441, 6000, 44100, 1, 0.3)));         // short loop
-    AddSound("odd", EncodeOggVorbis(MakeTone(523, 57600, 48000, 2, 0.3)));         // 48 kHz stereo
-    AddSound("blip", EncodeOggVorbis(MakeTone(880, 5000, 44100, 1, 0.5)));         // ends first
-    AddSound("long", EncodeOggVorbis(MakeTone(330, 40000, 32000, 1, 0.3)));        // loops over buffers
+    AddSound("mono", EncodeOggVorbis(MakeTone(440, 66150, 44100, 1, 0.4)));   // three buffers
+    AddSound("noise", EncodeOggVorbis(MakeNoise(88200, 44100, 2, 0.3)));      // stereo, 2 s
+    AddSound("half", EncodeOggVorbis(MakeTone(1000, 22050, 22050, 1, 0.3)));  // resampled
+    AddSound("loop", EncodeOggVorbis(MakeTone(441, 6000, 44100, 1, 0.3)));    // short loop
+    AddSound("odd", EncodeOggVorbis(MakeTone(523, 57600, 48000, 2, 0.3)));    // 48 kHz stereo
+    AddSound("blip", EncodeOggVorbis(MakeTone(880, 5000, 44100, 1, 0.5)));    // ends first
+    AddSound("long", EncodeOggVorbis(MakeTone(330, 40000, 32000, 1, 0.3)));   // loops over buffers
     AddStream("music", EncodeOggVorbis(MakeNoise(44100 * 3, 44100, 2, 0.3), 0.8f));
     Mount();
 
@@ -62,18 +62,34 @@ TEST_P(MixModes, EightVoicesMixExactlyAsRecorded) {
         v->Play();
 
     u64 checksum = 0xcbf29ce484222325ull;  // FNV-1a over the bytes of every sample (little-endian)
-    std::vector<int> endTicks;  // per voice: the number of end callbacks, then the tick of each
+    std::vector<int> endTicks;             // per voice: the number of end callbacks, then the tick of each
     std::vector<float> out(size_t(kTick) * 2);
     for (tick = 0; tick < 360; ++tick) {  // 6 s
         switch (tick) {
-        case 40: voices[1]->Pause(true); break;
-        case 55: voices[1]->Pause(false); break;
-        case 70: impl->SetCategoryVolume(0.6f, 2); break;
-        case 90: voices[3]->SetLoop(false); break;
-        case 120: voices[5]->Play(); break;  // played again after its end
-        case 100: voices[6]->SetLoop(false); break;
-        case 160: voices[4]->Stop(); break;
-        case 170: voices[4]->Play(); break;
+        case 40:
+            voices[1]->Pause(true);
+            break;
+        case 55:
+            voices[1]->Pause(false);
+            break;
+        case 70:
+            impl->SetCategoryVolume(0.6f, 2);
+            break;
+        case 90:
+            voices[3]->SetLoop(false);
+            break;
+        case 120:
+            voices[5]->Play();
+            break;  // played again after its end
+        case 100:
+            voices[6]->SetLoop(false);
+            break;
+        case 160:
+            voices[4]->Stop();
+            break;
+        case 170:
+            voices[4]->Play();
+            break;
         }
         Update();
         impl->GetEngine()->Render(out.data(), kTick);

@@ -35,7 +35,8 @@ TEST(PCStreamWindow, SeeksOutOfRangeFailASmallFileFillsOneHalfAndASequentialRead
     char ten[10];
     EXPECT_EQ(std::vector<i64>({i64(window.Size()), window.Seek(1, SEEK_END), window.Seek(-1, SEEK_SET),
                                 window.Seek(INT64_MAX, SEEK_END), window.Seek(0, 3), window.Seek(-1000, SEEK_END),
-                                i64(window.Read(ten, 10))}), std::vector<i64>({1000, -1, -1, -1, -1, 0, 10}));
+                                i64(window.Read(ten, 10))}),
+              std::vector<i64>({1000, -1, -1, -1, -1, 0, 10}));
     EXPECT_EQ(std::vector<i64>({window.HalfOffset(0), window.HalfOffset(1), window.HalfOffset(2)}),
               std::vector<i64>({0, -1, -1}));  // there are two halves
     EXPECT_EQ(window.Seek(0, SEEK_END), 0);
@@ -89,7 +90,9 @@ TEST(PCStreamWindow, SeeksOutOfRangeFailASmallFileFillsOneHalfAndASequentialRead
     EXPECT_EQ(read.size(), PCStreamWindow::kHalfSize + 1000u);
 }
 
-struct StreamTest : AudioFixture { StreamTest() { impl->Initialize(2, 2); } };
+struct StreamTest : AudioFixture {
+    StreamTest() { impl->Initialize(2, 2); }
+};
 
 class StreamModes : public StreamTest, public ::testing::WithParamInterface<bool> {};
 

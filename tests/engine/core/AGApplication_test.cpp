@@ -28,4 +28,3 @@ TEST(SplitCommandLine, SpacesSeparateAndQuotesGroup) {
                               Split("x \"y z"), Split(nullptr)}),
               (std::vector<V>{{"lead", "trail"}, {"a\tb"}, {"abcd ef", "gh"}, {"a", "b"}, {"x", "y z"}, {}}));
 }
-

@@ -13,7 +13,9 @@ struct FakeVoice : AGAudioVoice {
     void Pause(bool pause) override { calls.push_back(pause); }
 };
 
-struct FakeImpl : AGAudioManagerImpl { void Update() override {} };
+struct FakeImpl : AGAudioManagerImpl {
+    void Update() override {}
+};
 
 }  // namespace
 
@@ -31,7 +33,7 @@ TEST(AGAudioManagerImpl, NestedPauseResumesExactlyWhatItPaused) {
     impl.Resume();
     EXPECT_EQ(playingStream.calls, std::vector<bool>{true});
     impl.Resume();
-    impl.Resume();  // unmatched: nothing
+    impl.Resume();                                      // unmatched: nothing
     playingStream.playing = lateSound.playing = false;  // stopped since: a later pause and resume leave it alone
     impl.Pause();
     impl.Resume();

@@ -50,24 +50,41 @@ TEST(AGController, LoopsWrapIntoTheirRange) {
 
 TEST(AGController, OneWayAndPingPongModesFollowTheirSteps) {
     // Frames 10-20 at 30 frames per second: times 333.33 to 666.67 ms.
-    struct Step { f32 dt, time; u32 mode; f32 direction; };  // time < 0: the start time; > 1e6: the end time
+    struct Step {
+        f32 dt, time;
+        u32 mode;
+        f32 direction;
+    };  // time < 0: the start time; > 1e6: the end time
     constexpr f32 kStart = -1.0f, kEnd = 2e6f;
-    struct Case { u32 mode; f32 speed; std::vector<Step> steps; };
-    const Case cases[] = {
-        {AGController::kOnce, 1.0f,
-         {{300.0f, 633.33333f, AGController::kOnce, 1}, {100.0f, kEnd, AGController::kStopped, 1},
-          {100.0f, kEnd, AGController::kStopped, 1}}},
-        {AGController::kOnceReverse, 2.0f,
-         {{0.0f, kEnd, AGController::kOnceReverse, 1}, {100.0f, 466.66666f, AGController::kOnceReverse, 1},
-          {100.0f, kStart, AGController::kStopped, 1}}},
-        {AGController::kOnceThenReverse, 1.0f,
-         {{0.0f, kStart, AGController::kOnceThenReverse, 1}, {400.0f, kEnd, AGController::kOnceReverse, 1},
-          {100.0f, 566.66666f, AGController::kOnceReverse, 1}}},
-        {AGController::kPingPong, 1.0f,
-         {{100.0f, 433.33333f, AGController::kPingPong, 1}, {300.0f, kEnd, AGController::kPingPong, -1},
-          {100.0f, 566.66666f, AGController::kPingPong, -1}, {300.0f, kStart, AGController::kPingPong, 1},
-          {0.0f, kStart, AGController::kPingPong, -1}, {0.0f, kStart, AGController::kPingPong, 1}}},
-        {AGController::kStop, 1.0f, {{100.0f, kStart, AGController::kStopped, 1}}}};
+    struct Case {
+        u32 mode;
+        f32 speed;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {{AGController::kOnce,
+                           1.0f,
+                           {{300.0f, 633.33333f, AGController::kOnce, 1},
+                            {100.0f, kEnd, AGController::kStopped, 1},
+                            {100.0f, kEnd, AGController::kStopped, 1}}},
+                          {AGController::kOnceReverse,
+                           2.0f,
+                           {{0.0f, kEnd, AGController::kOnceReverse, 1},
+                            {100.0f, 466.66666f, AGController::kOnceReverse, 1},
+                            {100.0f, kStart, AGController::kStopped, 1}}},
+                          {AGController::kOnceThenReverse,
+                           1.0f,
+                           {{0.0f, kStart, AGController::kOnceThenReverse, 1},
+                            {400.0f, kEnd, AGController::kOnceReverse, 1},
+                            {100.0f, 566.66666f, AGController::kOnceReverse, 1}}},
+                          {AGController::kPingPong,
+                           1.0f,
+                           {{100.0f, 433.33333f, AGController::kPingPong, 1},
+                            {300.0f, kEnd, AGController::kPingPong, -1},
+                            {100.0f, 566.66666f, AGController::kPingPong, -1},
+                            {300.0f, kStart, AGController::kPingPong, 1},
+                            {0.0f, kStart, AGController::kPingPong, -1},
+                            {0.0f, kStart, AGController::kPingPong, 1}}},
+                          {AGController::kStop, 1.0f, {{100.0f, kStart, AGController::kStopped, 1}}}};
     for (const Case& c : cases) {
         AGController ctl = Make(c.mode, 10.0f, 20.0f);
         ctl.SetSpeed(c.speed);
@@ -75,8 +92,9 @@ TEST(AGController, OneWayAndPingPongModesFollowTheirSteps) {
             const Step& step = c.steps[i];
             SCOPED_TRACE(testing::Message() << "mode " << c.mode << " step " << i);
             ctl.UpdateBy(step.dt);
-            const f32 time =
-                step.time == kStart ? ctl.GetStartTime() : step.time == kEnd ? ctl.GetEndTime() : step.time;
+            const f32 time = step.time == kStart ? ctl.GetStartTime()
+                             : step.time == kEnd ? ctl.GetEndTime()
+                                                 : step.time;
             EXPECT_NEAR(ctl.GetTime(), time, 1e-3);
             EXPECT_EQ(std::pair(ctl.GetMode(), ctl.GetDirection()), std::pair(step.mode, step.direction));
             // A once ctl that ran out shows its end frame itself.

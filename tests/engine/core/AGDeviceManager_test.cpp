@@ -31,7 +31,10 @@ protected:
     PCDeviceManagerImpl* m_impl = nullptr;
 };
 
-struct InputLog { std::vector<std::string> events; AGDevice* keyboard = nullptr; };
+struct InputLog {
+    std::vector<std::string> events;
+    AGDevice* keyboard = nullptr;
+};
 
 // Input callback `index`: "index:kind:code:device".
 template <u32 index>
@@ -59,15 +62,15 @@ TEST_F(Devices, PollsRaiseTheThreeInputCallbacksInCodeOrder) {
     g_inputRecord.buttons = kMouseMiddle;
     m_devices->Update();
     log.events.clear();
-    g_inputRecord.SetKey(27, true);  // Escape, 18
-    g_inputRecord.SetKey(13, true);  // Enter, 83
+    g_inputRecord.SetKey(27, true);   // Escape, 18
+    g_inputRecord.SetKey(13, true);   // Enter, 83
     g_inputRecord.SetKey(256, true);  // past the key table: writes nothing
     EXPECT_EQ(g_inputRecord.typed[0], 0u);
     g_inputRecord.buttons = kMouseLeft | kMouseMiddle | kMouseRight | 0x8;  // bit 3 is no button
     m_devices->Update();
-    EXPECT_EQ(log.events, (std::vector<std::string>{
-                              "0:0:18k", "0:0:83k", "0:0:84k", "0:0:117k", "1:1:18k", "1:1:83k", "2:2:18k",
-                              "2:2:83k", "0:0:2m", "0:0:3m", "0:0:4m", "1:1:2m", "1:1:4m", "2:2:2m", "2:2:4m"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"0:0:18k", "0:0:83k", "0:0:84k", "0:0:117k", "1:1:18k", "1:1:83k",
+                                                    "2:2:18k", "2:2:83k", "0:0:2m", "0:0:3m", "0:0:4m", "1:1:2m",
+                                                    "1:1:4m", "2:2:2m", "2:2:4m"}));
     AGAppEventsHandler::SetInstance(nullptr);
 }
 
@@ -76,7 +79,7 @@ TEST_F(Devices, EveryCodeBindsItsKeyWithEdgesBetweenPolls) {
     AGVirtualKey key;
     for (u32 code = 0; code < 140; ++code) {
         const bool mouse = code == 0 || (code >= 2 && code <= 4), keyboard = code == 1 || (code >= 18 && code <= 117);
-        const u32 expected = mouse      ? 1u << (code == 0 ? 0 : code - 2)
+        const u32 expected = mouse       ? 1u << (code == 0 ? 0 : code - 2)
                              : code == 1 ? 116
                              : keyboard  ? kKeyboardTable[code - 18]
                                          : 0;

@@ -40,9 +40,9 @@ TEST(AGMemoryMapping, RepeatedIdKeepsTheHeapThatMayHoldBlocksAndCutFilesStopAtTh
     void* live = level->Alloc(50);
     ASSERT_NE(live, nullptr);
     EXPECT_TRUE(Load(MappingFile({{kLevelHeap, 5000}, {kFontHeap, 10}, {kFontHeap, 20}}, 3)));
-    EXPECT_EQ(std::vector<void*>({manager.FindHeap(kLevelHeap), level->Alloc(51),
-                                  manager.FindHeap(kFontHeap)->Alloc(11)}),
-              std::vector<void*>({level, nullptr, nullptr}));
+    EXPECT_EQ(
+        std::vector<void*>({manager.FindHeap(kLevelHeap), level->Alloc(51), manager.FindHeap(kFontHeap)->Alloc(11)}),
+        std::vector<void*>({level, nullptr, nullptr}));
     EXPECT_TRUE(log.Lines().size() == 2 && log.Contains("listed again"));
     level->Free(live);
 

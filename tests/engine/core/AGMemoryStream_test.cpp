@@ -16,14 +16,16 @@ TEST(AGMemoryStreamTest, ReadsWritesAndSeeksStayInsideTheBlock) {
     EXPECT_TRUE(stream.Seek(2, AGIStream::kSeekEnd) && stream.Read(10, out) == 2u) << out;
     EXPECT_STREQ(out, "gh");
     // Past either end, and from no known origin.
-    for (const auto& [offset, from] : {std::pair<u32, u32>{1, AGIStream::kSeekCurrent}, {9, AGIStream::kSeekStart},
-                                       {9, AGIStream::kSeekEnd}, {0xFFFFFFFFu, AGIStream::kSeekCurrent}, {0, 3}})
+    for (const auto& [offset, from] : {std::pair<u32, u32>{1, AGIStream::kSeekCurrent},
+                                       {9, AGIStream::kSeekStart},
+                                       {9, AGIStream::kSeekEnd},
+                                       {0xFFFFFFFFu, AGIStream::kSeekCurrent},
+                                       {0, 3}})
         EXPECT_FALSE(stream.Seek(offset, from)) << offset << " from " << from;
     EXPECT_EQ(stream.Position(), 8u);
     stream.Close();
     EXPECT_EQ(stream.Read(4, out), 0u);
 }
-
 
 // The stream frees what it allocated, once, and never a block it was lent.
 TEST(AGMemoryStreamTest, FreesItsOwnBlockOnceAndNeverAnAttachedOne) {

@@ -21,8 +21,14 @@ protected:
 };
 
 TEST_F(AGMemory, SizeClassesStepBySixteenUpTo248BytesAndAFreedBlockComesBackFirst) {
-    for (auto [size, poolClass] : {std::pair<size_t, int>{0, 0}, {8, 0}, {9, 1}, {24, 1}, {121, 8}, {233, 15},
-                                   {kLargestPooledSize, kPoolClassCount - 1}, {kLargestPooledSize + 1, -1}}) {
+    for (auto [size, poolClass] : {std::pair<size_t, int>{0, 0},
+                                   {8, 0},
+                                   {9, 1},
+                                   {24, 1},
+                                   {121, 8},
+                                   {233, 15},
+                                   {kLargestPooledSize, kPoolClassCount - 1},
+                                   {kLargestPooledSize + 1, -1}}) {
         void* p = AllocBlock(size);
         EXPECT_EQ(BlockPoolClass(p), poolClass) << size;
         FreeBlock(p);
@@ -143,12 +149,13 @@ TEST_F(AGMemory, ImpossibleNewThrowsNothrowNewReturnsNullAndAnOverAlignedBlockGo
         EXPECT_THROW((void)::operator new[](size, a64), std::bad_alloc);
         EXPECT_EQ((std::vector<void*>{::operator new(size, std::nothrow), ::operator new[](size, std::nothrow),
                                       ::operator new(size, a64, std::nothrow), AllocBlock(size), OggMallocHook(size),
-                                      ::operator new[](size, a64, std::nothrow)}), std::vector<void*>(6, nullptr));
+                                      ::operator new[](size, a64, std::nothrow)}),
+                  std::vector<void*>(6, nullptr));
     }
     // Above 128 the alignment has no class: the block's base is kept aside for the delete.
-    void* wide = ::operator new(100, std::align_val_t{4096});
+    void* wide = ::operator new (100, std::align_val_t{4096});
     EXPECT_EQ(uintptr_t(wide) % 4096, 0u);
-    ::operator delete(wide, std::align_val_t{4096});
+    ::operator delete (wide, std::align_val_t{4096});
     EXPECT_EQ(GetHeapCounters().current, before.current);
 }
 

@@ -43,8 +43,9 @@ struct Holder : AGResource {
 
 // A holder and the data resource it holds.
 PackageWriter HolderPackage() {
-    return PackageWriter().Add("held.txt", TypeKey::Data, "held").Add("holder.mdl", Holder::kType,
-                                                                      ByteWriter().U32(Crc32Hash("held.txt")).Str());
+    return PackageWriter()
+        .Add("held.txt", TypeKey::Data, "held")
+        .Add("holder.mdl", Holder::kType, ByteWriter().U32(Crc32Hash("held.txt")).Str());
 }
 
 class ResourceTest : public ::testing::Test {

@@ -30,7 +30,9 @@ using platform::window::TestBackend;
 namespace {
 
 // How the next window backend is made: failing to create its window, not at all, with a surface.
-struct BackendScript { bool createFails = false, noBackend = false, withSurface = false; } g_backend;
+struct BackendScript {
+    bool createFails = false, noBackend = false, withSurface = false;
+} g_backend;
 platform::window::Backend* MakeBackend() {
     if (g_backend.noBackend)
         return nullptr;
@@ -87,9 +89,11 @@ TEST_F(RunLoop, StartUpLoadsTheMemoryMappingAndShutdownStopsTheWorkerFirst) {
     mapping.ResourceHeader().U32(1).U32(Crc32Hash("AppHeap")).U32(0).U32(1024);
     dir.Write("memorymapping.mem", mapping.Str());
     std::vector<std::string> steps;  // each step is reported to the hook, with its context
-    PCApplicationImpl::SetStepHook([](void* log, const char* step, bool startup) {
-        static_cast<std::vector<std::string>*>(log)->push_back((startup ? "+" : "-") + std::string(step));
-    }, &steps);
+    PCApplicationImpl::SetStepHook(
+        [](void* log, const char* step, bool startup) {
+            static_cast<std::vector<std::string>*>(log)->push_back((startup ? "+" : "-") + std::string(step));
+        },
+        &steps);
     {
         ScopedWorkingDir workIn(dir.Path());
         ASSERT_TRUE(app.Initialize());
@@ -101,7 +105,8 @@ TEST_F(RunLoop, StartUpLoadsTheMemoryMappingAndShutdownStopsTheWorkerFirst) {
     const u32 firstFrameMs = PCTimerManager::Get()->GetCurrentMs() - PCTimerManager::Get()->GetPreviousMs();
     clock.AdvanceMs(30.0);
     PCTimerManager::Get()->Update();
-    EXPECT_EQ(std::pair(firstFrameMs, PCTimerManager::Get()->GetCurrentMs() - PCTimerManager::Get()->GetPreviousMs()), std::pair(50u, 30u));
+    EXPECT_EQ(std::pair(firstFrameMs, PCTimerManager::Get()->GetCurrentMs() - PCTimerManager::Get()->GetPreviousMs()),
+              std::pair(50u, 30u));
     PCJobber* jobber = PCJobsManager::Get()->GetJobber(0);
     ASSERT_TRUE(jobber->Room() == 10u && jobber->Post(&LateJob, 0));
     while (!g_jobStarted)
@@ -120,8 +125,12 @@ void Note(const char* what) {
         g_tickLog->push_back(what);
 }
 
-struct NotingAudio : AGAudioManagerImpl { void Update() override { Note("audio"); } };
-struct NotingVideo : NullVideoPlayer { void Update() override { Note("video"); } };
+struct NotingAudio : AGAudioManagerImpl {
+    void Update() override { Note("audio"); }
+};
+struct NotingVideo : NullVideoPlayer {
+    void Update() override { Note("video"); }
+};
 struct NotingDevices : AGDeviceManagerImpl {
     void RegisterDevices() override {}
     void Update() override { Note("devices"); }

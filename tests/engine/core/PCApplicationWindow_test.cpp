@@ -20,9 +20,13 @@ namespace {
 
 constexpr u32 kDefaultFlags = 0x80000007u;
 
-Message Key(MessageKind kind, u32 vk, bool alt = false) { return {.kind = kind, .key = vk, .alt = alt}; }
+Message Key(MessageKind kind, u32 vk, bool alt = false) {
+    return {.kind = kind, .key = vk, .alt = alt};
+}
 
-Message Move(i32 x, i32 y) { return {.kind = MessageKind::MouseMove, .x = x, .y = y}; }
+Message Move(i32 x, i32 y) {
+    return {.kind = MessageKind::MouseMove, .x = x, .y = y};
+}
 
 class ApplicationWindow : public ProgramFixture {
 protected:
@@ -73,17 +77,32 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
 
     m_program.m_flags = kDefaultFlags & ~kSettingMultisampling;  // so that a stored 1 sets it
     const std::string tooLarge(64 * 1024 + 1, '#');
-    const struct { const char* file; u32 width, height, flags; const char* reported = nullptr; } cases[] = {
+    const struct {
+        const char* file;
+        u32 width, height, flags;
+        const char* reported = nullptr;
+    } cases[] = {
         {.file = nullptr, .width = 800, .height = 600, .flags = m_program.m_flags},
-        {.file = "HideCursor=0\nFullscreen=0\nMultisampling=1\nWindowWidth=1024\nWindowHeight=768\n", .width = 1024,
-         .height = 768, .flags = 0x80000004u},
-        {.file = "WindowWidth=0\nWindowHeight=abc\nFullscreen=-1\nMultisampling=4294967296\n", .width = 800,
-         .height = 600, .flags = m_program.m_flags, .reported = "WindowHeight=abc"},
+        {.file = "HideCursor=0\nFullscreen=0\nMultisampling=1\nWindowWidth=1024\nWindowHeight=768\n",
+         .width = 1024,
+         .height = 768,
+         .flags = 0x80000004u},
+        {.file = "WindowWidth=0\nWindowHeight=abc\nFullscreen=-1\nMultisampling=4294967296\n",
+         .width = 800,
+         .height = 600,
+         .flags = m_program.m_flags,
+         .reported = "WindowHeight=abc"},
         {.file = "WindowWidth=8192\nWindowHeight=320\n", .width = 8192, .height = 320, .flags = m_program.m_flags},
-        {.file = "WindowWidth=8193\nWindowHeight=319\n", .width = 800, .height = 600, .flags = m_program.m_flags,
+        {.file = "WindowWidth=8193\nWindowHeight=319\n",
+         .width = 800,
+         .height = 600,
+         .flags = m_program.m_flags,
          .reported = "WindowHeight=319"},
         // A name the game does not know is told, once; a comment is not.
-        {.file = "Width=1024\n# Note=1\nWidth=1024\n", .width = 800, .height = 600, .flags = m_program.m_flags,
+        {.file = "Width=1024\n# Note=1\nWidth=1024\n",
+         .width = 800,
+         .height = 600,
+         .flags = m_program.m_flags,
          .reported = "Settings: Width is not a setting"},
         {.file = tooLarge.c_str(), .width = 800, .height = 600, .flags = m_program.m_flags, .reported = "too large"}};
     for (const auto& c : cases) {
@@ -93,7 +112,8 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
         LogCapture log;
         Start();
         EXPECT_EQ(std::vector<u32>({m_app->GetWidth(), m_app->GetHeight(), m_app->GetFlags()}),
-                  std::vector<u32>({c.width, c.height, c.flags})) << c.file;
+                  std::vector<u32>({c.width, c.height, c.flags}))
+            << c.file;
         const auto& desc = Backend()->LastDesc();
         EXPECT_EQ(std::vector<u32>({desc.width, desc.height, desc.hideCursor, desc.multisample, desc.fullscreen}),
                   std::vector<u32>({c.width, c.height, (c.flags & kSettingHideCursor) != 0,
@@ -120,9 +140,14 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
 // With a software renderer multisampling starts off unless the player stored a value, and the
 // stored settings stay as they are.
 TEST_F(ApplicationWindow, ASoftwareRendererStartsWithoutMultisamplingUnlessThePlayerChoseIt) {
-    const struct { bool software; const char* file; bool multisample; } cases[] = {
-        {true, "WindowWidth=800\n", false}, {true, "Multisampling=1\n", true}, {true, "Multisampling=x\n", false},
-        {false, "WindowWidth=800\n", true}};
+    const struct {
+        bool software;
+        const char* file;
+        bool multisample;
+    } cases[] = {{true, "WindowWidth=800\n", false},
+                 {true, "Multisampling=1\n", true},
+                 {true, "Multisampling=x\n", false},
+                 {false, "WindowWidth=800\n", true}};
     for (const auto& c : cases) {
         Stop();
         WriteSettings(c.file);
@@ -131,7 +156,8 @@ TEST_F(ApplicationWindow, ASoftwareRendererStartsWithoutMultisamplingUnlessThePl
         TestBackend::SetSoftwareRenderer(false);
         EXPECT_EQ(std::tuple((m_app->GetFlags() & kSettingMultisampling) != 0, Backend()->LastDesc().multisample,
                              FileContents(SettingsPath())),
-                  std::tuple(c.multisample, c.multisample, std::string(c.file))) << c.software << " " << c.file;
+                  std::tuple(c.multisample, c.multisample, std::string(c.file)))
+            << c.software << " " << c.file;
     }
 }
 
@@ -142,7 +168,12 @@ TEST_F(ApplicationWindow, EachToggleWritesOnlyItsOwnValueAndLeavingFullScreenRes
     FakeGraphics::Installed fake;
     Start(false, MakeTestBackendWithSurface);
     EXPECT_TRUE(Backend()->IsFullscreen());
-    const struct { bool fullscreen; u32 flags; const char* file; } steps[] = {  // fullscreen, else multisampling
+    const struct {
+        bool fullscreen;
+        u32 flags;
+        const char* file;
+    } steps[] = {
+        // fullscreen, else multisampling
         {true, kDefaultFlags & ~kSettingFullscreen, "WindowWidth=1024\nFullscreen=0\n# by hand\n"},
         {false, kDefaultFlags & ~(kSettingFullscreen | kSettingMultisampling),
          "WindowWidth=1024\nFullscreen=0\n# by hand\nMultisampling=0\n"},

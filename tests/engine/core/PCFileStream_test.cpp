@@ -27,7 +27,10 @@ std::string Pattern(size_t size, u32 seed) {
 
 constexpr u32 kRead = PCFileStream::kModeRead, kWrite = PCFileStream::kModeWrite;
 
-struct PCFileStreamTest : ::testing::Test { TempDir dir; PCFileStream stream; };
+struct PCFileStreamTest : ::testing::Test {
+    TempDir dir;
+    PCFileStream stream;
+};
 
 }  // namespace
 
@@ -122,8 +125,8 @@ TEST_F(PCFileStreamTest, OpenKeepsTheRestOfTheFileAndRefusesNonFiles) {
     EXPECT_EQ(FileContents(dir.File("one.bin")), "x");
     const std::string device = dir.File("device");
     ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);  // no file to start the copy from
-    EXPECT_FALSE(stream.Open(dir.Path().c_str(), kRead) || stream.Open(device.c_str(), kRead) ||
-                 stream.Commit() || stream.Seek(0, AGIStream::kSeekStart));
+    EXPECT_FALSE(stream.Open(dir.Path().c_str(), kRead) || stream.Open(device.c_str(), kRead) || stream.Commit() ||
+                 stream.Seek(0, AGIStream::kSeekStart));
     EXPECT_FALSE(stream.Open(dir.File("no/such/folder.bin").c_str(), kRead | kWrite));
     LogCapture log;
     EXPECT_FALSE(stream.OpenReplacing((device + ".tmp").c_str(), device.c_str(), kRead | kWrite));

@@ -85,7 +85,8 @@ TEST_F(PCJobberTest, TheRingHoldsTenAndOnlyAPostIntoAnEmptyRingWakesTheWorker) {
     EXPECT_EQ(jobber.wakes.load(), 1);
     for (uintptr_t i = 1; i < 10; ++i)
         EXPECT_TRUE(jobber.Post(&Note, i)) << i;
-    EXPECT_TRUE(!jobber.Post(&Note, 99) && jobber.Room() == 0u && jobber.wakes.load() == 1) << "full; the worker is busy";
+    EXPECT_TRUE(!jobber.Post(&Note, 99) && jobber.Room() == 0u && jobber.wakes.load() == 1)
+        << "full; the worker is busy";
     g_gate.Set();
     ASSERT_TRUE(WaitFor([this] { return jobber.Count() == 0; }));
     EXPECT_EQ(Order(), (std::vector<uintptr_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));

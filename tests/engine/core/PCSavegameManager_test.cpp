@@ -118,7 +118,10 @@ TEST_F(PCSavegameManagerTest, AReadOnlySaveFolderKeepsTheSaveAndAnUnmadeOneSaves
 }
 
 TEST_F(PCSavegameManagerTest, TheFirstMaxSaveGameSizeEntrySetsTheLimitZeroTheDefault) {
-    struct Entry { AGConfigEntry head; u32 value; };
+    struct Entry {
+        AGConfigEntry head;
+        u32 value;
+    };
     const Entry other{{Crc32Hash("SaveGameSize"), 0}, 1000}, zero{{Crc32Hash("MaxSaveGameSize"), 0}, 0};
     const Entry limit{{Crc32Hash("MaxSaveGameSize"), 0}, 4096}, later{{Crc32Hash("MaxSaveGameSize"), 0}, 8192};
     const AGConfigEntry* entries[] = {&other.head, &limit.head, &later.head};

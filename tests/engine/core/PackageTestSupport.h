@@ -11,7 +11,9 @@ struct ProbeResource : AGResource {
     static inline int s_alive = 0;
     ProbeResource() { ++s_alive; }
     ProbeResource(const ProbeResource& other)
-        : AGResource(other), bytes(other.bytes), inPlace(other.inPlace), shared(other.shared) { ++s_alive; }
+        : AGResource(other), bytes(other.bytes), inPlace(other.inPlace), shared(other.shared) {
+        ++s_alive;
+    }
     ~ProbeResource() override { --s_alive; }
     u32 GetTypeKey() const override { return TypeKey::Text; }
     void Load(AGMemBuffer* buffer, u32, bool inPlace_, bool shared_) override {

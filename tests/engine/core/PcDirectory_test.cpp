@@ -48,8 +48,12 @@ protected:
 }  // namespace
 
 TEST_F(PackageTest, IndexHeaderBytesAreIgnoredAndUnsafeNamesRejected) {
-    std::string index = PackageWriter().Add("ok.txt", 0, "fine").Add("../escape.txt", 0, "x").Add("/abs.txt", 0, "y")
-                            .Add("sub\\deep.txt", 0, "deep").IndexBytes();
+    std::string index = PackageWriter()
+                            .Add("ok.txt", 0, "fine")
+                            .Add("../escape.txt", 0, "x")
+                            .Add("/abs.txt", 0, "y")
+                            .Add("sub\\deep.txt", 0, "deep")
+                            .IndexBytes();
     for (int i = 0; i < 12; ++i)
         index[i] = char(0xA5 + i);
     dir.Write("escape.txt", "outside");
@@ -99,7 +103,8 @@ TEST_F(PackageTest, BadArchivesLoadWhatFitsOrNothing) {
         package.Mount(dir.File("Cut.dir").c_str(), false);
         EXPECT_TRUE(package.Loaded() && package.Blocks().empty() && env.Resources()->TotalCount(0) == 0) << cut.size();
     }
-    EXPECT_TRUE(log.Contains("the block count is missing; nothing is loaded") && !log.Contains("resource count is missing"));
+    EXPECT_TRUE(log.Contains("the block count is missing; nothing is loaded") &&
+                !log.Contains("resource count is missing"));
     dir.Write("Cut.dir", bytes.substr(0, bytes.size() - 4 - 2 * 20));  // cut right after its last block
     log.Clear();
     PcDirectory().Mount(dir.File("Cut.dir").c_str(), false);
@@ -142,8 +147,10 @@ TEST_F(PackageTest, AnArchiveReplacesWhatWasRegisteredUnderItsNamesBeforeTheMoun
     const u32 heldId = Crc32Hash("held.probe"), unheldId = Crc32Hash("unheld.probe");
     ProbeResource* early = Load(heldId, false);
     Probe()->Release(Load(unheldId, false));
-    ASSERT_TRUE(PackageWriter().Add("held.probe", TypeKey::Text, "held bytes")
-                    .Add("unheld.probe", TypeKey::Text, "unheld bytes").WriteArchive(dir.File("Late.dir")));
+    ASSERT_TRUE(PackageWriter()
+                    .Add("held.probe", TypeKey::Text, "held bytes")
+                    .Add("unheld.probe", TypeKey::Text, "unheld bytes")
+                    .WriteArchive(dir.File("Late.dir")));
     PcDirectory package;
     package.Mount(dir.File("Late.dir").c_str(), false);
     ProbeResource *held = Load(heldId, false), *unheld = Load(unheldId, false);
@@ -211,8 +218,8 @@ TEST_F(PackageTest, TheLowestPackageIdHoldingANameWinsAndALaterIndexEntryReplace
             writer.Add("first.txt", 0, "first").Add("second.txt", 0, "second");
         ASSERT_TRUE(writer.WriteFolder(names[i]));
     }
-    std::string index = PackageWriter().Add("same.txt", 0, "").Add("first.txt", 0, "")
-                            .Add("second.txt", 0, "").IndexBytes();
+    std::string index =
+        PackageWriter().Add("same.txt", 0, "").Add("first.txt", 0, "").Add("second.txt", 0, "").IndexBytes();
     const u32 firstId = Crc32Hash("first.txt");
     index.replace(index.rfind("second.txt") - 4, 4, ByteWriter().U32(firstId).Str());
     dir.Write("Two/Two.hdr", index);

@@ -21,9 +21,13 @@ TEST(TString, OrderIsBytewiseWithPrefixFirst) {
     EXPECT_EQ(S("abc").Compare(S("abc")), 0);
 
     // Counted: n + 1 units at most, the shorter string's terminator included.
-    const struct { const char* a; const char* b; u32 n; int sign; } counted[] = {
-        {"abc", "abd", 1, 0}, {"abc", "abd", 2, -1}, {"ab", "abc", 2, -1}, {"abc", "ab", 3, 1},
-        {"", "", 4, 0},       {"", "a", 1, -1},      {"z", "a", 0, 0},     {"\xE9", "z", 1, 1}};
+    const struct {
+        const char* a;
+        const char* b;
+        u32 n;
+        int sign;
+    } counted[] = {{"abc", "abd", 1, 0}, {"abc", "abd", 2, -1}, {"ab", "abc", 2, -1}, {"abc", "ab", 3, 1},
+                   {"", "", 4, 0},       {"", "a", 1, -1},      {"z", "a", 0, 0},     {"\xE9", "z", 1, 1}};
     for (const auto& c : counted) {
         const int result = S(c.a).Compare(S(c.b), c.n);
         EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.a << " " << c.b << " " << c.n;
@@ -100,9 +104,13 @@ TEST(TString, PartsNumbersAndWidening) {
 TEST(TString, CaseChangesTouchOnlyAsciiLettersAndSuffixTestNeverReadsBeforeTheString) {
     S mixed("az AZ@[`{09\xE9");
     EXPECT_EQ(S(mixed).ToUpper() + "|" + S(mixed).ToLower().c_str(), "AZ AZ@[`{09\xE9|az az@[`{09\xE9");
-    const struct { const char *text, *suffix; u32 count; bool ends; } cases[] = {
-        {"OWLS", "S", 1, true}, {"PINE", "S", 1, false}, {"prsc.anm", ".anm", 4, true}, {"x.anm", "xanm", 4, false},
-        {"S", "S", 1, true},    {"", "S", 1, false},     {"S", "SS", 2, false},         {"ab", "", 0, true}};
+    const struct {
+        const char *text, *suffix;
+        u32 count;
+        bool ends;
+    } cases[] = {{"OWLS", "S", 1, true},      {"PINE", "S", 1, false}, {"prsc.anm", ".anm", 4, true},
+                 {"x.anm", "xanm", 4, false}, {"S", "S", 1, true},     {"", "S", 1, false},
+                 {"S", "SS", 2, false},       {"ab", "", 0, true}};
     for (const auto& c : cases)
         EXPECT_EQ(S(c.text).EndsWith(c.suffix, c.count), c.ends) << c.text << " / " << c.suffix;
 }

@@ -77,15 +77,19 @@ TEST(XmlReaderTest, FieldsTakeDefaultsWordsNumberPrefixesAndVectorComponents) {
     EXPECT_TRUE(r.name == "nobody" && r.inner.number == 0);
     EXPECT_EQ(std::pair(Read("<Flag>TRUE</Flag>").flag, Read("<Flag>1</Flag>").flag), std::pair(true, false));
     // Numbers read their longest prefix and saturate.
-    for (const auto& [text, count] : {std::pair<const char*, i32>{"12abc", 12}, {"99999999999999999999", 2147483647},
+    for (const auto& [text, count] : {std::pair<const char*, i32>{"12abc", 12},
+                                      {"99999999999999999999", 2147483647},
                                       {"-99999999999", -2147483647 - 1}})
         EXPECT_EQ(Read(std::string("<Count>") + text + "</Count>").count, count) << text;
     EXPECT_EQ(Read("<Mask>4294967295</Mask>").mask, 0xFFFFFFFFu);
     u32 none = 5;
     EXPECT_TRUE(ParseInt32(nullptr) == 0 && ParseUInt32(nullptr, none) && none == 0);  // no text reads as 0
     // Finite doubles beyond a float's range, up to the largest, saturate; infinities stay.
-    for (const auto& [text, speed] : {std::pair<const char*, f32>{"1.5abc", 1.5f}, {"abc", 0.0f}, {"-1e300", -FLT_MAX},
-                                      {"1.7976931348623157e308", FLT_MAX}, {"-1.7976931348623157e308", -FLT_MAX},
+    for (const auto& [text, speed] : {std::pair<const char*, f32>{"1.5abc", 1.5f},
+                                      {"abc", 0.0f},
+                                      {"-1e300", -FLT_MAX},
+                                      {"1.7976931348623157e308", FLT_MAX},
+                                      {"-1.7976931348623157e308", -FLT_MAX},
                                       {"-1e999", -INFINITY}})
         EXPECT_EQ(Read(std::string("<Speed>") + text + "</Speed>").speed, speed) << text;
     EXPECT_TRUE(std::isinf(Read("<Ratio>1e999</Ratio>").ratio) && log.Lines().empty());
@@ -106,7 +110,9 @@ TEST(XmlReaderTest, FieldsTakeDefaultsWordsNumberPrefixesAndVectorComponents) {
     a.attributes = true;
     XmlReader reader;
     ASSERT_EQ(reader.ReadText("<root Ratio=\"3.5\" Count=\"4\" Flag=\"false\"><Ratio>0.75</Ratio><Count>9</Count>"
-                              "<Name>elem</Name></root>", "root", a), XmlReader::ReadOk);
+                              "<Name>elem</Name></root>",
+                              "root", a),
+              XmlReader::ReadOk);
     EXPECT_EQ(std::make_tuple(a.ratio, a.count, a.flag, std::string(a.name.c_str())),
               std::make_tuple(0.75, 4, false, std::string("nobody")));
 }
@@ -118,7 +124,9 @@ TEST(XmlReaderTest, ItemsListsAndMandatoryObjects) {
     ASSERT_EQ(reader.ReadText("<root><Count>3</Count></root>", "root", r), XmlReader::ReadOk);
     EXPECT_EQ(r.list.size(), 1u);  // kept when absent
     ASSERT_EQ(reader.ReadText("<root><List><item><Number>4</Number></item><Other/><item><Label>b</Label></item></List>"
-                              "<Count>5</Count></root>", "root", r), XmlReader::ReadOk);
+                              "<Count>5</Count></root>",
+                              "root", r),
+              XmlReader::ReadOk);
     // Items run from the first one of the item name through every following sibling.
     ASSERT_EQ(r.list.size(), 3u);
     // The reader is back at the root after the list.
@@ -139,7 +147,8 @@ TEST(XmlReaderTest, ItemsListsAndMandatoryObjects) {
     holder.rows.SetItemName("row");
     LogCapture log;
     ASSERT_EQ(reader.ReadText("<root><other><Number>9</Number></other><row><Number>4</Number></row>"
-                              "<row><Number>5</Number></row><May><Number>2</Number></May></root>", "root", holder),
+                              "<row><Number>5</Number></row><May><Number>2</Number></May></root>",
+                              "root", holder),
               XmlReader::ReadOk);
     ASSERT_EQ(holder.rows.size(), 3u);  // the items run on through the following sibling
     EXPECT_EQ((std::vector<i32>{holder.rows[0].number, holder.rows[1].number, holder.rows[2].number}),
@@ -154,11 +163,14 @@ TEST(XmlReaderTest, ItemsListsAndMandatoryObjects) {
 }
 
 TEST(XmlReaderTest, ResultCodesNestingLimitAndUnterminatedBytes) {
-    const struct { std::string text; i32 code; } cases[] = {
-        {"<other><Number>2</Number></other>", XmlReader::ReadNoRoot}, {"   \n ", XmlReader::ReadEmpty},
-        {"<root><Number>2</Label></root>", XmlReader::ReadEndTagError},
-        {"<root><Number a='2></Number></root>", XmlReader::ReadParseError},
-        {"<root><Number>2</Number>", XmlReader::ReadParseError}};
+    const struct {
+        std::string text;
+        i32 code;
+    } cases[] = {{"<other><Number>2</Number></other>", XmlReader::ReadNoRoot},
+                 {"   \n ", XmlReader::ReadEmpty},
+                 {"<root><Number>2</Label></root>", XmlReader::ReadEndTagError},
+                 {"<root><Number a='2></Number></root>", XmlReader::ReadParseError},
+                 {"<root><Number>2</Number>", XmlReader::ReadParseError}};
     Inner r;
     r.number = 5;
     XmlReader reader;
@@ -200,11 +212,13 @@ TEST(XmlReaderTest, FilesComeFromDiskOrInPackageModeFromTheEntryOfTheLowerCasedN
     for (const auto& [element, root] :
          {std::pair<const char*, const char*>{"Outro", "root"}, {nullptr, "root"}, {"Intro", nullptr}})
         EXPECT_FALSE(reader.ReadFileElement(upper.c_str(), element, untouched, root)) << (root ? root : "-");
-    EXPECT_TRUE(!reader.ReadFile(nullptr, untouched, "root") && !reader.ReadFile(dir.File("missing.xml").c_str(), untouched, "root") && untouched.number == 0);
+    EXPECT_TRUE(!reader.ReadFile(nullptr, untouched, "root") &&
+                !reader.ReadFile(dir.File("missing.xml").c_str(), untouched, "root") && untouched.number == 0);
 
     ResourceEnvironment env(false);
     // The entry's bytes end without a zero byte; the reader must not run past them.
-    ASSERT_TRUE(authoring::PackageWriter().Add("levels.xml", 0, "<root><Number>21</Number></root>")
+    ASSERT_TRUE(authoring::PackageWriter()
+                    .Add("levels.xml", 0, "<root><Number>21</Number></root>")
                     .WriteFolder(dir.File("Xml.dir")));
     PcDirectory package;
     package.Mount(dir.File("Xml.dir").c_str(), false);
@@ -224,8 +238,8 @@ TEST(XmlReaderTest, RandomlyDamagedDocumentsReadSafely) {
         "<Scene Name=\"stage\" Position=\"0,1.5,-2\"><Prop Name=\"desk\"><Light Position=\"1,2,3,4\"/></Prop>\n"
         "<Camera Name=\"main\"><![CDATA[<not an element>]]></Camera><Group Width='3'><Prop/><Prop Name='a'/>"
         "</Group></Scene></root>\n";
-    static const char* const kTokens[] = {"<", ">", "</", "/>", "\"", "'", "&", "&#x", "<!--",
-                                          "-->", "<![CDATA[", "]]>", "=", ",", "<root>", "</root>"};
+    static const char* const kTokens[] = {"<",    ">",   "</",        "/>",  "\"", "'", "&",      "&#x",
+                                          "<!--", "-->", "<![CDATA[", "]]>", "=",  ",", "<root>", "</root>"};
     std::mt19937 rng(0x5EEDF00D);
     LogCapture log;
     i32 parsed = 0;
@@ -234,11 +248,21 @@ TEST(XmlReaderTest, RandomlyDamagedDocumentsReadSafely) {
         for (u32 e = 1 + rng() % 4; e > 0 && !text.empty(); --e) {
             const size_t at = rng() % text.size();
             switch (rng() % 5) {
-            case 0: text[at] = char(rng()); break;
-            case 1: text.insert(at, kTokens[rng() % std::size(kTokens)]); break;
-            case 2: text.erase(at, 1 + rng() % 16); break;
-            case 3: text.insert(at, text.substr(at, 1 + rng() % 64)); break;
-            default: text.resize(at); break;
+            case 0:
+                text[at] = char(rng());
+                break;
+            case 1:
+                text.insert(at, kTokens[rng() % std::size(kTokens)]);
+                break;
+            case 2:
+                text.erase(at, 1 + rng() % 16);
+                break;
+            case 3:
+                text.insert(at, text.substr(at, 1 + rng() % 64));
+                break;
+            default:
+                text.resize(at);
+                break;
             }
         }
         std::unique_ptr<char[]> bytes(new char[text.size() + 1]);

@@ -52,8 +52,8 @@ TEST(XmlWriterTest, EveryFieldKindRoundTripsAsElementsAndAsAttributes) {
         ASSERT_EQ(reader.ReadText(text.c_str(), "root", back), XmlReader::ReadOk);
         EXPECT_TRUE(log.Lines().empty() && memcmp(back.colour, colour, sizeof colour) == 0);
         const auto numbers = [](const AllKinds& k) {
-            return std::vector<double>{k.position.z, k.size.y, double(k.flag), double(k.count), k.ratio,
-                                       double(k.mask), double(k.along), k.speed};
+            return std::vector<double>{k.position.z, k.size.y,       double(k.flag),  double(k.count),
+                                       k.ratio,      double(k.mask), double(k.along), k.speed};
         };
         EXPECT_EQ(numbers(back), numbers(original));
         EXPECT_TRUE(back.name == original.name && back.inner.label == "inside");

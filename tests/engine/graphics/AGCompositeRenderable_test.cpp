@@ -64,7 +64,8 @@ TEST(AGRenderAttribute, EveryPartStartsAfreshAndClearLeavesNoneReady) {
         EXPECT_TRUE(!a.m_declarations[0] && !a.m_indexBuffers[0] && !a.m_materials[0]);
         EXPECT_EQ(a.m_streams[0].count, 0u);
         EXPECT_EQ(a.m_vertexCounts[0] | a.m_primitiveCounts[0] | a.m_renderTypes[0] | a.m_cullModes[0] |
-                      a.m_parameters[0] | a.m_values[0], 0u);
+                      a.m_parameters[0] | a.m_values[0],
+                  0u);
         EXPECT_EQ(a.m_depthWrites[0], 1u);
         stale(a.m_declarations), stale(a.m_streams), stale(a.m_indexBuffers), stale(a.m_vertexCounts);
         stale(a.m_primitiveCounts), stale(a.m_renderTypes), stale(a.m_cullModes), stale(a.m_parameters);

@@ -36,8 +36,12 @@ EmitterData OneParticle() {
 
 // Particles of the life given (1000 frames unless given), in bursts of the counts at the frames.
 EmitterData Bursts(std::vector<float> frames, std::vector<uint16_t> counts, float life = 1000) {
-    return {.emissionKind = 1, .endFrame = 100, .life = life, .burstFrames = std::move(frames),
-            .burstCounts = std::move(counts), .materialIds = {}};
+    return {.emissionKind = 1,
+            .endFrame = 100,
+            .life = life,
+            .burstFrames = std::move(frames),
+            .burstCounts = std::move(counts),
+            .materialIds = {}};
 }
 
 constexpr u32 kParticleGreen = 0xFF00FF00u;
@@ -60,8 +64,8 @@ protected:
 TEST(AGEmitter, BurstsSpawnTheirCountsOncePerLoop) {
     Rig two(Bursts({10, 20}, {5, 7}));
     EXPECT_EQ(two.emitter.PoolSize(), 100u);
-    const std::pair<f32, u32> steps[] = {{0, 0},  {10.3f, 5}, {10.45f, 5}, {20.2f, 12}, {20.6f, 12},
-                                         {25, 12}, {3, 12},   {10.1f, 17}, {10.2f, 17}};
+    const std::pair<f32, u32> steps[] = {{0, 0},   {10.3f, 5}, {10.45f, 5}, {20.2f, 12}, {20.6f, 12},
+                                         {25, 12}, {3, 12},    {10.1f, 17}, {10.2f, 17}};
     for (auto [frame, live] : steps)
         EXPECT_EQ(two.LiveAt(frame), live) << "frame " << frame;
 
@@ -87,9 +91,14 @@ TEST(AGEmitter, PoolIsBoundedAndCutFilesSpawnNothing) {
 
 TEST(AGEmitter, ParticlesLeaveAlongTheConeFromThePositionPushedByBothForces) {
     constexpr f32 kPi = 3.1415927f;
-    struct Case { f32 polar, azimuth; u32 motion; AGVec3 direction; };
+    struct Case {
+        f32 polar, azimuth;
+        u32 motion;
+        AGVec3 direction;
+    };
     // Polar angle from +y, azimuth from +x toward +z; planar motion keeps y at 0.
-    const Case cases[] = {{kPi / 2, 0, 0, {1, 0, 0}}, {kPi / 3, kPi / 4, 0, {0.6123724f, 0.5f, 0.6123724f}},
+    const Case cases[] = {{kPi / 2, 0, 0, {1, 0, 0}},
+                          {kPi / 3, kPi / 4, 0, {0.6123724f, 0.5f, 0.6123724f}},
                           {kPi / 3, kPi / 4, 2, {0.6123724f, 0.0f, 0.6123724f}}};
     for (const Case& c : cases) {
         EmitterData data = OneParticle();
@@ -163,20 +172,30 @@ TEST(AGEmitter, SpreadsAndVariationsStayWithinTheirRanges) {
 }
 
 TEST(AGEmitter, SizeCurveFollowsGrowInAndFadeOut) {
-    struct Case { f32 life; u32 growIn = 0, fadeOut, motion = 0; std::vector<std::pair<f32, f32>> sizes; };  // x, size
-    const Case cases[] = {
-        // Flat at 7 x size until (life - fade-out) / life, then down to 0.1 x size at 1.
-        {.life = 10, .growIn = 2, .fadeOut = 4,
-         .sizes = {{-1, 7}, {0, 7}, {0.1f, 7}, {0.5f, 7}, {0.8f, 3.55f}, {1, 0.1f}, {3, 0.1f}}},
-        // Fade-out above the life becomes a tenth of it: 2 of 25 frames.
-        {.life = 25, .fadeOut = 30, .sizes = {{0.91f, 7}, {0.96f, 3.55f}}},
-        // Fade-out equal to the life stays: the fall starts at 0.
-        {.life = 10, .fadeOut = 10, .sizes = {{0.5f, 3.55f}, {0.75f, 1.825f}}},
-        // Planar emitters are 25 times larger.
-        {.life = 10, .fadeOut = 0, .motion = 2, .sizes = {{0.5f, 175}, {1, 2.5f}}}};
+    struct Case {
+        f32 life;
+        u32 growIn = 0, fadeOut, motion = 0;
+        std::vector<std::pair<f32, f32>> sizes;
+    };                    // x, size
+    const Case cases[] = {// Flat at 7 x size until (life - fade-out) / life, then down to 0.1 x size at 1.
+                          {.life = 10,
+                           .growIn = 2,
+                           .fadeOut = 4,
+                           .sizes = {{-1, 7}, {0, 7}, {0.1f, 7}, {0.5f, 7}, {0.8f, 3.55f}, {1, 0.1f}, {3, 0.1f}}},
+                          // Fade-out above the life becomes a tenth of it: 2 of 25 frames.
+                          {.life = 25, .fadeOut = 30, .sizes = {{0.91f, 7}, {0.96f, 3.55f}}},
+                          // Fade-out equal to the life stays: the fall starts at 0.
+                          {.life = 10, .fadeOut = 10, .sizes = {{0.5f, 3.55f}, {0.75f, 1.825f}}},
+                          // Planar emitters are 25 times larger.
+                          {.life = 10, .fadeOut = 0, .motion = 2, .sizes = {{0.5f, 175}, {1, 2.5f}}}};
     for (const Case& c : cases) {
-        Loaded<PCEmitter> emitter(authoring::EmitterBytes({.life = c.life, .growIn = c.growIn, .fadeOut = c.fadeOut,
-            .motionKind = c.motion, .burstFrames = {}, .burstCounts = {}, .materialIds = {}}));
+        Loaded<PCEmitter> emitter(authoring::EmitterBytes({.life = c.life,
+                                                           .growIn = c.growIn,
+                                                           .fadeOut = c.fadeOut,
+                                                           .motionKind = c.motion,
+                                                           .burstFrames = {},
+                                                           .burstCounts = {},
+                                                           .materialIds = {}}));
         for (auto [x, size] : c.sizes)
             EXPECT_NEAR(emitter.SizeAt(x), size, 1e-4f) << "life " << c.life << " at " << x;
     }
@@ -184,8 +203,15 @@ TEST(AGEmitter, SizeCurveFollowsGrowInAndFadeOut) {
 
 TEST(AGEmitter, AgeCountsAcrossControllerLoopsAndSpinAddsEveryStep) {
     // The fade-out above the life is 2 frames; the spin 360 / 26 degrees a frame.
-    EmitterData data{.startFrame = 90, .endFrame = 91, .life = 20, .size = 1, .fadeOut = 30, .spinPeriod = 10,
-                     .burstFrames = {}, .burstCounts = {}, .materialIds = {}};
+    EmitterData data{.startFrame = 90,
+                     .endFrame = 91,
+                     .life = 20,
+                     .size = 1,
+                     .fadeOut = 30,
+                     .spinPeriod = 10,
+                     .burstFrames = {},
+                     .burstCounts = {},
+                     .materialIds = {}};
     Rig rig(data, 101);  // a loop of 100 frames
     const f32 spin = 360.0f / 26.0f * 0.017453292f;
     const std::pair<f32, f32> steps[] = {{90, 0}, {95, 5}, {5, 15}, {6, 16}, {9, 19}};
@@ -227,7 +253,7 @@ TEST(AGEmitter, PoolFillsStopsSpawningAndRefillsAsParticlesDie) {
     EXPECT_EQ(rig.LiveAt(6.0f), 0u);  // the pool was full when this frame spawned
     EXPECT_EQ(rig.LiveAt(6.1f), 2u);
     EXPECT_NEAR(rig.First().angle, 360.0f / 26.0f * 0.017453292f, 1e-5f);  // a reused particle starts unturned
-    rig.emitter.SetFrozen(true);  // frozen: neither spawns nor ages
+    rig.emitter.SetFrozen(true);                                           // frozen: neither spawns nor ages
     EXPECT_EQ(rig.LiveAt(8.0f), 2u);
     rig.emitter.SetFrozen(false);
     rig.emitter.Stop();
@@ -242,8 +268,14 @@ TEST(AGEmitter, PoolFillsStopsSpawningAndRefillsAsParticlesDie) {
 }
 
 TEST(AGEmitter, RunningByteStartRestartEmissionStateAndForceDirections) {
-    Rig rig({.endFrame = 100, .life = 1000, .force1Magnitude = 0.5f, .force2Magnitude = 0.25f, .burstFrames = {},
-             .burstCounts = {}, .materialIds = {}}, 200);
+    Rig rig({.endFrame = 100,
+             .life = 1000,
+             .force1Magnitude = 0.5f,
+             .force2Magnitude = 0.25f,
+             .burstFrames = {},
+             .burstCounts = {},
+             .materialIds = {}},
+            200);
     rig.emitter.SetForceDirections(AGVec3{0, -1, 0}, AGVec3{1, 0, 0});  // magnitudes kept
     EXPECT_EQ(rig.LiveAt(0), 1u);
     ExpectNear(rig.First().velocity, {0.25f, -0.5f, 0}, "velocity after one step");

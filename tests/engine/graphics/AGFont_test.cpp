@@ -34,14 +34,19 @@ TEST(AGFont, LookupIsDirectUpTo255AndSearchedAboveWithAReplacementForMissingCode
     ASSERT_EQ(font.GlyphCount(), 258u);
     EXPECT_TRUE(font.GetLineHeight() == 9u && std::string(font.GetName().c_str()) == "small");
     // Record 65 whatever code it holds; no record: the "?" glyph; line breaks keep the current glyph.
-    for (auto [code, x] : {std::pair{65u, 65u}, {9786u, 257u}, {0x4E00u, u32('?')}, {255u, 255u},
-                           {256u, u32('?')}, {u32('\n'), u32('?')}})
+    for (auto [code, x] : {std::pair{65u, 65u},
+                           {9786u, 257u},
+                           {0x4E00u, u32('?')},
+                           {255u, 255u},
+                           {256u, u32('?')},
+                           {u32('\n'), u32('?')}})
         EXPECT_EQ(font.GetGlyph(code).x, x) << code;
 
     // Fewer than 256 records: codes past the table get "?" when the font has it, else nothing.
     Loaded<AGFont> seventy(SmallFont(70)), ten(SmallFont(10));
     EXPECT_EQ((std::vector<u32>{seventy.GetGlyph(70).x, seventy.GetGlyph(300).x, ten.GetGlyph(10).width,
-                                ten.GetGlyph(10).height, ten.GetGlyph(3).x}), (std::vector<u32>{'?', '?', 0, 0, 3}));
+                                ten.GetGlyph(10).height, ten.GetGlyph(3).x}),
+              (std::vector<u32>{'?', '?', 0, 0, 3}));
     // The file's texture size counts only when it has both sides.
     for (auto [width, height] : {std::pair{0u, 64u}, {1u, 1u}}) {
         f.textureWidth = width, f.textureHeight = height;
@@ -86,7 +91,8 @@ TEST_F(FontTest, TextBlendsByAlphaUnlessAdditiveAndPrepareForgetsTheLayout) {
         text.Draw();  // blended, without depth writes or culling
         EXPECT_EQ(std::tuple(Dev().GetRenderState(DestBlend), Dev().GetRenderState(AlphaBlendEnable),
                              Dev().GetRenderState(CullMode), Dev().GetRenderState(ZWriteEnable)),
-                  std::tuple(u32(destBlend), 1u, u32(platform::gfx::Cull::None), 0u)) << mode;
+                  std::tuple(u32(destBlend), 1u, u32(platform::gfx::Cull::None), 0u))
+            << mode;
     }
     text.Prepare();
     EXPECT_EQ(text.GlyphCount() + text.PlacedGlyphCount() + text.PrimitiveCount() + text.m_attribute.PartCount(), 0u);
@@ -94,7 +100,8 @@ TEST_F(FontTest, TextBlendsByAlphaUnlessAdditiveAndPrepareForgetsTheLayout) {
     // A copy of a font takes a material of its own, and the header.
     authoring::FontData f;
     f.material = "font.mat", f.header[7] = 77;
-    Mount(authoring::PackageWriter().Add("font.mat", TypeKey::Material, authoring::MaterialBytes({}))
+    Mount(authoring::PackageWriter()
+              .Add("font.mat", TypeKey::Material, authoring::MaterialBytes({}))
               .Add("small.fnt", TypeKey::Font, authoring::FontBytes(f)));
     const AGFont copy(*Get<AGFont>(TypeKey::Font, "small.fnt"));
     EXPECT_TRUE(m_package->Provider(TypeKey::Material)->InstanceCount(authoring::NameId("font.mat")) == 1u &&

@@ -30,11 +30,11 @@ TEST_F(GraphicLayerTest, OpaqueNearestFirstThenTransparentFarthestFirstThenTexts
     layer.SetGroup(&renderer);
     // name, z, type, sorted by distance
     const std::tuple<const char*, f32, u32, bool> items[] = {
-        {"far", 50, AGRenderable::kModel, false},        {"glassNear", 2, AGRenderable::kSprite, true},
-        {"textNear", 1, AGRenderable::kText, true},      {"near", 3, AGRenderable::kModel, false},
-        {"textFar", 90, AGRenderable::kText, true},      {"tieA", 10, AGRenderable::kModel, false},
-        {"glassFar", 80, AGRenderable::kEmitter, true},  {"tieB", 10, AGRenderable::kSprite, false},
-        {"self", 4, AGRenderable::kSelfDrawn, false},    {"inactive", 5, AGRenderable::kModel, false},
+        {"far", 50, AGRenderable::kModel, false},       {"glassNear", 2, AGRenderable::kSprite, true},
+        {"textNear", 1, AGRenderable::kText, true},     {"near", 3, AGRenderable::kModel, false},
+        {"textFar", 90, AGRenderable::kText, true},     {"tieA", 10, AGRenderable::kModel, false},
+        {"glassFar", 80, AGRenderable::kEmitter, true}, {"tieB", 10, AGRenderable::kSprite, false},
+        {"self", 4, AGRenderable::kSelfDrawn, false},   {"inactive", 5, AGRenderable::kModel, false},
         {"unready", 6, AGRenderable::kModel, false}};
     std::vector<std::unique_ptr<TestRenderable>> owned;
     for (auto [name, z, type, transparent] : items) {

@@ -30,13 +30,19 @@ protected:
 }  // namespace
 
 TEST_F(ModelTest, ModelAnimationPosesTheLocalTransform) {
-    const TexturedBox boxSample{.slotController = {}, .model = {.local = authoring::TranslationMatrix(1, 2, 3),
-        .meshIds = {}, .materialIds = {}, .animated = true, .frameRate = 30, .frameCount = 31}};
+    const TexturedBox boxSample{.slotController = {},
+                                .model = {.local = authoring::TranslationMatrix(1, 2, 3),
+                                          .meshIds = {},
+                                          .materialIds = {},
+                                          .animated = true,
+                                          .frameRate = 30,
+                                          .frameCount = 31}};
     const f32 s = std::sqrt(0.5f);  // 90 degrees about y
     const Track turn = Track::Quat().Key(0, {0, s, 0, s});
     m_package.Writer()
-        .Add("move.anm", 0, authoring::ModelAnimationBytes(31, 30, Track::Vec3().Key(0, {0, 0, 0}).Key(30, {3, 6, 9}),
-                                                           turn, Track::Vec3().Key(0, {2, 2, 2})))
+        .Add("move.anm", 0,
+             authoring::ModelAnimationBytes(31, 30, Track::Vec3().Key(0, {0, 0, 0}).Key(30, {3, 6, 9}), turn,
+                                            Track::Vec3().Key(0, {2, 2, 2})))
         .Add("turn.anm", 0, authoring::ModelAnimationBytes(31, 30, Track::Vec3(), turn, Track::Vec3()));
     PCModel* model = MountBox(boxSample);
     model->SetModelAnimation(m_package.Get<AGModelAnimation>(TypeKey::PrsAnimation, "move.anm"));
@@ -68,10 +74,14 @@ TEST_F(ModelTest, ModelAnimationPosesTheLocalTransform) {
 
 TEST_F(ModelTest, AttachBoneFallsBackToTheFirstBoneAndNeedsBones) {
     // Hung on bone 99, which the skins do not have.
-    const TexturedBox boxSample{.slotController = {}, .model = {.local = authoring::TranslationMatrix(0, 0, 3),
-        .meshIds = {}, .materialIds = {}, .attachBoneId = 99}};
-    m_package.Writer().Add("rig.skel", 0, authoring::SkinBytes({{1, authoring::IdentityMatrix(), 255},
-                                   {2, authoring::TranslationMatrix(0, -2, 0), 0}}))
+    const TexturedBox boxSample{
+        .slotController = {},
+        .model = {
+            .local = authoring::TranslationMatrix(0, 0, 3), .meshIds = {}, .materialIds = {}, .attachBoneId = 99}};
+    m_package.Writer()
+        .Add("rig.skel", 0,
+             authoring::SkinBytes(
+                 {{1, authoring::IdentityMatrix(), 255}, {2, authoring::TranslationMatrix(0, -2, 0), 0}}))
         .Add("none.skel", 0, authoring::SkinBytes({}));
     PCModel* model = MountBox(boxSample);
     auto* rig = m_package.Get<AGSkin>(TypeKey::Skeleton, "rig.skel");

@@ -25,17 +25,27 @@ void WriteScenes(drawtest::TestPackage& package) {
     const authoring::EmitterData spark{.endFrame = 20, .burstFrames = {}, .burstCounts = {}, .materialIds = {}};
     authoring::AddTexturedBox(package.Writer(), authoring::TexturedBox{});
     authoring::AddSkeletonSample(package.Writer(), "rig");
-    package.Writer().Add("spark.emt", 0, authoring::EmitterBytes(spark)).Add("lamp.lgt", 0, authoring::LightBytes({}))
-        .Add("path.anm", 0, authoring::ModelAnimationBytes(10, 30, authoring::Track::Vec3().Key(0, {1, 2, 3}),
+    package.Writer()
+        .Add("spark.emt", 0, authoring::EmitterBytes(spark))
+        .Add("lamp.lgt", 0, authoring::LightBytes({}))
+        .Add("path.anm", 0,
+             authoring::ModelAnimationBytes(10, 30, authoring::Track::Vec3().Key(0, {1, 2, 3}),
                                             authoring::Track::Quat(), authoring::Track::Vec3()));
-    const SceneData a{.modelIds = {NameId("rig.mdl"), NameId("box.mdl")}, .emitterIds = {NameId("spark.emt")},
+    const SceneData a{.modelIds = {NameId("rig.mdl"), NameId("box.mdl")},
+                      .emitterIds = {NameId("spark.emt")},
                       .skinLinks = {{NameId("rig.mdl"), NameId("rig.skel"), NameId("rig.idle")},
                                     {NameId("gone.mdl"), NameId("rig.skel"), NameId("rig.idle")}},
                       .modelAnimationLinks = {{NameId("box.mdl"), NameId("path.anm")}},
                       .emitterAnimationLinks = {{NameId("spark.emt"), NameId("path.anm")}},
-                      .lightIds = {NameId("lamp.lgt")}, .frameCount = 31, .frameRate = 15};
-    const SceneData b{.modelIds = {NameId("box.mdl"), NameId("rig.mdl")}, .emitterIds = {NameId("spark.emt")},
-                      .skinLinks = {}, .modelAnimationLinks = {}, .emitterAnimationLinks = {}, .lightIds = {}};
+                      .lightIds = {NameId("lamp.lgt")},
+                      .frameCount = 31,
+                      .frameRate = 15};
+    const SceneData b{.modelIds = {NameId("box.mdl"), NameId("rig.mdl")},
+                      .emitterIds = {NameId("spark.emt")},
+                      .skinLinks = {},
+                      .modelAnimationLinks = {},
+                      .emitterAnimationLinks = {},
+                      .lightIds = {}};
     package.Writer().Add("a.scn", 0, authoring::SceneBytes(a)).Add("b.scn", 0, authoring::SceneBytes(b));
 }
 
@@ -104,8 +114,8 @@ TEST_F(SceneTest, SharedModelsAreCountedAndInstancesCloned) {
     EXPECT_EQ(std::make_pair(box->RefCount(), a->GetEmitter(0)->RefCount()), std::make_pair(1u, 1u));
 
     // With shared clear (and in a scene's clone) every model is a private copy.
-    auto* own = static_cast<AGScene3D*>(GetOrLoadResource(package.Provider(TypeKey::Scene3D),
-                                                          NameId("b.scn"), 0, false, false));
+    auto* own = static_cast<AGScene3D*>(
+        GetOrLoadResource(package.Provider(TypeKey::Scene3D), NameId("b.scn"), 0, false, false));
     auto* copy = package.Instance<AGScene3D>(TypeKey::Scene3D, "a.scn");
     for (AGModel* model : {own->GetModel(0), copy->GetModel(1)})
         EXPECT_TRUE(!model->IsBase() && model->GetMesh(0) != box->GetMesh(0));
@@ -117,8 +127,10 @@ TEST_F(SceneTest, SharedModelsAreCountedAndInstancesCloned) {
         package.GiveBack(TypeKey::Scene3D, held);
     EXPECT_EQ(package.Provider(TypeKey::Model)->InstanceCount(NameId("box.mdl")), 0u);
     // Nothing else the scenes took is held any more: unheld, it is gone.
-    for (auto [key, name] : {std::pair{TypeKey::Skeleton, "rig.skel"}, {TypeKey::SkeletonPrsAnimation, "rig.idle"},
-                             {TypeKey::PrsAnimation, "path.anm"}, {TypeKey::Light, "lamp.lgt"}})
+    for (auto [key, name] : {std::pair{TypeKey::Skeleton, "rig.skel"},
+                             {TypeKey::SkeletonPrsAnimation, "rig.idle"},
+                             {TypeKey::PrsAnimation, "path.anm"},
+                             {TypeKey::Light, "lamp.lgt"}})
         EXPECT_EQ(package.Provider(key)->Find(NameId(name)), nullptr) << name;
 }
 

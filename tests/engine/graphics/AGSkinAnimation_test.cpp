@@ -18,9 +18,11 @@ TEST(AGSkinAnimation, FrameCountClampsToTheShortestNonEmptyTrack) {
     AGSkinAnimation anim;
     const Track rotation = Track::Quat().Key(0, {0, 0, 0, 1}).Key(60, {0, 0, 0, 1});
     for (auto [positionEnd, expected] : {std::pair<u16, f32>{80, 60}, {50, 50}}) {
-        LoadBytes(anim, authoring::SkinAnimationBytes(100, 24,
-                            {{0, Track::Vec3().Key(0, {}).Key(positionEnd, {}), Track::Quat()},
-                             {3, Track::Vec3(), rotation}, {1, Track::Vec3(), Track::Quat()}}));
+        LoadBytes(anim,
+                  authoring::SkinAnimationBytes(100, 24,
+                                                {{0, Track::Vec3().Key(0, {}).Key(positionEnd, {}), Track::Quat()},
+                                                 {3, Track::Vec3(), rotation},
+                                                 {1, Track::Vec3(), Track::Quat()}}));
         ASSERT_EQ(anim.BoneCount(), 3u);
         EXPECT_EQ((std::vector<f32>{anim.m_frameCount, anim.m_frameRate, f32(anim.m_boneIndices[1])}),
                   (std::vector<f32>{expected, 24, 3}));
@@ -39,15 +41,17 @@ TEST(AGSkinAnimation, CutOrOversizedFilesLeaveItEmpty) {
 }
 
 TEST(AGSkinAnimation, ApplyAndBlendPoseBonesAndSkipIndicesBeyondTheSkin) {
-    Loaded<AGSkinAnimation> anim(authoring::SkinAnimationBytes(10, 30,
+    Loaded<AGSkinAnimation> anim(authoring::SkinAnimationBytes(
+        10, 30,
         {{1, Track::Vec3().Key(0, {0, 0, 0}).Key(10, {10, 20, 30}), Track::Quat().Key(0, {0, 0, 0, 1})},
-         {2, Track::Vec3().Key(0, {9, 9, 9}), Track::Quat()}, {0, Track::Vec3(), Track::Quat().Key(0, {0, 1, 0, 0})}}));
+         {2, Track::Vec3().Key(0, {9, 9, 9}), Track::Quat()},
+         {0, Track::Vec3(), Track::Quat().Key(0, {0, 1, 0, 0})}}));
     AGBone bones[8];  // the skin has the first two
     bones[0].position = {5, 6, 7};
     AGSkinAnimation::Apply(At(5.0f), anim, bones, 2);
     // Bone 2 is beyond the skin; bone 0 has no position keys: its position is left alone.
-    EXPECT_EQ((std::vector<f32>{bones[2].position.x, bones[1].position.x, bones[1].position.z,
-                                bones[1].rotation.w, bones[0].position.y, bones[0].rotation.y}),
+    EXPECT_EQ((std::vector<f32>{bones[2].position.x, bones[1].position.x, bones[1].position.z, bones[1].rotation.w,
+                                bones[0].position.y, bones[0].rotation.y}),
               (std::vector<f32>{0, 5, 15, 1, 6, 1}));
 
     // Blending a quarter of the way toward frame 10 (10, 20, 30).

@@ -34,8 +34,13 @@ protected:
 }  // namespace
 
 TEST_F(TextLayout, WrapsWordsThenCharactersAlignsLinesAndStopsAtTheBoxBottom) {
-    struct Case { const char* text; f32 width, height; u32 hAlign = 0, vAlign = 0; u32 glyph;
-                  f32 x = 0, y; } cases[] = {
+    struct Case {
+        const char* text;
+        f32 width, height;
+        u32 hAlign = 0, vAlign = 0;
+        u32 glyph;
+        f32 x = 0, y;
+    } cases[] = {
         // "ccc" would reach 102: next line
         {.text = "aaa bbb ccc", .width = 100, .height = 200, .glyph = 6, .y = 12},
         // one long word breaks at the box edge
@@ -49,8 +54,7 @@ TEST_F(TextLayout, WrapsWordsThenCharactersAlignsLinesAndStopsAtTheBoxBottom) {
         // wider than the box: moved left
         {.text = "ab", .width = 6, .height = 200, .hAlign = 1, .glyph = 1, .x = -2, .y = 12},
         // middle: (100 - 12) / 2
-        {.text = "ab", .width = 100, .height = 100, .vAlign = 1, .glyph = 0, .y = 44}
-    };
+        {.text = "ab", .width = 100, .height = 100, .vAlign = 1, .glyph = 0, .y = 44}};
     for (const Case& k : cases) {
         AGText laid;
         Lay(laid, k.text, k.width, k.height, k.hAlign, k.vAlign);
@@ -102,11 +106,23 @@ TEST_F(TextLayout, EmptyTextsAndTextsWithoutTextureSizeDrawNothingAndLongOnesAre
 }
 
 TEST_F(TextLayout, Utf8IsDecodedOnlyWhenFlaggedAndBrokenSequencesShowAQuestionMark) {
-    struct Case { const char* bytes; bool utf8; std::vector<u32> codes; } cases[] = {
-        {"\xC3\xA9t\xC3\xA9", true, {0xE9, 't', 0xE9}}, {"\xC3\xA9", false, {0xC3, 0xA9}},
-        {"\xE2\x82\xAC!", true, {0x20AC, '!'}}, {"\xF0\x9F\x98\x80", true, {0x1F600}},
-        {"\xFF" "a\x80", true, {'?', 'a', '?'}}, {"\xC3" "ab", true, {'?', 'a', 'b'}},
-        {"a\xE2\x82", true, {'a', '?'}}};  // cut by the end of the string
+    struct Case {
+        const char* bytes;
+        bool utf8;
+        std::vector<u32> codes;
+    } cases[] = {{"\xC3\xA9t\xC3\xA9", true, {0xE9, 't', 0xE9}},
+                 {"\xC3\xA9", false, {0xC3, 0xA9}},
+                 {"\xE2\x82\xAC!", true, {0x20AC, '!'}},
+                 {"\xF0\x9F\x98\x80", true, {0x1F600}},
+                 {"\xFF"
+                  "a\x80",
+                  true,
+                  {'?', 'a', '?'}},
+                 {"\xC3"
+                  "ab",
+                  true,
+                  {'?', 'a', 'b'}},
+                 {"a\xE2\x82", true, {'a', '?'}}};  // cut by the end of the string
     for (const Case& k : cases) {
         const u32 length = u32(std::strlen(k.bytes));
         std::vector<u32> codes;

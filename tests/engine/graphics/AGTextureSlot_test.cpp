@@ -94,17 +94,21 @@ TEST_F(TextureSlotTest, TranslatedAndRotatedUVKeysMoveTheSampledTexels) {
     // Unchanged; a quarter texture back along u and on along v (wrapping; a half would hide the
     // direction); a quarter turn about the centre; half a texture along u alone; u stretched
     // twice about the centre, the left half showing on both sides.
-    const std::vector<u32> expected[5] = {{kRed, kGreen, kBlue, kWhite}, {kBlue, kWhite, kRed, kGreen},
-                                          {kBlue, kRed, kWhite, kGreen}, {kGreen, kRed, kWhite, kBlue},
+    const std::vector<u32> expected[5] = {{kRed, kGreen, kBlue, kWhite},
+                                          {kBlue, kWhite, kRed, kGreen},
+                                          {kBlue, kRed, kWhite, kGreen},
+                                          {kGreen, kRed, kWhite, kBlue},
                                           {kRed, kRed, kBlue, kBlue}};
     for (int s = 0; s < 5; ++s) {
         const int x = 20 * s;
-        EXPECT_EQ(std::vector<u32>({Pixel(x + 5, 5), Pixel(x + 13, 5), Pixel(x + 5, 13), Pixel(x + 13, 13)}), expected[s])
+        EXPECT_EQ(std::vector<u32>({Pixel(x + 5, 5), Pixel(x + 13, 5), Pixel(x + 5, 13), Pixel(x + 13, 13)}),
+                  expected[s])
             << names[s];
     }
     // A material without slots takes the texture off stage 0.
     ASSERT_NE(Dev().GetTexture(0), nullptr);
-    Loaded<PCMaterial> bare(authoring::MaterialBytes({.alpha = Track::Float().Key(0, {1}).Key(10, {0.5f}), .slots = {}}));
+    Loaded<PCMaterial> bare(
+        authoring::MaterialBytes({.alpha = Track::Float().Key(0, {1}).Key(10, {0.5f}), .slots = {}}));
     bare.BindTextures();
     EXPECT_EQ(Dev().GetTexture(0), nullptr);
     auto* lent = m_package->Instance<AGTextureSlot>(TypeKey::TextureSlot, "still_slot");

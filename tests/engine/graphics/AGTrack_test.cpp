@@ -63,8 +63,8 @@ TEST(AGTrack, EvaluationBlendsBetweenKeysClampsOutsideAndNeverDividesByZero) {
     // Outside the keys (and for NaN) the end values; back from the last key, or from a later
     // span, the cached key search starts over; on repeated times one of the two keys.
     track = Keys<f32>({{2, 1.0f}, {4, 3.0f}, {4, 5.0f}, {8, 9.0f}});
-    for (auto [time, expected] : {std::pair{-50.0f, 1.0f}, {1.5f, 1.0f}, {std::nanf(""), 1.0f}, {100.0f, 9.0f},
-                                  {6.0f, 7.0f}, {3.0f, 2.0f}}) {
+    for (auto [time, expected] :
+         {std::pair{-50.0f, 1.0f}, {1.5f, 1.0f}, {std::nanf(""), 1.0f}, {100.0f, 9.0f}, {6.0f, 7.0f}, {3.0f, 2.0f}}) {
         track.Evaluate(time, out);
         EXPECT_FLOAT_EQ(out, expected) << time;
     }
@@ -89,7 +89,11 @@ TEST(AGTrack, EvaluationBlendsBetweenKeysClampsOutsideAndNeverDividesByZero) {
 // The arrays under tracks destroy each owned entry once, on a resize as on a release.
 TEST(AGOwnedBuffer, ReleaseDestroysEachOwnedEntryOnce) {
     static int alive = 0;
-    struct Counted { Counted() { ++alive; } Counted(const Counted&) { ++alive; } ~Counted() { --alive; } };
+    struct Counted {
+        Counted() { ++alive; }
+        Counted(const Counted&) { ++alive; }
+        ~Counted() { --alive; }
+    };
     AGOwnedBuffer<Counted> entries;
     EXPECT_TRUE(entries.Resize(3) && entries.Resize(2) && alive == 2);
     EXPECT_TRUE(entries.Resize(0) && alive == 0);  // a release
@@ -115,9 +119,9 @@ TEST(AGQuat, SlerpTakesTheShortArcAndIsLinearWhenClose) {
 
 TEST(AGPrscAnimation, ColourValuesAreFourBytesBlendedPerChannelAndTruncated) {
     const Track color = Track::Color().ColorKey(0, 0xFF102030u).ColorKey(6, 0x80FFFFFFu).ColorKey(11, 0);
-    const std::string bytes = authoring::PrscAnimationBytes(
-        12, 30, Track::Vec2().Key(0, {5, 6}), Track::Float().Key(0, {90}), Track::Vec2(), color,
-        Track::UV().UVKey(0, 3, 2, 2, 0.25f, 0.5f, 0));
+    const std::string bytes =
+        authoring::PrscAnimationBytes(12, 30, Track::Vec2().Key(0, {5, 6}), Track::Float().Key(0, {90}), Track::Vec2(),
+                                      color, Track::UV().UVKey(0, 3, 2, 2, 0.25f, 0.5f, 0));
     Loaded<AGPrscAnimation> anim(bytes);
     ExpectEveryCutEmpty<AGPrscAnimation>(bytes, [](const AGPrscAnimation& a) {
         return a.m_position.Empty() && a.m_rotation.Empty() && a.m_scale.Empty() && a.m_color.Empty() &&

@@ -10,9 +10,12 @@ using authoring::MeshData;
 namespace {
 
 authoring::VertexBufferData Quad() {
-    return {.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, .normals = {},
+    return {.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+            .normals = {},
             .colors = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u},
-            .texCoords = {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, .influenceCounts = {}, .influenceVertices = {},
+            .texCoords = {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+            .influenceCounts = {},
+            .influenceVertices = {},
             .influenceWeights = {}};
 }
 
@@ -69,12 +72,14 @@ TEST(AGVertexBuffer, InfluencesThatDoNotMatchLoadUnskinnedAndCutFilesLoadNothing
 }
 
 TEST(AGMesh, ListsThatDisagreeRejectTheMeshWithALogLine) {
-    struct Case { const char* name; void (*damage)(MeshData&); };
-    const Case cases[] = {
-        {"triangle entry beyond the vertices", [](MeshData& m) { m.triangles[4] = 24; }},
-        {"triangle count beyond the list", [](MeshData& m) { m.triangleCount = 13; }},
-        {"colour list shorter than the vertices", [](MeshData& m) { m.colorIndex.pop_back(); }},
-        {"texture list longer than the vertices", [](MeshData& m) { m.texCoordIndex.push_back(0); }}};
+    struct Case {
+        const char* name;
+        void (*damage)(MeshData&);
+    };
+    const Case cases[] = {{"triangle entry beyond the vertices", [](MeshData& m) { m.triangles[4] = 24; }},
+                          {"triangle count beyond the list", [](MeshData& m) { m.triangleCount = 13; }},
+                          {"colour list shorter than the vertices", [](MeshData& m) { m.colorIndex.pop_back(); }},
+                          {"texture list longer than the vertices", [](MeshData& m) { m.texCoordIndex.push_back(0); }}};
     for (const Case& c : cases) {
         MeshData data = authoring::BoxMesh();
         c.damage(data);
@@ -93,7 +98,8 @@ TEST(AGMesh, RenderTypeZeroConsumesTheTextureCountButNotItsData) {
     ASSERT_FALSE(mesh.Empty());
     EXPECT_TRUE(mesh.m_lists[AGMesh::kTexCoordIndex].Empty());
     EXPECT_EQ((std::vector<u32>{mesh.m_lists[AGMesh::kTriangles].Count(), mesh.m_lists[AGMesh::kTriangles][2],
-                                mesh.m_triangleCount}), (std::vector<u32>{36, 3, 12}));
+                                mesh.m_triangleCount}),
+              (std::vector<u32>{36, 3, 12}));
     // Clockwise faces are culled for the cull flag without the double-sided one.
     for (u32 flags : {0u, AGMesh::kDoubleSided, AGMesh::kCullBack, AGMesh::kCullBack | AGMesh::kDoubleSided}) {
         Loaded<AGMesh> flagged(authoring::MeshBytes(authoring::BoxMesh(1, 1, flags)));

@@ -27,17 +27,20 @@ TEST(GraphicsDamage, ModelAnimations) {
     const std::string model = authoring::ModelAnimationBytes(
         30, 30, Track::Vec3().Key(0, {1, 2, 3}).Key(15, {4, 5, 6}).Key(29, {}),
         Track::Quat().Key(0, {0, 0, 0, 1}).Key(29, {0, 1, 0, 0}), Track::Vec3().Key(3, {1, 1, 1}));
-    EXPECT_GT(Damage<AGModelAnimation>(model, 1, [](AGModelAnimation& a) {
-        AGVec3 p;
-        AGQuat q;
-        for (f32 t : {-1.0f, 0.0f, 7.5f, 40.0f}) {
-            a.m_position.Evaluate(t, p);
-            a.m_rotation.Evaluate(t, q);
-        }
-        // Kept timing is usable; without it nothing is kept.
-        EXPECT_GE(a.m_frameCount, a.m_position.Empty() && a.m_rotation.Empty() ? 0.0f : 1.0f);
-        EXPECT_EQ(a.m_frameRate > 0.0f, a.m_frameCount >= 1.0f);
-    }), 0);
+    EXPECT_GT(Damage<AGModelAnimation>(model, 1,
+                                       [](AGModelAnimation& a) {
+                                           AGVec3 p;
+                                           AGQuat q;
+                                           for (f32 t : {-1.0f, 0.0f, 7.5f, 40.0f}) {
+                                               a.m_position.Evaluate(t, p);
+                                               a.m_rotation.Evaluate(t, q);
+                                           }
+                                           // Kept timing is usable; without it nothing is kept.
+                                           EXPECT_GE(a.m_frameCount,
+                                                     a.m_position.Empty() && a.m_rotation.Empty() ? 0.0f : 1.0f);
+                                           EXPECT_EQ(a.m_frameRate > 0.0f, a.m_frameCount >= 1.0f);
+                                       }),
+              0);
     ExpectEveryCutEmpty<AGModelAnimation>(model, [](const AGModelAnimation& a) {
         return a.m_frameCount == 0.0f && a.m_frameRate == 0.0f && a.m_position.Empty() && a.m_rotation.Empty() &&
                a.m_scale.Empty();
@@ -51,14 +54,18 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
     authoring::AddTexturedBox(held.Writer(), authoring::TexturedBox{});
     authoring::AddSkeletonSample(held.Writer(), "rig");
     held.Mount();
-    for (auto [type, name] : {std::pair{TypeKey::VertexBuffer, "box.vb"}, {TypeKey::Mesh, "box.mesh"},
-                              {TypeKey::Material, "box.mat"}, {TypeKey::Model, "box.mdl"},
-                              {TypeKey::VertexBuffer, "rig.vb"}, {TypeKey::SkeletonPrsAnimation, "rig.idle"}})
+    for (auto [type, name] : {std::pair{TypeKey::VertexBuffer, "box.vb"},
+                              {TypeKey::Mesh, "box.mesh"},
+                              {TypeKey::Material, "box.mat"},
+                              {TypeKey::Model, "box.mdl"},
+                              {TypeKey::VertexBuffer, "rig.vb"},
+                              {TypeKey::SkeletonPrsAnimation, "rig.idle"}})
         held.Get<AGResource>(type, name);
     auto* skin = held.Get<AGSkin>(TypeKey::Skeleton, "rig.skel");
     const std::string modelBytes = authoring::ModelBytes({.vertexBufferId = NameId("rig.vb"),
                                                           .meshIds = {NameId("box.mesh"), NameId("box.mesh")},
-                                                          .materialIds = {NameId("box.mat")}, .attachBoneId = 2,
+                                                          .materialIds = {NameId("box.mat")},
+                                                          .attachBoneId = 2,
                                                           .animated = true});
     Damage<PCModel>(modelBytes, 13, [skin, &modelBytes](PCModel& m) {
         m.SetSkin(skin);
@@ -70,11 +77,13 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
         EXPECT_LT(m.GetAttachBoneIndex(), i32(skin->BoneCount()));
     });
 
-    const std::string sceneBytes = authoring::SceneBytes(
-        {.modelIds = {NameId("box.mdl"), NameId("box.mdl")}, .emitterIds = {},
-         .skinLinks = {{NameId("box.mdl"), NameId("rig.skel"), NameId("rig.idle")}},
-         .modelAnimationLinks = {{NameId("box.mdl"), NameId("rig.idle")}}, .emitterAnimationLinks = {},
-         .lightIds = {NameId("none")}});
+    const std::string sceneBytes =
+        authoring::SceneBytes({.modelIds = {NameId("box.mdl"), NameId("box.mdl")},
+                               .emitterIds = {},
+                               .skinLinks = {{NameId("box.mdl"), NameId("rig.skel"), NameId("rig.idle")}},
+                               .modelAnimationLinks = {{NameId("box.mdl"), NameId("rig.idle")}},
+                               .emitterAnimationLinks = {},
+                               .lightIds = {NameId("none")}});
     Damage<AGScene3D>(sceneBytes, 14, [&sceneBytes](AGScene3D& s) {
         EXPECT_LE(s.ModelCount() + s.LightCount() + s.EmitterCount(), (sceneBytes.size() + 3) / 4);
         for (u32 i = 0; i < s.ModelCount(); ++i)
@@ -84,8 +93,14 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
             }
     });
 
-    const authoring::EmitterData emitter{.startSpeed = 3, .emissionKind = 1, .endFrame = 6, .life = 3, .spinPeriod = 4,
-                                         .burstFrames = {0, 2, 4}, .burstCounts = {3, 2, 1}, .materialIds = {}};
+    const authoring::EmitterData emitter{.startSpeed = 3,
+                                         .emissionKind = 1,
+                                         .endFrame = 6,
+                                         .life = 3,
+                                         .spinPeriod = 4,
+                                         .burstFrames = {0, 2, 4},
+                                         .burstCounts = {3, 2, 1},
+                                         .materialIds = {}};
     PCCam camera;
     AGGraphicLayer layer;
     layer.SetCamera(&camera);
@@ -114,9 +129,13 @@ TEST(GraphicsDamage, MaterialsSlotsSpritesAndFonts) {
         m.Update();
         m.BindTextures();
     });
-    const authoring::TextureSlotData slot{{"a", "b", "c"}, authoring::SlotController{30, 1.0f, 30.0f},
-                                          Track::UV().Interpolation(Track::StepId()).UVKey(0, 0, 1, 1, 0, 0, 0)
-                                              .UVKey(10, 1, 2, 2, 0.5f, 0.5f, 3).UVKey(20, 2, 1, 1, 0, 0, 0)};
+    const authoring::TextureSlotData slot{{"a", "b", "c"},
+                                          authoring::SlotController{30, 1.0f, 30.0f},
+                                          Track::UV()
+                                              .Interpolation(Track::StepId())
+                                              .UVKey(0, 0, 1, 1, 0, 0, 0)
+                                              .UVKey(10, 1, 2, 2, 0.5f, 0.5f, 3)
+                                              .UVKey(20, 2, 1, 1, 0, 0, 0)};
     Damage<AGTextureSlot>(authoring::TextureSlotBytes(slot), 12, [](AGTextureSlot& s) {
         for (int i = 0; i < 4; ++i) {
             if (AGController* c = s.GetController())
@@ -135,8 +154,8 @@ TEST(GraphicsDamage, MaterialsSlotsSpritesAndFonts) {
     authoring::FontData font;
     font.name = "damaged", font.lineHeight = 12, font.textureWidth = font.textureHeight = 128;
     for (u32 c = 0; c < 260; ++c)
-        font.glyphs.push_back({.code = c < 256 ? c : 0x2000 + c, .x = c % 128, .y = c / 2, .width = 8, .height = 10,
-                               .yOffset = -2});
+        font.glyphs.push_back(
+            {.code = c < 256 ? c : 0x2000 + c, .x = c % 128, .y = c / 2, .width = 8, .height = 10, .yOffset = -2});
     Damage<AGFont>(authoring::FontBytes(font), 15, [](AGFont& f) {
         AGText text;
         text.SetFont(&f);

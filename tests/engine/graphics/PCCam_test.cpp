@@ -57,7 +57,8 @@ TEST(PCCam, ProjectAndScreenToRayRoundTripAndDegenerateFrustumValuesAreIgnored) 
     camera.SetFrustumValue(5, 1.0f);  // far = near
     f32 l, r, t, b, n, f;
     camera.GetFrustum(l, r, t, b, n, f);
-    EXPECT_TRUE(log.Lines().size() == 5u && l == -r && t == -b && r > t && t > 0 && n == 1 && f == camera.GetFrustumValue(5));
+    EXPECT_TRUE(log.Lines().size() == 5u && l == -r && t == -b && r > t && t > 0 && n == 1 &&
+                f == camera.GetFrustumValue(5));
     EXPECT_TRUE(std::equal(before.m, before.m + 16, camera.ProjectionMatrix().m));
     EXPECT_TRUE(std::isfinite(camera.GetHorizontalFov()));
 }

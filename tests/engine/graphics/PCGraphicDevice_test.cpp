@@ -175,7 +175,8 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
     IndexBuffer* ib = Dev().CreateIndexBuffer(u32(indices.size() * 2));
     std::memcpy(ib->Lock(0, 0), indices.data(), indices.size() * 2);
     ib->Unlock();
-    gfxtest::Mesh sprite(Dev(), {{0, 0, 0}, {60, 0, 0}, {0, 40, 0}, {60, 40, 0}}, {0x80FFFF00, 0x80FFFF00, 0x8000FFFF, 0x8000FFFF}, {});
+    gfxtest::Mesh sprite(Dev(), {{0, 0, 0}, {60, 0, 0}, {0, 40, 0}, {60, 40, 0}},
+                         {0x80FFFF00, 0x80FFFF00, 0x8000FFFF, 0x8000FFFF}, {});
     float angle = 0.3f, eyeX = 0.0f, spriteX = 100.0f;
     u32 scissored = 0xFFFF00FF, panel = 0xFF204060;
     m_layer.draw = [&] {
@@ -194,7 +195,8 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
         Dev().SetRenderState(RenderState::AlphaBlendEnable, 1u);
         Dev().SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
         Dev().SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
-        Dev().SetTransform(TransformType::World, {{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, spriteX - 400.0f, 300.0f - 250.0f, 0, 1}});
+        Dev().SetTransform(TransformType::World,
+                           {{1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, spriteX - 400.0f, 300.0f - 250.0f, 0, 1}});
         sprite.Bind(Dev());
         Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
         Dev().SetScissorRect({110, 240, 130, 300});
@@ -205,9 +207,12 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
         Fill({540, 410, 800, 600}, scissored);
         Dev().SetRenderState(RenderState::ScissorTestEnable, 0u);
     };
-    const std::function<void()> changes[] = {
-        [&] { angle += 0.2f; }, [&] { spriteX += 7.0f; }, [&] { scissored = 0xFF00FF80; },
-        [&] { panel = 0xFFA0A0A0; }, [&] { angle += 0.1f, spriteX -= 30.0f; }, [&] { eyeX = 2.0f; }};
+    const std::function<void()> changes[] = {[&] { angle += 0.2f; },
+                                             [&] { spriteX += 7.0f; },
+                                             [&] { scissored = 0xFF00FF80; },
+                                             [&] { panel = 0xFFA0A0A0; },
+                                             [&] { angle += 0.1f, spriteX -= 30.0f; },
+                                             [&] { eyeX = 2.0f; }};
     m_device.RenderFrame();
     int partial = 0;
     for (const auto& change : changes) {
@@ -230,7 +235,11 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
     ib->Release();
 }
 
-struct CallbackLog { std::vector<std::pair<int, bool>> calls; PCGraphicDevice* device = nullptr; u32 selfId = 0; };
+struct CallbackLog {
+    std::vector<std::pair<int, bool>> calls;
+    PCGraphicDevice* device = nullptr;
+    u32 selfId = 0;
+};
 
 TEST_F(GraphicDeviceTest, ResetCallsCallbacksFalseThenTrueWithSteppedIds) {
     Init();
@@ -252,8 +261,9 @@ TEST_F(GraphicDeviceTest, ResetCallsCallbacksFalseThenTrueWithSteppedIds) {
     using Calls = std::vector<std::pair<int, bool>>;
     EXPECT_EQ(log.calls, (Calls{{1, false}, {2, false}, {3, false}, {1, true}, {2, true}}));
     // Full screen falls back to a window, other flags kept; defaults are set again; the size is taken.
-    EXPECT_EQ(std::vector<u32>({m_device.GetModeFlags(), Dev().GetRenderState(RenderState::CullMode),
-                                Dev().Granted().width}), std::vector<u32>({1u, u32(Cull::CW), 640u}));
+    EXPECT_EQ(
+        std::vector<u32>({m_device.GetModeFlags(), Dev().GetRenderState(RenderState::CullMode), Dev().Granted().width}),
+        std::vector<u32>({1u, u32(Cull::CW), 640u}));
 
     log.calls.clear();
     m_device.UnregisterResetCallback(id1);
@@ -310,7 +320,10 @@ TEST_F(RenderTargetTest, ResetsRebuildTheTextureAndDestroyedTargetsLeaveTheCallb
 
     // A reset drops the texture (seen by a callback registered after the target's) and
     // makes a new one.
-    struct Seen { PCRenderTarget* target; std::vector<bool> hadTexture; } seen{target, {}};
+    struct Seen {
+        PCRenderTarget* target;
+        std::vector<bool> hadTexture;
+    } seen{target, {}};
     u32 id = m_device.RegisterResetCallback(&seen, [](void* c, bool) {
         auto* s = static_cast<Seen*>(c);
         s->hadTexture.push_back(s->target->GetTexture() != nullptr);
@@ -325,8 +338,8 @@ TEST_F(RenderTargetTest, ResetsRebuildTheTextureAndDestroyedTargetsLeaveTheCallb
     // must not reach them.
     base.reset();
     EXPECT_TRUE(std::async(std::launch::async, [this] {
-        return std::unique_lock(m_device.GetLock(), std::try_to_lock).owns_lock();
-    }).get());
+                    return std::unique_lock(m_device.GetLock(), std::try_to_lock).owns_lock();
+                }).get());
     EXPECT_TRUE(m_device.ResetDevice(64, 48, 0));
 }
 
@@ -336,8 +349,10 @@ TEST(AGCopyBitmap, BlockRowsAndReversedRows) {
     const AGBitmap s{src.data(), 2, 3, 4, 8, 0};
     // A padded destination (pitch of 3 pixels) is written row by row, the padding kept; different
     // row orders turn the picture upside down; a pitch shorter than a row copies nothing.
-    const std::tuple<u32, u8, std::vector<u32>> cases[] = {{8, 0, src}, {12, 0, {1, 2, 0xEE, 3, 4, 0xEE, 5, 6, 0xEE}},
-        {8, 1, {5, 6, 3, 4, 1, 2}}, {4, 0, std::vector<u32>(6, 0xEE)}};
+    const std::tuple<u32, u8, std::vector<u32>> cases[] = {{8, 0, src},
+                                                           {12, 0, {1, 2, 0xEE, 3, 4, 0xEE, 5, 6, 0xEE}},
+                                                           {8, 1, {5, 6, 3, 4, 1, 2}},
+                                                           {4, 0, std::vector<u32>(6, 0xEE)}};
     for (const auto& [pitch, rowOrder, want] : cases) {
         std::vector<u32> dst(want.size(), 0xEE);
         AGBitmap d{dst.data(), 2, 3, 4, pitch, rowOrder};

@@ -14,7 +14,9 @@
 
 namespace {
 
-struct GraphicsStartupTest : ProgramFixture { GraphicsStartupTest() : ProgramFixture("GraphicsStartupTest", 0) {} };
+struct GraphicsStartupTest : ProgramFixture {
+    GraphicsStartupTest() : ProgramFixture("GraphicsStartupTest", 0) {}
+};
 
 // The device object, its context and the graphics providers exist from start-up to shutdown;
 // the device is started only on a window with a system surface.

@@ -39,8 +39,8 @@ protected:
 
 TEST_F(PCModelTest, ATexturedBoxShowsTexelTimesVertexColourAndCullsItsInside) {
     // Without normals: drawn unlit all the same, with a log line.
-    authoring::TexturedBox box{.vertexColor = 0xFF808080u, .texel = 0xFF80C0FFu, .normals = false, .slotController = {},
-                               .model = {}};
+    authoring::TexturedBox box{
+        .vertexColor = 0xFF808080u, .texel = 0xFF80C0FFu, .normals = false, .slotController = {}, .model = {}};
     authoring::AddTexturedBox(m_writer, box);
     box.name = "twin";
     box.flags = 4;  // double-sided
@@ -68,12 +68,19 @@ TEST_F(PCModelTest, ATexturedBoxShowsTexelTimesVertexColourAndCullsItsInside) {
 // the near one, stays hidden behind it, but not behind an additive box in front. A type 4 mesh
 // keeps the depth writes off after an additive one, so the far box drawn next still shows.
 TEST_F(PCModelTest, OwnDrawWritesDepthForOpaqueMeshes) {
-    for (auto [name, texel, z, type] : {std::tuple{"near", 0xFFFF0000u, 0.0f, 1u}, {"far", 0xFF00FF00u, 3.0f, 1u},
-                                        {"glow", 0xFF000040u, 0.0f, 3u}, {"front", 0xFFFF0000u, 0.0f, 4u},
-                                        {"plain", 0xFF0000FFu, 3.0f, 0u}, {"tinted", 0xFF80C0FFu, 0.0f, 2u}}) {
-        authoring::AddTexturedBox(m_writer, {.name = name, .renderType = type,
-            .vertexColor = type == 2 ? 0xFF808080u : 0xFFFFFFFFu, .texel = texel, .slotController = {},
-            .model = {.local = authoring::TranslationMatrix(0, 0, z), .meshIds = {}, .materialIds = {}}});
+    for (auto [name, texel, z, type] : {std::tuple{"near", 0xFFFF0000u, 0.0f, 1u},
+                                        {"far", 0xFF00FF00u, 3.0f, 1u},
+                                        {"glow", 0xFF000040u, 0.0f, 3u},
+                                        {"front", 0xFFFF0000u, 0.0f, 4u},
+                                        {"plain", 0xFF0000FFu, 3.0f, 0u},
+                                        {"tinted", 0xFF80C0FFu, 0.0f, 2u}}) {
+        authoring::AddTexturedBox(
+            m_writer, {.name = name,
+                       .renderType = type,
+                       .vertexColor = type == 2 ? 0xFF808080u : 0xFFFFFFFFu,
+                       .texel = texel,
+                       .slotController = {},
+                       .model = {.local = authoring::TranslationMatrix(0, 0, z), .meshIds = {}, .materialIds = {}}});
     }
     Mount(m_writer);
     using platform::gfx::SamplerState, platform::gfx::TextureFilter;
@@ -98,8 +105,8 @@ TEST_F(PCModelTest, OwnDrawWritesDepthForOpaqueMeshes) {
     for (OwnDraw* own : {&first, &second, &third})
         DrawingFixture::Show(*own, key++);
     // The third row: a blended mesh after an untextured one takes texel times vertex colour again.
-    for (auto [one, two, expected] : {std::tuple{"far", "near", 0xFFFF0000u}, {"glow", "front", 0xFF00FF00u},
-                                      {"plain", "tinted", 0xFF406080u}}) {
+    for (auto [one, two, expected] :
+         {std::tuple{"far", "near", 0xFFFF0000u}, {"glow", "front", 0xFF00FF00u}, {"plain", "tinted", 0xFF406080u}}) {
         PCModel* a = m_package->Instance<PCModel>(TypeKey::Model, std::string(one) + ".mdl");
         PCModel* b = m_package->Instance<PCModel>(TypeKey::Model, std::string(two) + ".mdl");
         first.inner = a, second.inner = b;
@@ -124,8 +131,10 @@ TEST_F(PCModelTest, FadesSwappedMaterialsAndBareMeshesReachTheDevice) {
     authoring::AddTexturedBox(m_writer, box);
     box.name = "red";
     authoring::AddTexturedBox(m_writer, box);
-    m_writer.Add("bare.mdl", 0, authoring::ModelBytes({.vertexBufferId = authoring::NameId("box.vb"),
-                                                       .meshIds = {authoring::NameId("box.mesh")}, .materialIds = {}}));
+    m_writer.Add("bare.mdl", 0,
+                 authoring::ModelBytes({.vertexBufferId = authoring::NameId("box.vb"),
+                                        .meshIds = {authoring::NameId("box.mesh")},
+                                        .materialIds = {}}));
     Mount(m_writer);
     auto* model = m_package->Instance<PCModel>(TypeKey::Model, "box.mdl");
     model->SetOpacity(0.5f);
@@ -165,11 +174,12 @@ TEST_F(PCModelTest, SkinningWithoutANormalPerPositionKeepsTheFileNormals) {
     authoring::SkeletonSample sample = authoring::MakeSkeletonSample(2);
     ASSERT_EQ(sample.vertexBuffer.normals.size(), 48u);
     sample.vertexBuffer.normals.resize(24);  // the first box's only
-    const authoring::ModelData data{.vertexBufferId = authoring::NameId("half.vb"),
-                                    .meshIds = {authoring::NameId("half.mesh")}, .materialIds = {}};
+    const authoring::ModelData data{
+        .vertexBufferId = authoring::NameId("half.vb"), .meshIds = {authoring::NameId("half.mesh")}, .materialIds = {}};
     m_writer.Add("half.vb", 0, authoring::VertexBufferBytes(sample.vertexBuffer))
         .Add("half.mesh", 0, authoring::MeshBytes(authoring::BoxMesh(1)))
-        .Add("half.skel", 0, authoring::SkinBytes(sample.bones)).Add("half.mdl", 0, authoring::ModelBytes(data));
+        .Add("half.skel", 0, authoring::SkinBytes(sample.bones))
+        .Add("half.mdl", 0, authoring::ModelBytes(data));
     Mount(m_writer);
     auto* model = m_package->Instance<PCModel>(TypeKey::Model, "half.mdl");
     model->SetSkin(Get<AGSkin>(TypeKey::Skeleton, "half.skel"));

@@ -24,7 +24,8 @@ protected:
         DrawingFixture::SetUp();
         authoring::PackageWriter writer;
         drawtest::AddMaterial(writer, "half", {"half.png"});
-        writer.Add("half.png", TypeKey::Texture, drawtest::SolidPng(16, 16, 0x80F08040u))  // half transparent
+        writer
+            .Add("half.png", TypeKey::Texture, drawtest::SolidPng(16, 16, 0x80F08040u))  // half transparent
             .Add("square.spt", TypeKey::Sprite, authoring::SpriteBytes(2, 1, 1, "half.mat"))
             .Add("back.spt", TypeKey::Sprite, authoring::SpriteBytes(0, kWidth, kHeight, ""));
         Mount(writer);
@@ -54,7 +55,12 @@ TEST_F(RendererTest, RenderTypesGiveTheirColoursAndTypesFourAndFiveKeepThePrevio
     f32 tc[3];
     for (int i = 0; i < 3; ++i)
         tc[i] = t[i] * c[i] / 255.0f;
-    struct Case { f32 x; u32 type; u32 color; u32 expected; } cases[] = {
+    struct Case {
+        f32 x;
+        u32 type;
+        u32 color;
+        u32 expected;
+    } cases[] = {
         {0, AGRenderAttribute::kOnlyColor, kVertex, Rgb(c[0], c[1], c[2])},
         {20, AGRenderAttribute::kDiffuse, kVertex, Rgb(tc[0], tc[1], tc[2])},
         {40, AGRenderAttribute::kDiffuseAlpha, kVertex,
@@ -97,7 +103,8 @@ TEST_F(RendererTest, DirectionalLightGivesNDotLTimesDiffuseAndItsAmbient) {
     // White, towards the quad (whose normal faces the camera), its ambient filling the green channel.
     Loaded<PCLight> light(authoring::LightBytes({.kind = AGLight::kDirectional,
                                                  .direction = {0, -std::sin(angle), -std::cos(angle)},
-                                                 .diffuse = 0xFFFFFFFFu, .ambient = 0xFF00FF00u}));
+                                                 .diffuse = 0xFFFFFFFFu,
+                                                 .ambient = 0xFF00FF00u}));
     const platform::gfx::ColorValue& ambient = light.DeviceLight().ambient;
     EXPECT_TRUE(ambient.r == 0.0f && ambient.g == 1.0f && ambient.b == 0.0f && ambient.a == 1.0f);
     Loaded<PCMaterial> material(authoring::MaterialBytes({}));

@@ -13,7 +13,9 @@
 namespace {
 
 // Texel (x, y) of the 256 x 128 test image: red = x, green = 2y, blue 0x80.
-u32 GridTexel(u32 x, u32 y) { return 0xFF000080u | (x << 16) | ((2 * y) << 8); }
+u32 GridTexel(u32 x, u32 y) {
+    return 0xFF000080u | (x << 16) | ((2 * y) << 8);
+}
 
 class SpriteTest : public drawtest::DrawingFixture {
 protected:
@@ -65,7 +67,8 @@ TEST_F(SpriteTest, SpritesWithoutAUsableTextureKeepTheirSizeAndDrawTheirColour) 
     PCSprite* lost = Sprite("lost", {100, 100}, 0xFF0000C0u);
     // A sprite takes its texture's size; one whose texture did not load keeps the file's.
     EXPECT_EQ((std::vector<u32>{textured->GetHeight(), lost->GetWidth(), plain->GetWidth(),
-                                plain->GetVertexBuffer()->TexCoordCount()}), (std::vector<u32>{128, 10, 20, 0}));
+                                plain->GetVertexBuffer()->TexCoordCount()}),
+              (std::vector<u32>{128, 10, 20, 0}));
     EXPECT_TRUE(log.Contains("no image data"));
     // Drawn after a textured sprite, the plain one shows its colour, not the texture.
     Show(*textured, 1);
@@ -130,7 +133,9 @@ TEST_F(SpriteTest, SpritesWithoutAUsableTextureKeepTheirSizeAndDrawTheirColour) 
 
 // Streams for no vertices, or with no device to make them on, fail and hold nothing.
 namespace {
-bool HoldsStreams(const PCQuadStreams& s) { return s.Positions() || s.Colors() || s.TexCoords() || s.Indices(); }
+bool HoldsStreams(const PCQuadStreams& s) {
+    return s.Positions() || s.Colors() || s.TexCoords() || s.Indices();
+}
 }  // namespace
 
 TEST_F(TextureTest, QuadStreamsForNoVerticesAreRefused) {
@@ -175,7 +180,8 @@ TEST_F(TextureTest, PixelsGoOutAsRgbaAndComeBackAsArgbAndAddressModesReachTheSta
         pair[0].SetAddressMode(axis, PCTexture::kMirror);
     pair[1].Bind(2);
     EXPECT_EQ(Dev().GetSamplerState(2, SamplerState::AddressU), u32(TextureAddress::Wrap));
-    EXPECT_TRUE(pair[1].ReadPixels(rgba) && rgba[0] == 0x405060FFu && Dev().GetTexture(2) == pair[1].GetDeviceTexture());
+    EXPECT_TRUE(pair[1].ReadPixels(rgba) && rgba[0] == 0x405060FFu &&
+                Dev().GetTexture(2) == pair[1].GetDeviceTexture());
     texture.Bind(3);
     EXPECT_EQ(Dev().GetSamplerState(3, SamplerState::AddressU), u32(TextureAddress::Clamp));
     EXPECT_EQ(Dev().GetSamplerState(3, SamplerState::AddressV), u32(TextureAddress::Mirror));

@@ -46,14 +46,22 @@ struct CueCase {
     bool Has(char flag) const { return flags.find(flag) != std::string::npos; }
 };
 const CueCase kCues[] = {
-    {"music_intro.snd", 0, Mu, "S---"},         {"intro.snd", 0, Vo, "--CH"},
-    {"family1intro", 3, Vo, "--CH"},            {"round1", 3, Vo, "S-CH"},
-    {"round2", 3, Vo, "S-CH"},                  {"faceoff", 6, Vo, "---H"},
-    {"20kwin.snd", 0, Vo, "--C-"},              {"normalwin.snd", 0, Vo, "S-C-"},
-    {"fastmoneypart1.snd", 0, Vo, "S-CH"},      {"answer", 7, Vo, "--CH"},
-    {"answerreveal", 11, Vo, "--CH"},           {"sfx_podiumbuzzer.snd", 0, Sx, "--CH"},
-    {"sfx_strike.snd", 0, Sx, "--C-"},          {"revealothers", 5, Vo, "--CH"},
-    {"roundsuddendeath", 3, Vo, "S-CH"},        {"music_endround.snd", 0, Mu, "--C-"},
+    {"music_intro.snd", 0, Mu, "S---"},
+    {"intro.snd", 0, Vo, "--CH"},
+    {"family1intro", 3, Vo, "--CH"},
+    {"round1", 3, Vo, "S-CH"},
+    {"round2", 3, Vo, "S-CH"},
+    {"faceoff", 6, Vo, "---H"},
+    {"20kwin.snd", 0, Vo, "--C-"},
+    {"normalwin.snd", 0, Vo, "S-C-"},
+    {"fastmoneypart1.snd", 0, Vo, "S-CH"},
+    {"answer", 7, Vo, "--CH"},
+    {"answerreveal", 11, Vo, "--CH"},
+    {"sfx_podiumbuzzer.snd", 0, Sx, "--CH"},
+    {"sfx_strike.snd", 0, Sx, "--C-"},
+    {"revealothers", 5, Vo, "--CH"},
+    {"roundsuddendeath", 3, Vo, "S-CH"},
+    {"music_endround.snd", 0, Mu, "--C-"},
     {"Music_Countdown.loop.snd", 0, Mu, "SL--"},
     {.sound = "revealothersA.snd", .category = Vo, .flags = "--C-", .event = "fmrevealothers"},
     {.sound = "SFX_FM_Reveal.snd", .category = Sx, .flags = "--C-", .event = "sfx_fmreveal"},
@@ -142,10 +150,12 @@ TEST_F(GameAudio, EachCueCutsOrKeepsItsCategory) {
             const std::string name = asset->Name.c_str();
             const size_t base = cue.sound.size() - (cue.variants ? 0 : 4);
             ASSERT_EQ(name.size(), base + (cue.variants ? 5 : 4));
-            EXPECT_EQ(name.substr(0, base) + name.substr(name.size() - 4), cue.variants ? cue.sound + ".snd" : cue.sound);
+            EXPECT_EQ(name.substr(0, base) + name.substr(name.size() - 4),
+                      cue.variants ? cue.sound + ".snd" : cue.sound);
             letters.insert(cue.variants ? name[base] : 'A');
             EXPECT_EQ(strcasecmp(asset->VolatileDatas.GetAudioData()->m_FileName.c_str(), name.c_str()), 0);
-            EXPECT_TRUE(asset->m_Volume == 1.0f && asset->m_Streamed == cue.Has('S') && asset->m_Looped == cue.Has('L'));
+            EXPECT_TRUE(asset->m_Volume == 1.0f && asset->m_Streamed == cue.Has('S') &&
+                        asset->m_Looped == cue.Has('L'));
             EXPECT_EQ(Audio::GetEngineSound(*asset)->GetPlayer()->GetCategory(), u32(cue.category));
             const auto prev = std::count_if(set.m_AudioAssets.begin(), set.m_AudioAssets.end(),
                                             [](auto* a) { return a->Name == "prev.snd"; });
@@ -176,10 +186,13 @@ TEST_F(GameAudio, AHoldingLineHoldsTheShowToItsEnd) {
 }
 
 TEST_F(GameAudio, ReleasesFreeTheHold) {
-    const std::function<void()> releases[] = {
-        [&] { audio.StopCue("intro.snd", Vo); }, [&] { audio.PlayVoice("q1"); }, [&] { Event("Stop", "intro", "voice"); },
-        [&] { sequences.PlaySequence("show"); }, [&] { sequences.Skip(); }, [&] { sequences.Reset(); },
-        [&] { audio.onRelease(); }};
+    const std::function<void()> releases[] = {[&] { audio.StopCue("intro.snd", Vo); },
+                                              [&] { audio.PlayVoice("q1"); },
+                                              [&] { Event("Stop", "intro", "voice"); },
+                                              [&] { sequences.PlaySequence("show"); },
+                                              [&] { sequences.Skip(); },
+                                              [&] { sequences.Reset(); },
+                                              [&] { audio.onRelease(); }};
     for (const auto& release : releases) {
         sequences.PlaySequence("show");
         audio.PlayIntro();
@@ -225,7 +238,9 @@ TEST_F(GameAudio, TheSecondFamilysIntroFollowsThePlayers) {
 // A fade runs three seconds to its target.
 TEST_F(GameAudio, FadesTakeThreeSeconds) {
     audio.PlayCrowdNoise();
-    const struct { f32 from, to, half, end; } fades[] = {
+    const struct {
+        f32 from, to, half, end;
+    } fades[] = {
         {0.0f, 1.0f, 0.5f, 1.0f}, {1.0f, 0.2f, 0.6f, 0.2f}, {-1.0f, 2.0f, 0.5f, 1.0f}, {0.4f, 0.6f, 0.5f, 0.6f}};
     for (const auto& fade : fades) {
         audio.FadeAudioVolume("CrowdNoise", fade.from, fade.to, false);
@@ -272,8 +287,9 @@ TEST_F(GameAudio, FiveFadersAtOnce) {
         LogCapture log;
         for (const char* name : {"CrowdNoise", "CrowdLose", "CrowdMedium", "CrowdLoud", "intro.snd", "prev.snd"})
             audio.FadeAudioVolume(name, 0.5f, 1.0f, false);
-        EXPECT_TRUE(log.Contains("AudioManager::FadeAudioVolume -> All the audio volume faders are already in use, you "
-                                 "need to create more !!!"));
+        EXPECT_TRUE(
+            log.Contains("AudioManager::FadeAudioVolume -> All the audio volume faders are already in use, you "
+                         "need to create more !!!"));
         EXPECT_EQ(Volume("intro.snd"), 0.5f);
         context.UpdateWorld(3000);
     }
@@ -319,8 +335,11 @@ TEST_F(GameAudio, BindingPreparesTheCrowd) {
 
 // The answer's crowd follows the crowd cue, which it empties.
 TEST_F(GameAudio, TheAnswersCrowdFollowsTheCrowdCue) {
-    const char* answers[][2] = {{"CrowdMedium", "CrowdMedium"}, {"CrowdLoud", "CrowdLoud"}, {"CrowdLose", "CrowdLose"},
-                                {"", ""}, {"crowdlose", ""}};
+    const char* answers[][2] = {{"CrowdMedium", "CrowdMedium"},
+                                {"CrowdLoud", "CrowdLoud"},
+                                {"CrowdLose", "CrowdLose"},
+                                {"", ""},
+                                {"crowdlose", ""}};
     for (const auto& [cue, plays] : answers) {
         for (const char* name : kCrowdSounds)
             Audio::Stop(&set, name);
@@ -374,8 +393,8 @@ TEST(GameAudioSounds, EveryCueSoundIsListedOnce) {
     // A crowd sound's cue is its file without ".snd"; a crowd past the table falls back to the noise.
     const M::CueSound loud = M::CrowdSound(M::kCrowdLoud);
     const M::CueSound past = M::CrowdSound(M::kCrowdCount);
-    EXPECT_EQ(loud.cue + "|" + loud.name + "|" + past.name, "crowd_loud|crowd_loud.snd|" +
-                                                                M::CrowdSound(M::kCrowdNoise).name);
+    EXPECT_EQ(loud.cue + "|" + loud.name + "|" + past.name,
+              "crowd_loud|crowd_loud.snd|" + M::CrowdSound(M::kCrowdNoise).name);
 }
 
 }  // namespace

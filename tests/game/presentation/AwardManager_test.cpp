@@ -35,7 +35,8 @@ protected:
     // A used slot holding these integer and boolean attribute items.
     static std::string Slot(const std::string& ints, const std::string& bools) {
         std::string slot = profiletest::SlotText(true, "ANNA", "0", ints);
-        return slot.replace(slot.find("<CustomAttributesBool/>"), 23, "<CustomAttributesBool>" + bools + "</CustomAttributesBool>");
+        return slot.replace(slot.find("<CustomAttributesBool/>"), 23,
+                            "<CustomAttributesBool>" + bools + "</CustomAttributesBool>");
     }
     static std::string Item(const std::string& name, const std::string& value) {
         return "<item><Name>" + name + "</Name><Value>" + value + "</Value></item>";
@@ -96,24 +97,45 @@ const Row kRows[] = {
     {.key = "10CompleteBoard70", .title = "Board Cleaner", .decade = 0, .goal = 10, .count = &A::CheckCompleteBoard},
     {.key = "10BeatDouble70", .title = "The Double", .decade = 0, .goal = 10, .count = &A::CheckBeatDouble},
     {.key = "20FaceoffTop70", .title = "Survey Beast", .decade = 0, .goal = 20, .count = &A::CheckFaceoffTop},
-    {.key = "100kEarnDollarsFM80", .title = "All About Money", .decade = 1, .goal = 100000, .count = nullptr,
-     .sum = &A::CheckEarnDollarsFM, .amount = 20000},
-    {.key = "10GiveGoodAnswerFaceOff80", .title = "Faceoff Champ", .decade = 1, .goal = 10,
+    {.key = "100kEarnDollarsFM80",
+     .title = "All About Money",
+     .decade = 1,
+     .goal = 100000,
+     .count = nullptr,
+     .sum = &A::CheckEarnDollarsFM,
+     .amount = 20000},
+    {.key = "10GiveGoodAnswerFaceOff80",
+     .title = "Faceoff Champ",
+     .decade = 1,
+     .goal = 10,
      .count = &A::CheckGoodAnswerFaceOff},
-    {.key = "5WinWithGoingToSuddenDeath80", .title = "The Comeback", .decade = 1, .goal = 1,
+    {.key = "5WinWithGoingToSuddenDeath80",
+     .title = "The Comeback",
+     .decade = 1,
+     .goal = 1,
      .count = &A::CheckWinWithSuddenDeath},
     {.key = "10Win20K80", .title = "Until The End", .decade = 1, .goal = 5, .count = &A::CheckWin20K},
     {.key = "1WinAMatch90", .title = "The Beginner", .decade = 2, .goal = 1, .count = &A::CheckWinAMatch},
     {.key = "1GiveAllTopsFM90", .title = "Top Player", .decade = 2, .goal = 1, .count = &A::CheckGiveAllTopsFM},
-    {.key = "10GiveCorrectAnswerInLast5Seconds90", .title = "Time Is Nothing", .decade = 2, .goal = 10,
+    {.key = "10GiveCorrectAnswerInLast5Seconds90",
+     .title = "Time Is Nothing",
+     .decade = 2,
+     .goal = 10,
      .count = &A::CheckCorrectAnswerInLast5Seconds},
     {.key = "5Win1stRound00", .title = "Good Start", .decade = 3, .goal = 5, .count = &A::CheckWin1stRound},
     {.key = "5WinFaceOff00", .title = "Faceoff Acolyte", .decade = 3, .goal = 5, .count = &A::CheckWinFaceOff},
-    {.key = "10GiveTopAnswerIn5Sec00", .title = "Time Is Money", .decade = 3, .goal = 10,
+    {.key = "10GiveTopAnswerIn5Sec00",
+     .title = "Time Is Money",
+     .decade = 3,
+     .goal = 10,
      .count = &A::CheckTopAnswerIn5Sec},
-    {.key = "2500EarnPointsFM00", .title = "Points Vessel", .decade = 3, .goal = 1000, .count = nullptr,
-     .sum = &A::CheckEarnPointsFM, .amount = 200}
-};
+    {.key = "2500EarnPointsFM00",
+     .title = "Points Vessel",
+     .decade = 3,
+     .goal = 1000,
+     .count = nullptr,
+     .sum = &A::CheckEarnPointsFM,
+     .amount = 200}};
 
 }  // namespace
 
@@ -197,9 +219,18 @@ TEST_F(AwardRules, WithoutAContextAwardsStillCount) {
 TEST_F(AwardRules, DifficultiesWonInARow) {
     // The difficulties won are kept as digits; the third distinct one unlocks. A stored value
     // outside 0 to 99 starts again, reported; a difficulty outside the three is not remembered.
-    const struct { const char* stored; std::vector<i32> wins; std::vector<int> values; } wins[] = {
-        {"0", {0, 0, 2, 2, 1, 0}, {1, 1, 31, 31, 123, 123}}, {"0", {1, 2}, {2, 32}}, {"0", {2, 1, 1, 2}, {3, 23, 23, 23}},
-        {"7", {1}, {27}}, {"10", {0}, {10}}, {"-4", {2}, {3}}, {"500", {0}, {1}}, {"0", {3}, {0}}};
+    const struct {
+        const char* stored;
+        std::vector<i32> wins;
+        std::vector<int> values;
+    } wins[] = {{"0", {0, 0, 2, 2, 1, 0}, {1, 1, 31, 31, 123, 123}},
+                {"0", {1, 2}, {2, 32}},
+                {"0", {2, 1, 1, 2}, {3, 23, 23, 23}},
+                {"7", {1}, {27}},
+                {"10", {0}, {10}},
+                {"-4", {2}, {3}},
+                {"500", {0}, {1}},
+                {"0", {3}, {0}}};
     for (const auto& c : wins) {
         LoadWith(Item("1WinEasyMedHardInARow90", c.stored));
         std::vector<int> values;
@@ -210,7 +241,8 @@ TEST_F(AwardRules, DifficultiesWonInARow) {
         }
         const bool unlocked = c.values.back() == 123;
         EXPECT_EQ(std::tuple(values, Flag("unlock1WinEasyMedHardInARow90"), steps),
-                  std::tuple(c.values, unlocked, unlocked ? Steps{"new Beat Them All", "event"} : Steps())) << c.stored;
+                  std::tuple(c.values, unlocked, unlocked ? Steps{"new Beat Them All", "event"} : Steps()))
+            << c.stored;
     }
     EXPECT_TRUE(log.Contains("history -4 ") && log.Contains("history 500 ") && !log.Contains("history 0 "));
 }
@@ -220,7 +252,8 @@ TEST_F(AwardRules, RegrantAndSavedProgress) {
     // event, no change to the profile. Progress is saved with the profile; read lists give a
     // missing value 0 or false and use the first of two equal names.
     LoadWith(Item("5Win1stRound00", "5") + Item("10BeatDouble70", "1") + Item("10BeatDouble70", "2"),
-             Item("unlock5Win1stRound00", "true") + Item("unlockWin25Matches80", "true") + "<item><Name>unlock5Steal70</Name></item>");
+             Item("unlock5Win1stRound00", "true") + Item("unlockWin25Matches80", "true") +
+                 "<item><Name>unlock5Steal70</Name></item>");
     const std::string before = profiletest::TextOf(*manager->GetSlot(0));
     awards->CheckAllUnlocks();
     EXPECT_EQ(steps, (Steps{"old 80s Pro", "old Good Start"}));
@@ -234,7 +267,8 @@ TEST_F(AwardRules, RegrantAndSavedProgress) {
     const GameShow::PlayerProfile& profile = *manager->GetSlot(0);
     EXPECT_TRUE(Value("5Steal70") == 5 && Flag("unlock5Steal70") && profile.BoolAttributes.size() == 3);
     ASSERT_EQ(profile.IntAttributes.size(), 4u);
-    EXPECT_EQ(std::vector<int>({profile.IntAttributes[1].Value, profile.IntAttributes[2].Value}), std::vector<int>({2, 2}));
+    EXPECT_EQ(std::vector<int>({profile.IntAttributes[1].Value, profile.IntAttributes[2].Value}),
+              std::vector<int>({2, 2}));
 }
 
 TEST_F(AwardRules, WithoutAProfileACheckOnlyReports) {

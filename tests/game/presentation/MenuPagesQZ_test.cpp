@@ -31,7 +31,6 @@ namespace W = GameServices::Widget;
 namespace KG = GameServices::KorvoGame;
 using GameShow::CompositionBase;
 
-
 class MenuPagesQZ : public profiletest::ProfileTest {
 protected:
     void SetUp() override {
@@ -54,8 +53,10 @@ protected:
         for (const char* decade : {"70", "80", "90", "00"})
             levels += std::string("<item><LevelNameId>QZ11_Tutorial</LevelNameId><LevelFileName>QZ11_Tutorial_") +
                       decade + "</LevelFileName></item>";
-        flow.LoadLevelTransitions(dir.Write("l.xml", "<root><LevelTransitions><Levels>" + levels + "</Levels>"
-                                                     "</LevelTransitions></root>").c_str());
+        flow.LoadLevelTransitions(dir.Write("l.xml", "<root><LevelTransitions><Levels>" + levels +
+                                                         "</Levels>"
+                                                         "</LevelTransitions></root>")
+                                      .c_str());
         context.CreateFamilies();
         UseSave(1);
         compositions.m_WardrobeButton = &wardrobe, compositions.m_TagPanel = &tags;
@@ -98,7 +99,7 @@ protected:
         root->SetPositionXY(10, 20);
         for (const std::string& name : widgets) {
             W::Widget* widget = name.rfind("Img", 0) == 0 ? static_cast<W::Widget*>(new W::Image(name.c_str()))
-                                                           : new W::Button(name.c_str());
+                                                          : new W::Button(name.c_str());
             root->AddChild(widget);
             made[page.GetName().c_str() + ("/" + name)] = widget;
         }
@@ -217,15 +218,18 @@ TEST_F(MenuPagesQZ, AMatchStartsOnlyWithACurrentProfile) {
         UseSave(current);
         Show(difficulty);
         Click(difficulty, "HardButton");
-        EXPECT_EQ(std::tuple(log.Count("RUNNING DECADE 00 WITH DIFFICULTY LEVEL HARD\n"), Requested(),
-                             manager->GetPlayerSlot(0), log.Count("no current profile")),
-                  std::tuple(size_t(current != -1), current == -1 ? "" : "QZ11_Tutorial_00", current, size_t(current == -1)));
+        EXPECT_EQ(
+            std::tuple(log.Count("RUNNING DECADE 00 WITH DIFFICULTY LEVEL HARD\n"), Requested(),
+                       manager->GetPlayerSlot(0), log.Count("no current profile")),
+            std::tuple(size_t(current != -1), current == -1 ? "" : "QZ11_Tutorial_00", current, size_t(current == -1)));
     }
     context.m_Decade = 1;
     Show(difficulty);
     // No family past the hard one.
     EXPECT_STREQ((static_cast<W::Image*>(made.at("compositionDifficultySelector/ImgNormal"))->m_ImageName +
-                  QZ2011::QZ11DifficultySelector::FamilyImage(3, 1)).c_str(), "Family_Big_Normal80.png");
+                  QZ2011::QZ11DifficultySelector::FamilyImage(3, 1))
+                     .c_str(),
+                 "Family_Big_Normal80.png");
     Show(decade);
     Click(decade, "Button70s");
     EXPECT_EQ(context.m_Decade, 0u);
@@ -235,24 +239,73 @@ TEST_F(MenuPagesQZ, AMatchStartsOnlyWithACurrentProfile) {
 // which take no idle test, act then).
 TEST_F(MenuPagesQZ, EveryControlLeadsWhereTheTableSays) {
     BuildPages();
-    const struct { bool decadePage; const char* control; u32 decadeBefore; const char* nextPage;
-                   u32 decadeAfter, difficultyAfter, devicesMax; const char *returnPage = "", *level = ""; } rows[] = {
-        {.decadePage = true, .control = "Button70s", .decadeBefore = 3, .nextPage = "compositionDifficultySelector",
-         .decadeAfter = 0, .difficultyAfter = 9, .devicesMax = 4},
-        {.decadePage = true, .control = "Button00s", .decadeBefore = 0, .nextPage = "compositionDifficultySelector",
-         .decadeAfter = 3, .difficultyAfter = 9, .devicesMax = 4},
-        {.decadePage = true, .control = "BackButton", .decadeBefore = 2, .nextPage = "compositionMainMenu",
-         .decadeAfter = 2, .difficultyAfter = 9, .devicesMax = 1},
-        {.decadePage = true, .control = "WardrobeButton", .decadeBefore = 2, .nextPage = "compositionWardrobe",
-         .decadeAfter = 2, .difficultyAfter = 9, .devicesMax = 4, .returnPage = "compositionDecadeSelector"},
-        {.decadePage = false, .control = "EasyButton", .decadeBefore = 2, .nextPage = "", .decadeAfter = 2,
-         .difficultyAfter = 0, .devicesMax = 4, .level = "QZ11_Tutorial_90"},
-        {.decadePage = false, .control = "HardButton", .decadeBefore = 3, .nextPage = "", .decadeAfter = 3,
-         .difficultyAfter = 2, .devicesMax = 4, .level = "QZ11_Tutorial_00"},
-        {.decadePage = false, .control = "BackButton", .decadeBefore = 2, .nextPage = "compositionDecadeSelector",
-         .decadeAfter = 2, .difficultyAfter = 9, .devicesMax = 4},
-        {.decadePage = false, .control = "WardrobeButton", .decadeBefore = 2, .nextPage = "compositionWardrobe",
-         .decadeAfter = 2, .difficultyAfter = 9, .devicesMax = 4, .returnPage = "compositionDifficultySelector"}};
+    const struct {
+        bool decadePage;
+        const char* control;
+        u32 decadeBefore;
+        const char* nextPage;
+        u32 decadeAfter, difficultyAfter, devicesMax;
+        const char *returnPage = "", *level = "";
+    } rows[] = {{.decadePage = true,
+                 .control = "Button70s",
+                 .decadeBefore = 3,
+                 .nextPage = "compositionDifficultySelector",
+                 .decadeAfter = 0,
+                 .difficultyAfter = 9,
+                 .devicesMax = 4},
+                {.decadePage = true,
+                 .control = "Button00s",
+                 .decadeBefore = 0,
+                 .nextPage = "compositionDifficultySelector",
+                 .decadeAfter = 3,
+                 .difficultyAfter = 9,
+                 .devicesMax = 4},
+                {.decadePage = true,
+                 .control = "BackButton",
+                 .decadeBefore = 2,
+                 .nextPage = "compositionMainMenu",
+                 .decadeAfter = 2,
+                 .difficultyAfter = 9,
+                 .devicesMax = 1},
+                {.decadePage = true,
+                 .control = "WardrobeButton",
+                 .decadeBefore = 2,
+                 .nextPage = "compositionWardrobe",
+                 .decadeAfter = 2,
+                 .difficultyAfter = 9,
+                 .devicesMax = 4,
+                 .returnPage = "compositionDecadeSelector"},
+                {.decadePage = false,
+                 .control = "EasyButton",
+                 .decadeBefore = 2,
+                 .nextPage = "",
+                 .decadeAfter = 2,
+                 .difficultyAfter = 0,
+                 .devicesMax = 4,
+                 .level = "QZ11_Tutorial_90"},
+                {.decadePage = false,
+                 .control = "HardButton",
+                 .decadeBefore = 3,
+                 .nextPage = "",
+                 .decadeAfter = 3,
+                 .difficultyAfter = 2,
+                 .devicesMax = 4,
+                 .level = "QZ11_Tutorial_00"},
+                {.decadePage = false,
+                 .control = "BackButton",
+                 .decadeBefore = 2,
+                 .nextPage = "compositionDecadeSelector",
+                 .decadeAfter = 2,
+                 .difficultyAfter = 9,
+                 .devicesMax = 4},
+                {.decadePage = false,
+                 .control = "WardrobeButton",
+                 .decadeBefore = 2,
+                 .nextPage = "compositionWardrobe",
+                 .decadeAfter = 2,
+                 .difficultyAfter = 9,
+                 .devicesMax = 4,
+                 .returnPage = "compositionDifficultySelector"}};
     for (const auto& row : rows) {
         for (bool sliding : {false, true}) {
             SCOPED_TRACE(std::string(row.decadePage ? "decade page " : "difficulty page ") + row.control +
@@ -265,8 +318,9 @@ TEST_F(MenuPagesQZ, EveryControlLeadsWhereTheTableSays) {
             flow.SetNextLevel("QZ11_Tutorial", nullptr, true);
             Show(page);
             // The profile bar stands at its stored place, marked for drawing.
-            EXPECT_EQ(std::tuple(wardrobe.m_X, wardrobe.m_Y, tags.m_X, tags.m_Y, wardrobe.Synchronize || tags.Synchronize),
-                      std::tuple(5.0f, 6.0f, 7.0f, 8.0f, false));
+            EXPECT_EQ(
+                std::tuple(wardrobe.m_X, wardrobe.m_Y, tags.m_X, tags.m_Y, wardrobe.Synchronize || tags.Synchronize),
+                std::tuple(5.0f, 6.0f, 7.0f, 8.0f, false));
             if (sliding)
                 compositions.SetNextComposition(&page, "elsewhere");
             Click(page, row.control);

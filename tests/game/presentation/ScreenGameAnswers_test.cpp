@@ -43,7 +43,8 @@ protected:
     }
     // The 70s question of that many answers, current for the screen and the bank; nothing
     // playing; the decade, round and phase as given.
-    QZ2011::Question* Ask(int answers, u32 decade = 0, i32 round = 1, i32 phase = PhaseFaceOffFirstAnswer, const char* first = nullptr) {
+    QZ2011::Question* Ask(int answers, u32 decade = 0, i32 round = 1, i32 phase = PhaseFaceOffFirstAnswer,
+                          const char* first = nullptr) {
         TestQuestion asked = match_stage::WordQuestion(answers);
         if (first)
             asked.answers.at(0).text = first;
@@ -134,8 +135,11 @@ TEST_F(ScreenGameAnswers, FastMoneyPointSums) {
 
 TEST_F(ScreenGameAnswers, SmallerBoardFromRoundThree) {
     // The smaller board of the 90s and 00s from round 3 on: answers 4 to 6 a row lower, no 7th.
-    const struct { u32 decade; i32 round; const char* rows; } cases[] = {
-        {1, 3, "12345678"}, {2, 2, "12345678"}, {2, 3, "123-456-"}, {3, 5, "123-456-"}};
+    const struct {
+        u32 decade;
+        i32 round;
+        const char* rows;
+    } cases[] = {{1, 3, "12345678"}, {2, 2, "12345678"}, {2, 3, "123-456-"}, {3, 5, "123-456-"}};
     for (const auto& c : cases) {
         QZ2011::Question* question = Ask(8, c.decade, c.round);
         for (auto* label : Screen().m_AnswerLabels)
@@ -175,16 +179,20 @@ TEST_F(ScreenGameAnswers, ShorterQuestionHidesRows) {
 TEST_F(ScreenGameAnswers, CountdownDigits) {
     // A 30 s limit in the main game, 25 s ("fastMoneySecondTime") for the first
     // fast-money player, 20 s for the second.
-    const struct { i32 phase; u32 elapsedMs; int units, tens; bool low = false, high = false; } countdowns[] = {
-        // -1: timed out
-        {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 15999, .units = 5, .tens = 1, .high = true},
-        {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 16000, .units = 4, .tens = 1},
-        {.phase = PhaseRoundAnswers, .elapsedMs = 24000, .units = 6, .tens = 0},
-        {.phase = PhaseRoundAnswers, .elapsedMs = 25000, .units = 5, .tens = 0, .low = true},
-        {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 31000, .units = -1, .tens = -1, .low = true},
-        {.phase = PhaseFastMoneyFirstPlayer, .elapsedMs = 0, .units = 5, .tens = 2, .high = true},
-        {.phase = PhaseFastMoneySecondPlayer, .elapsedMs = 0, .units = 0, .tens = 2, .high = true},
-        {.phase = PhaseFastMoneyFirstPlayer, .elapsedMs = 26000, .units = -1, .tens = -1, .low = true}};
+    const struct {
+        i32 phase;
+        u32 elapsedMs;
+        int units, tens;
+        bool low = false, high = false;
+    } countdowns[] = {// -1: timed out
+                      {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 15999, .units = 5, .tens = 1, .high = true},
+                      {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 16000, .units = 4, .tens = 1},
+                      {.phase = PhaseRoundAnswers, .elapsedMs = 24000, .units = 6, .tens = 0},
+                      {.phase = PhaseRoundAnswers, .elapsedMs = 25000, .units = 5, .tens = 0, .low = true},
+                      {.phase = PhaseFaceOffFirstAnswer, .elapsedMs = 31000, .units = -1, .tens = -1, .low = true},
+                      {.phase = PhaseFastMoneyFirstPlayer, .elapsedMs = 0, .units = 5, .tens = 2, .high = true},
+                      {.phase = PhaseFastMoneySecondPlayer, .elapsedMs = 0, .units = 0, .tens = 2, .high = true},
+                      {.phase = PhaseFastMoneyFirstPlayer, .elapsedMs = 26000, .units = -1, .tens = -1, .low = true}};
     for (const auto& c : countdowns) {
         Ask(3, 0, 1, c.phase);
         Turn(1, "");
@@ -193,19 +201,23 @@ TEST_F(ScreenGameAnswers, CountdownDigits) {
         Screen().onTimerTick();
         for (int d = 0; d < 10; ++d)
             EXPECT_EQ(Pair(Screen().m_TimerUnits[d]->Visible, Screen().m_TimerTens[d]->Visible),
-                      Pair(d == c.units, d == c.tens)) << c.elapsedMs << " digit " << d;
+                      Pair(d == c.units, d == c.tens))
+                << c.elapsedMs << " digit " << d;
         EXPECT_EQ(std::vector<bool>({Screen().m_CountdownRunning, Screen().m_TimerPanel->Visible,
                                      Screen().m_CountdownLow, Screen().m_CountdownHigh}),
-                  std::vector<bool>({c.units >= 0, c.units >= 0, c.low, c.high})) << c.elapsedMs;
+                  std::vector<bool>({c.units >= 0, c.units >= 0, c.low, c.high}))
+            << c.elapsedMs;
     }
 }
 
 TEST_F(ScreenGameAnswers, EmptiedEntryOffersAPass) {
     // From fast money on, an emptied entry offers a pass on the confirm button; a hidden keyboard's
     // text changes nothing.
-    for (const auto& [phase, typed, shown, label] : std::vector<std::tuple<i32, std::string, bool, std::string>>{
-             {PhaseFastMoneyFirstPlayer, "", true, "PASS"}, {PhaseFastMoneyFirstPlayer, "ab", true, "OK"},
-             {PhaseRoundAnswers, "", true, "OK"}, {PhaseFastMoneyFirstPlayer, "", false, "OK"}}) {
+    for (const auto& [phase, typed, shown, label] :
+         std::vector<std::tuple<i32, std::string, bool, std::string>>{{PhaseFastMoneyFirstPlayer, "", true, "PASS"},
+                                                                      {PhaseFastMoneyFirstPlayer, "ab", true, "OK"},
+                                                                      {PhaseRoundAnswers, "", true, "OK"},
+                                                                      {PhaseFastMoneyFirstPlayer, "", false, "OK"}}) {
         context.m_GamePhase = phase;
         Screen().m_ConfirmButton->m_TextStyle.m_Text = "OK";
         Screen().m_SoftKeyboard->SetText(typed.c_str());
@@ -220,17 +232,41 @@ TEST_F(ScreenGameAnswers, EmptiedEntryOffersAPass) {
 TEST_F(ScreenGameAnswers, TimeUpJudgesOnce) {
     // What is typed at the time-up is judged once (the computer's pick is not, and its box goes);
     // nothing after it, or after a taken answer, is judged.
-    const struct { i32 phase, family, round; const char* typed; const char* sequence; Pair timeUpAndIndex; } times[] = {
-        {.phase = PhaseFaceOffFirstAnswer, .family = 1, .round = 1, .typed = "", .sequence = "time_is_up",
-         .timeUpAndIndex = {0, -1}},
-        {.phase = PhaseSuddenDeathFirstAnswer, .family = 1, .round = 1, .typed = "word1",
-         .sequence = "right_answer_faceoff", .timeUpAndIndex = {0, 1}},
-        {.phase = PhaseRoundAnswers, .family = 1, .round = 1, .typed = "word1", .sequence = "blank",
-         .timeUpAndIndex = {1, 1}},
-        {.phase = PhaseFaceOffFirstAnswer, .family = 0, .round = 1, .typed = "word0", .sequence = "time_is_up",
-         .timeUpAndIndex = {0, -1}},
-        {.phase = PhaseSuddenDeathFirstAnswer, .family = 1, .round = 5, .typed = "word1", .sequence = "time_is_up",
-         .timeUpAndIndex = {0, -1}}};
+    const struct {
+        i32 phase, family, round;
+        const char* typed;
+        const char* sequence;
+        Pair timeUpAndIndex;
+    } times[] = {{.phase = PhaseFaceOffFirstAnswer,
+                  .family = 1,
+                  .round = 1,
+                  .typed = "",
+                  .sequence = "time_is_up",
+                  .timeUpAndIndex = {0, -1}},
+                 {.phase = PhaseSuddenDeathFirstAnswer,
+                  .family = 1,
+                  .round = 1,
+                  .typed = "word1",
+                  .sequence = "right_answer_faceoff",
+                  .timeUpAndIndex = {0, 1}},
+                 {.phase = PhaseRoundAnswers,
+                  .family = 1,
+                  .round = 1,
+                  .typed = "word1",
+                  .sequence = "blank",
+                  .timeUpAndIndex = {1, 1}},
+                 {.phase = PhaseFaceOffFirstAnswer,
+                  .family = 0,
+                  .round = 1,
+                  .typed = "word0",
+                  .sequence = "time_is_up",
+                  .timeUpAndIndex = {0, -1}},
+                 {.phase = PhaseSuddenDeathFirstAnswer,
+                  .family = 1,
+                  .round = 5,
+                  .typed = "word1",
+                  .sequence = "time_is_up",
+                  .timeUpAndIndex = {0, -1}}};
     for (const auto& c : times) {
         Ask(3, 0, c.round, c.phase);
         Turn(c.family, "");
@@ -243,7 +279,8 @@ TEST_F(ScreenGameAnswers, TimeUpJudgesOnce) {
         Screen().m_CountdownElapsedMs = 60000;
         Screen().onTimerTick();
         EXPECT_EQ(std::tuple(Playing(), Pair(context.m_TimeUp, context.m_LastAnswerIndex), Screen().m_AIBox->Visible),
-                  std::tuple(c.sequence, c.timeUpAndIndex, false)) << c.phase << c.typed;
+                  std::tuple(c.sequence, c.timeUpAndIndex, false))
+            << c.phase << c.typed;
         Screen().onConfirmClicked();
         EXPECT_EQ(Pair(context.m_AIMayAct, Judged()), Pair(0, 0)) << "confirm after the time-up";
     }
@@ -308,7 +345,10 @@ TEST_F(ScreenGameAnswers, ConfirmTakesOneAnswer) {
 }
 
 TEST_F(ScreenGameAnswers, RightAnswersScore) {
-    const struct { i32 round, index; bool foundBefore, right; } answers[] = {
+    const struct {
+        i32 round, index;
+        bool foundBefore, right;
+    } answers[] = {
         {1, 1, false, true}, {1, 0, true, false}, {5, 1, false, false}, {5, 0, false, true}, {1, 8, false, false}};
     for (const auto& c : answers) {
         QZ2011::Question* question = Ask(9, 0, c.round);
@@ -331,14 +371,18 @@ TEST_F(ScreenGameAnswers, OnePlayerAwardChecks) {
     // The one-player award checks, each reported by the profile lookup when no profile is
     // assigned: a right answer in the last 5 s in the 90s, player one's top answer with 15 s or
     // more left in the 00s.
-    const struct { u32 decade; i32 family, index; bool low, high = false; u32 twoPlayers = 0;
-                   size_t checks = 0; } awards[] = {
-        {.decade = 2, .family = 0, .index = 1, .low = true, .checks = 1},
-        {.decade = 2, .family = 1, .index = 1, .low = true, .twoPlayers = 1},
-        {.decade = 2, .family = 1, .index = 1, .low = false},
-        {.decade = 3, .family = 1, .index = 0, .low = false, .high = true, .checks = 1},
-        {.decade = 3, .family = 1, .index = 1, .low = false, .high = true},
-        {.decade = 1, .family = 1, .index = 0, .low = true, .high = true}};
+    const struct {
+        u32 decade;
+        i32 family, index;
+        bool low, high = false;
+        u32 twoPlayers = 0;
+        size_t checks = 0;
+    } awards[] = {{.decade = 2, .family = 0, .index = 1, .low = true, .checks = 1},
+                  {.decade = 2, .family = 1, .index = 1, .low = true, .twoPlayers = 1},
+                  {.decade = 2, .family = 1, .index = 1, .low = false},
+                  {.decade = 3, .family = 1, .index = 0, .low = false, .high = true, .checks = 1},
+                  {.decade = 3, .family = 1, .index = 1, .low = false, .high = true},
+                  {.decade = 1, .family = 1, .index = 0, .low = true, .high = true}};
     for (const auto& c : awards) {
         Ask(3, c.decade);
         Turn(c.family, "");
@@ -361,15 +405,20 @@ TEST_F(ScreenGameAnswers, FastMoneyKeepsEntryOpen) {
 
 TEST_F(ScreenGameAnswers, FaceOffAndPlayOrPass) {
     // Family -1: the face-off won by the right (play 1) or the left (play 0) side.
-    const struct { i32 family; u8 play = 0; u32 twoPlayers = 0; const char* sequence; u8 aiMayAct = 0; } chosen[] = {
-        {.family = -1, .play = 1, .sequence = "playOrPassRight", .aiMayAct = 1},
-        {.family = -1, .sequence = "playOrPassLeft"},
-        {.family = 1, .play = 1, .sequence = "transitionLeftFamily"},
-        {.family = 1, .sequence = "play_or_pass_AI_left"},
-        {.family = 1, .twoPlayers = 1, .sequence = "transitionLeftFamily"},
-        {.family = 2, .twoPlayers = 1, .sequence = "transitionRightFamily"},
-        {.family = 0, .play = 1, .sequence = "play_or_pass_AI_right"},
-        {.family = 0, .sequence = "transitionRightFamily"}};
+    const struct {
+        i32 family;
+        u8 play = 0;
+        u32 twoPlayers = 0;
+        const char* sequence;
+        u8 aiMayAct = 0;
+    } chosen[] = {{.family = -1, .play = 1, .sequence = "playOrPassRight", .aiMayAct = 1},
+                  {.family = -1, .sequence = "playOrPassLeft"},
+                  {.family = 1, .play = 1, .sequence = "transitionLeftFamily"},
+                  {.family = 1, .sequence = "play_or_pass_AI_left"},
+                  {.family = 1, .twoPlayers = 1, .sequence = "transitionLeftFamily"},
+                  {.family = 2, .twoPlayers = 1, .sequence = "transitionRightFamily"},
+                  {.family = 0, .play = 1, .sequence = "play_or_pass_AI_right"},
+                  {.family = 0, .sequence = "transitionRightFamily"}};
     for (const auto& c : chosen) {
         Ask(3);
         context.m_AIMayAct = 0;
@@ -381,7 +430,8 @@ TEST_F(ScreenGameAnswers, FaceOffAndPlayOrPass) {
         else
             Screen().onPlayOrPassChosen(nullptr);
         EXPECT_EQ(std::tuple(Playing(), context.m_AIMayAct, Text(Screen().m_QuestionLabel)),
-                  std::tuple(c.sequence, c.aiMayAct, c.family < 0 ? "Name something" : "")) << int(c.play);
+                  std::tuple(c.sequence, c.aiMayAct, c.family < 0 ? "Name something" : ""))
+            << int(c.play);
         EXPECT_TRUE(c.family >= 0 || Screen().m_AnswersBox->m_X == (c.play ? 59 : 247)) << c.sequence;
     }
 }
@@ -399,7 +449,13 @@ TEST_F(ScreenGameAnswers, NoQuestionBuzz) {
 }
 
 TEST_F(ScreenGameAnswers, TurnsAndSteals) {
-    const struct { i32 family; u32 twoPlayers = 0; const char* turn; const char* steal; u8 aiMayAct = 0; } turns[] = {
+    const struct {
+        i32 family;
+        u32 twoPlayers = 0;
+        const char* turn;
+        const char* steal;
+        u8 aiMayAct = 0;
+    } turns[] = {
         {.family = 0, .turn = "otherTeamAnswerRight", .steal = "transitionRightFamily03", .aiMayAct = 1},
         {.family = 2, .twoPlayers = 1, .turn = "otherTeamAnswerRight_Party", .steal = "transitionRightFamily03"},
         {.family = 1, .turn = "otherTeamAnswerLeft", .steal = "transitionLeftFamily03"}};
@@ -443,7 +499,10 @@ TEST_F(ScreenGameAnswers, FastMoneyPasses) {
     // Fast money on the bank. A pass asks the question again after the others, in index order
     // from the pass cursor, and again when passed again (two passed again and again take turns);
     // entry stays open until the turn ends.
-    const struct { Names entries; std::vector<int> asked; } passes[] = {
+    const struct {
+        Names entries;
+        std::vector<int> asked;
+    } passes[] = {
         {{"", "top", "", "top", "top", "", "top", "top"}, {1, 2, 3, 4, 0, 2, 0, -1}},
         {{"top", "", "", "mid", "low", "", "top", "top"}, {1, 2, 3, 4, 1, 2, 1, -1}},
         {{"", "top", "top", "top", "top", "", "", "top"}, {1, 2, 3, 4, 0, 0, 0, -1}},
@@ -487,8 +546,11 @@ TEST_F(ScreenGameAnswers, FastMoneyBadIndexIsNoAnswer) {
 TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
     // A time-up draws only the questions the first player never saw; the second player is asked the
     // same five, and repeating the first player's answer to one asks it again.
-    const struct { i32 first; Names entries; Lines stored; } firstTurns[] = {
-        {0, {"top", ""}, {0, 1, 2, 3, 4}}, {5, {"", "top", "mid", "top", "low"}, {5, 6, 0, 1, 2}}};
+    const struct {
+        i32 first;
+        Names entries;
+        Lines stored;
+    } firstTurns[] = {{0, {"top", ""}, {0, 1, 2, 3, 4}}, {5, {"", "top", "mid", "top", "low"}, {5, 6, 0, 1, 2}}};
     for (const auto& c : firstTurns) {
         StartFirstTurn(c.first);
         for (const std::string& text : c.entries)
@@ -503,8 +565,11 @@ TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
     Prop("board_screen10_a")->SetVisible(true);
     Screen().m_AnswersBox->Visible = true;
     StartSecondTurn();
-    const struct { const char* text; int asked; i32 points; } steps[] = {
-        {"top", 1, 50}, {"top", 1, 0}, {"low", 2, 20}, {"mid", 2, 0}, {"", 3, 0}, {"low", 4, 20}};
+    const struct {
+        const char* text;
+        int asked;
+        i32 points;
+    } steps[] = {{"top", 1, 50}, {"top", 1, 0}, {"low", 2, 20}, {"mid", 2, 0}, {"", 3, 0}, {"low", 4, 20}};
     const Lines lines = Stored();
     i32 total = context.m_FastMoneyTotal;
     for (const auto& s : steps) {
@@ -525,18 +590,20 @@ TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
 TEST_F(ScreenGameAnswers, FastMoneyPrizes) {
     // The prizes and the first player's five top answers count toward the awards of the decade, in a
     // one-player game only; without a profile a prize is reported.
-    const struct { u32 decade, twoPlayers = 0, reveal, tops = 0; i32 total; const char* counter;
-                   int added = 0; } prizes[] = {
-        {.decade = 1, .reveal = 9, .total = 150, .counter = "100kEarnDollarsFM80", .added = 750},
-        {.decade = 3, .reveal = 9, .total = 150, .counter = "2500EarnPointsFM00", .added = 150},
-        {.decade = 1, .reveal = 7, .total = 200, .counter = "10Win20K80", .added = 1},
-        {.decade = 1, .reveal = 9, .total = 150, .counter = "10Win20K80"},
-        {.decade = 3, .reveal = 7, .total = 200, .counter = "2500EarnPointsFM00", .added = 200},
-        {.decade = 2, .reveal = 4, .tops = 5, .total = 100, .counter = "1GiveAllTopsFM90", .added = 1},
-        {.decade = 2, .twoPlayers = 1, .reveal = 4, .tops = 5, .total = 100, .counter = "1GiveAllTopsFM90"},
-        {.decade = 3, .twoPlayers = 1, .reveal = 9, .total = 150, .counter = "2500EarnPointsFM00"},
-        {.decade = 1, .reveal = 9, .total = 0, .counter = "100kEarnDollarsFM80"}
-    };
+    const struct {
+        u32 decade, twoPlayers = 0, reveal, tops = 0;
+        i32 total;
+        const char* counter;
+        int added = 0;
+    } prizes[] = {{.decade = 1, .reveal = 9, .total = 150, .counter = "100kEarnDollarsFM80", .added = 750},
+                  {.decade = 3, .reveal = 9, .total = 150, .counter = "2500EarnPointsFM00", .added = 150},
+                  {.decade = 1, .reveal = 7, .total = 200, .counter = "10Win20K80", .added = 1},
+                  {.decade = 1, .reveal = 9, .total = 150, .counter = "10Win20K80"},
+                  {.decade = 3, .reveal = 7, .total = 200, .counter = "2500EarnPointsFM00", .added = 200},
+                  {.decade = 2, .reveal = 4, .tops = 5, .total = 100, .counter = "1GiveAllTopsFM90", .added = 1},
+                  {.decade = 2, .twoPlayers = 1, .reveal = 4, .tops = 5, .total = 100, .counter = "1GiveAllTopsFM90"},
+                  {.decade = 3, .twoPlayers = 1, .reveal = 9, .total = 150, .counter = "2500EarnPointsFM00"},
+                  {.decade = 1, .reveal = 9, .total = 0, .counter = "100kEarnDollarsFM80"}};
     int reveals = 0;
     GameShow::PlayerProfile* profile = AssignProfile();
     for (const auto& c : prizes) {
@@ -571,7 +638,9 @@ TEST_F(ScreenGameAnswers, FastMoneyPrizes) {
 TEST_F(ScreenGameAnswers, FastMoneyFramesEveryRevealedRow) {
     // Each reveal frames the row it reveals, the player's last one too: the reveal sequences show
     // the frame as they start.
-    const std::string file = home.Write("reveal.xml", "<root><Sequence duration=\"100\"><OnStart><Events><item "
+    const std::string file = home.Write(
+        "reveal.xml",
+        "<root><Sequence duration=\"100\"><OnStart><Events><item "
         "sequencer=\"EntitySequencer\" name=\"ShowComponent\" target=\"ScreenGame\" parameter=\"BlinkingSquare\"/>"
         "</Events></OnStart><Acts/><OnEnd><Events/></OnEnd></Sequence></root>");
     for (int reveal = 1; reveal <= 5; ++reveal) {

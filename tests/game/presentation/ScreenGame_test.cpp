@@ -39,7 +39,9 @@ protected:
         for (const auto& entry : Screen().WidgetContract())
             Screen().BoundWidget(entry.name)->SetVisible(shown);
     }
-    std::string Text(const std::string& name) { return static_cast<W::Label*>(Bound(name))->m_TextStyle.m_Text.c_str(); }
+    std::string Text(const std::string& name) {
+        return static_cast<W::Label*>(Bound(name))->m_TextStyle.m_Text.c_str();
+    }
     // The sample's in-game popups, loaded.
     void LoadPopups() {
         const std::string data = std::string(TALLYVOX_SAMPLE_LEVELS) + "/..";
@@ -67,67 +69,149 @@ protected:
 
 // Each component with its state: the widgets it shows, and those it hides or leaves hidden.
 TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
-    const struct { const char* component; bool show; i32 round, phase; Names shown = {}, hidden = {}; } cases[] = {
-        {.component = "Rounds", .show = true, .round = 3, .phase = PhaseFaceOffQuestion, .shown = {"Round", "Round3"},
+    const struct {
+        const char* component;
+        bool show;
+        i32 round, phase;
+        Names shown = {}, hidden = {};
+    } cases[] = {
+        {.component = "Rounds",
+         .show = true,
+         .round = 3,
+         .phase = PhaseFaceOffQuestion,
+         .shown = {"Round", "Round3"},
          .hidden = {"Round1", "Round2", "Round4", "SuddenDeath"}},
-        {.component = "SpecialRounds", .show = true, .round = 3, .phase = PhaseFaceOffQuestion,
-         .shown = {"RoundDouble", "Round3"}, .hidden = {"RoundTriple"}},
-        {.component = "SpecialRounds", .show = false, .round = 3, .phase = PhaseFaceOffQuestion, .shown = {"Round3"},
+        {.component = "SpecialRounds",
+         .show = true,
+         .round = 3,
+         .phase = PhaseFaceOffQuestion,
+         .shown = {"RoundDouble", "Round3"},
+         .hidden = {"RoundTriple"}},
+        {.component = "SpecialRounds",
+         .show = false,
+         .round = 3,
+         .phase = PhaseFaceOffQuestion,
+         .shown = {"Round3"},
          .hidden = {"RoundDouble", "RoundTriple"}},
-        {.component = "Rounds", .show = true, .round = 5, .phase = PhaseFaceOffQuestion, .shown = {"SuddenDeath"},
+        {.component = "Rounds",
+         .show = true,
+         .round = 5,
+         .phase = PhaseFaceOffQuestion,
+         .shown = {"SuddenDeath"},
          .hidden = {"Round", "Round3", "Round4"}},
-        {.component = "Rounds", .show = true, .round = 6, .phase = PhaseFaceOffQuestion, .shown = {"Round"},
+        {.component = "Rounds",
+         .show = true,
+         .round = 6,
+         .phase = PhaseFaceOffQuestion,
+         .shown = {"Round"},
          .hidden = {"Round4", "SuddenDeath", "RoundDouble", "RoundTriple"}},
-        {.component = "GameWon", .show = true, .round = 4, .phase = PhaseGameEnd,
-         .shown = {"YouWinBase", "YouWinRadial2", "YouWinParticles3", "YouWinText2"}, .hidden = {"YouWin20k"}},
-        {.component = "FadeGameWon20k", .show = true, .round = 4, .phase = PhaseFastMoneyWon,
+        {.component = "GameWon",
+         .show = true,
+         .round = 4,
+         .phase = PhaseGameEnd,
+         .shown = {"YouWinBase", "YouWinRadial2", "YouWinParticles3", "YouWinText2"},
+         .hidden = {"YouWin20k"}},
+        {.component = "FadeGameWon20k",
+         .show = true,
+         .round = 4,
+         .phase = PhaseFastMoneyWon,
          .shown = {"YouWin20k", "YouWin20kGlow", "YouWinBase"}},
-        {.component = "GameWon", .show = false, .round = 4, .phase = PhaseGameEnd,
+        {.component = "GameWon",
+         .show = false,
+         .round = 4,
+         .phase = PhaseGameEnd,
          .hidden = {"YouWinBase", "YouWin20k", "YouWinText2"}},
-        {.component = "GameLost", .show = true, .round = 4, .phase = PhaseGameEnd,
+        {.component = "GameLost",
+         .show = true,
+         .round = 4,
+         .phase = PhaseGameEnd,
          .shown = {"YouLoseBase", "YouLoseText"}},
-        {.component = "GameLost", .show = false, .round = 4, .phase = PhaseGameEnd,
+        {.component = "GameLost",
+         .show = false,
+         .round = 4,
+         .phase = PhaseGameEnd,
          .hidden = {"YouLoseBase", "YouLoseText"}},
-        {.component = "SoftKeyboard", .show = true, .round = 1, .phase = PhaseFastMoneyIntro,
+        {.component = "SoftKeyboard",
+         .show = true,
+         .round = 1,
+         .phase = PhaseFastMoneyIntro,
          .shown = {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "TextEntryBox_BG", "BlackBackground"}},
-        {.component = "SoftKeyboard", .show = false, .round = 1, .phase = PhaseFastMoneyFirstPlayer,
+        {.component = "SoftKeyboard",
+         .show = false,
+         .round = 1,
+         .phase = PhaseFastMoneyFirstPlayer,
          .hidden = {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "BlackBackground"}},
-        {.component = "PlayOrPass", .show = true, .round = 1, .phase = PhasePlayOrPass,
+        {.component = "PlayOrPass",
+         .show = true,
+         .round = 1,
+         .phase = PhasePlayOrPass,
          .shown = {"PlayButton", "PlayButtonText", "PassButton", "PassButtonText", "PoPPanel"}},
-        {.component = "Retry", .show = true, .round = 4, .phase = PhaseGameEnd,
+        {.component = "Retry",
+         .show = true,
+         .round = 4,
+         .phase = PhaseGameEnd,
          .shown = {"RetryBox", "RetryNo_MainMenu", "RetryYes"}},
-        {.component = "BlinkingSquare", .show = true, .round = 4, .phase = PhaseFastMoneyReveal,
-         .shown = {"BlinkingSquareFM10"}, .hidden = {"BlinkingSquareFM9"}},
-        {.component = "BlinkingSquare", .show = false, .round = 4, .phase = PhaseFastMoneyReveal,
-         .shown = {"PlayButton", "PoPPanel"}, .hidden = {"BlinkingSquareFM10"}},
+        {.component = "BlinkingSquare",
+         .show = true,
+         .round = 4,
+         .phase = PhaseFastMoneyReveal,
+         .shown = {"BlinkingSquareFM10"},
+         .hidden = {"BlinkingSquareFM9"}},
+        {.component = "BlinkingSquare",
+         .show = false,
+         .round = 4,
+         .phase = PhaseFastMoneyReveal,
+         .shown = {"PlayButton", "PoPPanel"},
+         .hidden = {"BlinkingSquareFM10"}},
         {.component = "AIBox", .show = true, .round = 1, .phase = PhaseRoundAnswers, .shown = {"AIBox"}},
         {.component = "AIBox", .show = false, .round = 1, .phase = PhaseRoundAnswers, .hidden = {"AIBox"}},
         {.component = "AIDecide", .show = true, .round = 1, .phase = PhasePlayOrPass, .shown = {"AIDecidePanel"}},
         {.component = "AIDecide", .show = false, .round = 1, .phase = PhasePlayOrPass, .hidden = {"AIDecidePanel"}},
-        {.component = "FMBoard", .show = true, .round = 4, .phase = PhaseFastMoneyFirstPlayer,
+        {.component = "FMBoard",
+         .show = true,
+         .round = 4,
+         .phase = PhaseFastMoneyFirstPlayer,
          .shown = {"AnswersBoxFM"}},
-        {.component = "FMBoard", .show = false, .round = 4, .phase = PhaseFastMoneyFirstPlayer,
+        {.component = "FMBoard",
+         .show = false,
+         .round = 4,
+         .phase = PhaseFastMoneyFirstPlayer,
          .hidden = {"AnswersBoxFM"}},
         {.component = "AnswersBox", .show = true, .round = 1, .phase = PhaseRoundAnswers, .shown = {"AnswersBox"}},
         {.component = "AnswersBox", .show = false, .round = 1, .phase = PhaseRoundAnswers, .hidden = {"AnswersBox"}},
         {.component = "FamilyName", .show = false, .round = 1, .phase = PhaseFaceOffQuestion, .hidden = {"FamilyName"}},
-        {.component = "FamilyNameLeft", .show = true, .round = 1, .phase = PhaseFaceOffQuestion,
+        {.component = "FamilyNameLeft",
+         .show = true,
+         .round = 1,
+         .phase = PhaseFaceOffQuestion,
          .shown = {"FamilyName"}},
-        {.component = "left3DViewport", .show = true, .round = 1, .phase = PhaseFaceOffQuestion,
-         .shown = {"left3DViewportBG"}, .hidden = {"right3DViewportBG"}},
-        {.component = "CenterAnswersBox", .show = true, .round = 1, .phase = PhaseRoundAnswers,
+        {.component = "left3DViewport",
+         .show = true,
+         .round = 1,
+         .phase = PhaseFaceOffQuestion,
+         .shown = {"left3DViewportBG"},
+         .hidden = {"right3DViewportBG"}},
+        {.component = "CenterAnswersBox",
+         .show = true,
+         .round = 1,
+         .phase = PhaseRoundAnswers,
          .shown = {"CenterAnswersBox"}},
-        {.component = "right3DViewport", .show = true, .round = 1, .phase = PhaseFaceOffQuestion,
+        {.component = "right3DViewport",
+         .show = true,
+         .round = 1,
+         .phase = PhaseFaceOffQuestion,
          .shown = {"right3DViewportBG"}},
-        {.component = "right3DViewport", .show = false, .round = 1, .phase = PhaseFaceOffQuestion,
-         .hidden = {"right3DViewportBG"}}
-    };
+        {.component = "right3DViewport",
+         .show = false,
+         .round = 1,
+         .phase = PhaseFaceOffQuestion,
+         .hidden = {"right3DViewportBG"}}};
     for (int n = 1; n <= 10; ++n)
         Bound("FreqLabelFM" + std::to_string(n))->SetVisible(false);
     const auto& members = context.GetTeamRegistry()->GetTeam()->m_Members;
     for (GameServices::Entities::BaseTeamMember* member : members)
         member->SetLocked(true);
-    context.m_LeftMemberIndex = 3;  // dressed when its viewport shows
+    context.m_LeftMemberIndex = 3;        // dressed when its viewport shows
     Screen().m_FastMoneyRevealIndex = 9;  // the blinking square's, which no other component reads
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.show ? "show " : "hide ") + c.component + " round " + std::to_string(c.round));
@@ -168,9 +252,13 @@ TEST_F(ScreenGameLoaded, ComputerDecisionNamesItsFamily) {
     Screen().ShowComponent("AIDecide");
     EXPECT_EQ(Text("AIDecideLabel"), "The Okafors decided to play");
     // Its banner upper-cases Latin-1's letters (sharp s and y diaeresis have no upper case there).
-    context.m_ComputerFamily->m_Name = "\xF8" "deg\xE5rd \xE0\xFE\xF7\xDF\xFF\xB5";
+    context.m_ComputerFamily->m_Name =
+        "\xF8"
+        "deg\xE5rd \xE0\xFE\xF7\xDF\xFF\xB5";
     Screen().ShowComponent("FamilyNameRight");
-    EXPECT_EQ(Text("FamilyName"), "THE    \xD8" "DEG\xC5RD \xC0\xDE\xF7\xDF\xFF\xB5");
+    EXPECT_EQ(Text("FamilyName"),
+              "THE    \xD8"
+              "DEG\xC5RD \xC0\xDE\xF7\xDF\xFF\xB5");
 }
 
 TEST_F(ScreenGameLoaded, KeyboardOpensAnswerEntry) {
@@ -355,10 +443,10 @@ TEST_F(ScreenGameLoaded, SetUpMatchStartsAfresh) {
     EXPECT_EQ(match_stage::Values(one.m_Score, computer.m_Score, one.m_Strikes, computer.m_Strikes, one.m_Side,
                                   computer.m_Side, context.m_RoundBank, context.m_GamePhase, context.m_RoundCounter,
                                   screen.m_FastMoneyRevealIndex, screen.m_FastMoneyRangeBegin,
-                                  screen.m_FastMoneyFirstEntry, screen.m_FastMoneyRangeEnd, screen.m_FastMoneyRevealCount,
-                                  screen.m_QuestionTypingMs, screen.m_AnswerTypingMs, screen.m_AchievementMs,
-                                  screen.m_BlockTurnMs, screen.m_TypingIntervalMs, screen.m_AchievementShowMs,
-                                  screen.m_LastTypedLength, screen.m_FastMoneyLastRevealed),
+                                  screen.m_FastMoneyFirstEntry, screen.m_FastMoneyRangeEnd,
+                                  screen.m_FastMoneyRevealCount, screen.m_QuestionTypingMs, screen.m_AnswerTypingMs,
+                                  screen.m_AchievementMs, screen.m_BlockTurnMs, screen.m_TypingIntervalMs,
+                                  screen.m_AchievementShowMs, screen.m_LastTypedLength, screen.m_FastMoneyLastRevealed),
               match_stage::Values(0, 0, 0, 0, 0, 1, 0, PhaseShowStart, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 50, 2000, -1, -1));
     EXPECT_TRUE(screen.m_FastMoneyEntering && screen.m_LeftAvatarDressPending && screen.m_RightAvatarDressPending);
     EXPECT_FALSE(screen.m_QuestionTypingActive || screen.m_AnswerTypingActive || screen.m_AchievementShowing ||
@@ -401,8 +489,9 @@ TEST_F(ScreenGameLoaded, DecadeLayout) {
     // inset by 15 on every side up to the 90s; the keys are white in every decade.
     auto* popFrame = static_cast<W::ResizableWindow*>(Screen().BoundWidget("PoPBackground"));
     const TString<char>& keys = Screen().m_SoftKeyboard->m_TextStyle.m_Color;
-    for (const auto& [decade, x, y, colour] : {std::tuple{2u, 24.0f, 18.0f, "#FFFFFFFF"},
-                                               std::tuple{3u, 9.0f, 3.0f, "#FFFFFFFF"}, std::tuple{4u, 9.0f, 3.0f, ""}}) {
+    for (const auto& [decade, x, y, colour] :
+         {std::tuple{2u, 24.0f, 18.0f, "#FFFFFFFF"}, std::tuple{3u, 9.0f, 3.0f, "#FFFFFFFF"},
+          std::tuple{4u, 9.0f, 3.0f, ""}}) {
         context.m_Decade = decade;
         Screen().ApplyDecadeLayout();
         EXPECT_EQ(std::tuple(popFrame->m_X, popFrame->m_Y, std::string(keys.c_str())), std::tuple(x, y, colour));
@@ -458,9 +547,11 @@ TEST_F(ScreenGameLoaded, LoadingTwiceSubscribesOnce) {
     EXPECT_TRUE(!Screen().IsLoaded() && !Screen().m_RootPanel && !application.GetCloseCallback().object &&
                 TimerManager::Instance()->GetUsedCount() == timersBefore && timer->m_Elapsed + timer->m_Duration == 0);
     Load();
-    for (const auto& [name, kind] : std::vector<std::pair<std::string, u32>>{
-             {"PlayButton", W::kEventClick}, {"ConfirmButton", W::kEventClick},
-             {"SoftKeyboardWidget", W::kEventValueChanged}, {"PassButton", W::kEventEnter}})
+    for (const auto& [name, kind] :
+         std::vector<std::pair<std::string, u32>>{{"PlayButton", W::kEventClick},
+                                                  {"ConfirmButton", W::kEventClick},
+                                                  {"SoftKeyboardWidget", W::kEventValueChanged},
+                                                  {"PassButton", W::kEventEnter}})
         EXPECT_EQ(Bound(name)->GetBehavior()->Event(kind).Count(), 1u) << name << " " << kind;
     EXPECT_EQ(TimerManager::Instance()->GetUsedCount(), timersBefore + 1);
     W::WidgetSoftKeyboardBehavior& keyboard = Screen().m_SoftKeyboard->m_KeyboardBehavior;

@@ -48,11 +48,13 @@ std::string Template(const std::string& name, const std::string& actions, const 
 std::string File(const std::string& behaviors) {
     return "<root><RootBehavior><Behaviors>" + behaviors + "</Behaviors></RootBehavior></root>";
 }
-std::string Key(const char* name, int frame) { return Item(name, "<Frame>" + std::to_string(frame) + "</Frame>"); }
+std::string Key(const char* name, int frame) {
+    return Item(name, "<Frame>" + std::to_string(frame) + "</Frame>");
+}
 
 std::string StageFile() {
-    const std::string block = Action("BlockFront", "<Keys>" + Key("StartIFL", 12) + "</Keys>") + Action("BlockBack") +
-                              Action("BuzzAnim");
+    const std::string block =
+        Action("BlockFront", "<Keys>" + Key("StartIFL", 12) + "</Keys>") + Action("BlockBack") + Action("BuzzAnim");
     std::string blocks = Template("Block_01", block, "<Transitions>" + Item("t", "") + "</Transitions>");
     blocks += Template("BuzzerLeft", Action("BlockFront", "", false, "left_") + Action("BuzzAnim", "", false, "left_"));
     const std::string keys = "<Keys>" + Key("KeyPause", 30) + Key("logo", 5) + Key("empty", 7) + "</Keys>";
@@ -137,7 +139,7 @@ TEST_F(StageTest, APoseRequestPlaysAKnownPoseOnce) {
     const std::tuple<u8 B::*, int, int, const char*> requests[] = {
         {&B::PoseRequest, 7000, 1, "Pose70EasyM1"}, {&B::PoseRequest, 7004, 0, "Pose70EasyM1"},
         {&B::PoseRequest, 7000, 1, "Pose70EasyM1"}, {&B::WaitForBuzzRequest, 0, 1, "WaitForBuzz"},
-        {&B::BuzzRequest, 1, 1, "BuzzLeft"}, {&B::BuzzRequest, 0, 0, "BuzzRight"}};
+        {&B::BuzzRequest, 1, 1, "BuzzLeft"},        {&B::BuzzRequest, 0, 0, "BuzzRight"}};
     for (const auto& [request, code, plays, action] : requests) {
         const int before = animation.starts;
         contestant.m_Behavior.PoseId = code, contestant.m_Behavior.BuzzFromLeft = u8(code == 1);
@@ -147,7 +149,8 @@ TEST_F(StageTest, APoseRequestPlaysAKnownPoseOnce) {
         // None of these goes back to idle by itself.
         EXPECT_EQ(std::tuple(animation.starts - before, int(contestant.m_Behavior.*request), animation.listeners.size(),
                              std::string(contestant.m_Behavior.CurrentAction.c_str())),
-                  std::tuple(plays, 0, size_t(0), action)) << code;
+                  std::tuple(plays, 0, size_t(0), action))
+            << code;
     }
 }
 
@@ -237,7 +240,6 @@ TEST_F(StageTest, DamagedFilesNeverBreakTheStage) {
     }
 }
 
-
 // A record being read: its application data is what the prototype makes of it.
 struct Record : GameServices::Utilities::ISerializable {
     explicit Record(ApplicationData& prototype) : prototype(prototype) {}
@@ -252,7 +254,9 @@ std::unique_ptr<ApplicationData> Read(ApplicationData& prototype, const std::str
     return std::move(record.result);
 }
 
-std::string Element(const std::string& key, const std::string& value) { return "<" + key + ">" + value + "</" + key + ">"; }
+std::string Element(const std::string& key, const std::string& value) {
+    return "<" + key + ">" + value + "</" + key + ">";
+}
 
 // Every tuning key of a difficulty and decade ("Medium90"): numbers counting up from `base`,
 // names from the key.
@@ -260,7 +264,8 @@ std::string AllTuning(const std::string& choice, int base) {
     std::string content;
     for (const char* key : {"BuzzerSpeed_", "AnswerAccuracy_", "AnswerDifficulty_", "BasicRoundStrength_", "Steal_"})
         content += Element(key + choice, std::to_string(base++));
-    for (const char* key : {"String_FamilyName_", "String_male1_", "String_male2_", "String_female1_", "String_female2_"})
+    for (const char* key :
+         {"String_FamilyName_", "String_male1_", "String_male2_", "String_female1_", "String_female2_"})
         content += Element(key + choice, std::string(key + 7) + choice);
     return content;
 }
@@ -283,31 +288,49 @@ TEST(LevelData, ReadsTheChosenTuningAndBoundedNumbersAndDamagedRecordsWithinBoun
     LogCapture log;
     QZ2011GameContext context;  // the decade and difficulty come from the game context
     QZApplicationDataLevel prototype;
-    const std::string times = Element("numberOfAnswers", "7") + Element("questionRoundTime", "20") + Element("fastMoneyFirstTime", "20") +
-                              Element("fastMoneySecondTime", "25");
+    const std::string times = Element("numberOfAnswers", "7") + Element("questionRoundTime", "20") +
+                              Element("fastMoneyFirstTime", "20") + Element("fastMoneySecondTime", "25");
     const std::string all = times + AllTuning("Medium90", 1) + AllTuning("Medium80", 11) + AllTuning("Hard90", 21);
-    const struct { std::string content; u32 decade = 0, difficulty; const char *data, *report = "";
-                   size_t reports = 0; } cases[] = {
-        {.content = all, .decade = 2, .difficulty = 1,
-         .data = "7 20 20 25 1 2 3 4 5 FamilyName_Medium90/male1_Medium90/male2_Medium90/female1_Medium90/female2_Medium90/"},
-        {.content = all, .decade = 1, .difficulty = 1,
-         .data = "7 20 20 25 11 12 13 14 15 FamilyName_Medium80/male1_Medium80/male2_Medium80/female1_Medium80/female2_Medium80/"},
+    const struct {
+        std::string content;
+        u32 decade = 0, difficulty;
+        const char *data, *report = "";
+        size_t reports = 0;
+    } cases[] = {
+        {.content = all,
+         .decade = 2,
+         .difficulty = 1,
+         .data = "7 20 20 25 1 2 3 4 5 "
+                 "FamilyName_Medium90/male1_Medium90/male2_Medium90/female1_Medium90/female2_Medium90/"},
+        {.content = all,
+         .decade = 1,
+         .difficulty = 1,
+         .data = "7 20 20 25 11 12 13 14 15 "
+                 "FamilyName_Medium80/male1_Medium80/male2_Medium80/female1_Medium80/female2_Medium80/"},
         {.content = all, .decade = 4, .difficulty = 1, .data = "7 20 20 25 0 0 0 0 0 /////"},
         {.content = times + Element("BuzzerSpeed_Hard70", "7"), .difficulty = 2, .data = "7 20 20 25 7 0 0 0 0 /////"},
-        {.content = Element("numberOfAnswers", "6"), .difficulty = 0, .data = "6 0 0 0 0 0 0 0 0 /////",
-         .report = "no questionRoundTime", .reports = 1},
-        {.content = Element("numberOfAnswers", "12") + Element("questionRoundTime", "150"), .difficulty = 0,
-         .data = "8 99 0 0 0 0 0 0 0 /////", .report = "numberOfAnswers 12 is out of 0..8", .reports = 2},
+        {.content = Element("numberOfAnswers", "6"),
+         .difficulty = 0,
+         .data = "6 0 0 0 0 0 0 0 0 /////",
+         .report = "no questionRoundTime",
+         .reports = 1},
+        {.content = Element("numberOfAnswers", "12") + Element("questionRoundTime", "150"),
+         .difficulty = 0,
+         .data = "8 99 0 0 0 0 0 0 0 /////",
+         .report = "numberOfAnswers 12 is out of 0..8",
+         .reports = 2},
         {.content = Element("numberOfAnswers", "-1") + Element("questionRoundTime", "5") +
                     Element("fastMoneyFirstTime", "-3") + Element("fastMoneySecondTime", "400"),
-         .difficulty = 0, .data = "0 5 0 99 0 0 0 0 0 /////",
-         .report = "fastMoneyFirstTime -3 is out of 0..99, 0 is used", .reports = 3}
-    };
+         .difficulty = 0,
+         .data = "0 5 0 99 0 0 0 0 0 /////",
+         .report = "fastMoneyFirstTime -3 is out of 0..99, 0 is used",
+         .reports = 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
         context.m_Decade = c.decade, context.m_Difficulty = c.difficulty;
         log.Clear();
-        const auto read = Read(prototype, "<Level><ApplicationData>" + c.content + "</ApplicationData></Level>", "Level");
+        const auto read =
+            Read(prototype, "<Level><ApplicationData>" + c.content + "</ApplicationData></Level>", "Level");
         auto* data = dynamic_cast<QZApplicationDataLevel*>(read.get());
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(Text(*data), c.data);
@@ -320,8 +343,10 @@ TEST(LevelData, ReadsTheChosenTuningAndBoundedNumbersAndDamagedRecordsWithinBoun
     EXPECT_TRUE(!Read(prototype, "<Level/>", "Level") && log.Lines().empty());
     // Damaged level and prop records read without a memory fault, the level numbers in bounds.
     context.m_Decade = 0, context.m_Difficulty = 2;
-    const std::string level = "<Level><ApplicationData>" + times + AllTuning("Hard70", 4) + "</ApplicationData></Level>";
-    const std::string prop = "<item><ApplicationData><TemplateBehavior>wall_1_mat</TemplateBehavior></ApplicationData></item>";
+    const std::string level =
+        "<Level><ApplicationData>" + times + AllTuning("Hard70", 4) + "</ApplicationData></Level>";
+    const std::string prop =
+        "<item><ApplicationData><TemplateBehavior>wall_1_mat</TemplateBehavior></ApplicationData></item>";
     QZApplicationDataProps props;
     std::mt19937 rng(9223);
     int levels = 0;

@@ -14,8 +14,12 @@ namespace {
 constexpr i32 kNone = QZ2011GameContext::kNoFamily;
 
 // What one sequence end did.
-struct Step { i32 phase; std::vector<int> events = {}; std::string sequence = "";
-              std::vector<std::string> rules = {}; };
+struct Step {
+    i32 phase;
+    std::vector<int> events = {};
+    std::string sequence = "";
+    std::vector<std::string> rules = {};
+};
 
 class PhaseStepTest : public MatchStageTest {
 protected:
@@ -61,32 +65,43 @@ TEST_F(PhaseStepTest, FlagsFirstThenThePhasesStep) {
     // Events: 4 face-off question, 5 answer turn, 6 round start, 7 resume, 9 fast-money
     // start, 10 second player, 11 reveal, 13 round answer turn, 15 score, 16 steal,
     // 17 answer result, 18 buzz open, 19 others revealed.
-    struct PhaseCase { i32 phase; Step step; i32 family = kNone; };
-    const PhaseCase phases[] = {
-        {PhaseNone, {PhaseNone}}, {PhaseShowStart, {PhaseLeftFamilyPose, {}, "left_pose"}},
-        {PhaseLeftFamilyPose, {PhaseLeftFamilyIntro, {}, "left_intro"}},
-        {PhaseRightFamilyPose, {PhaseRightFamilyIntro, {}, "right_intro"}},
-        {PhaseLeftFamilyIntro, {PhaseRightFamilyPose, {}, "right_pose70Easy"}},
-        {PhaseRightFamilyIntro, {PhaseRoundIntro, {15, 6}, "faceoff_round1"}},
-        {PhaseRoundIntro, {PhaseRoundIntro, {4}}}, {PhaseFaceOffQuestion, {PhaseFaceOffBuzz, {18}}},
-        {PhaseFaceOffBuzz, {PhaseFaceOffWon}, 1}, {PhaseFaceOffFirstAnswer, {PhaseFaceOffFirstAnswer, {5}}, 1},
-        {PhaseFaceOffSecondAnswer, {PhaseFaceOffSecondAnswer}}, {PhaseFaceOffWon, {PhasePlayOrPass}},
-        {PhasePlayOrPass, {PhaseRoundAnswers, {13}}}, {PhaseRoundAnswers, {PhaseRoundAnswers}},
-        {PhaseSteal, {PhaseSteal, {16}}}, {PhaseStealResult, {PhaseRevealOthers, {}, "reveal_others"}},
-        {PhaseRevealOthers, {PhaseRevealOthers, {19}, "", {"Reveal"}}},
-        {PhaseRevealRemaining, {PhaseRevealRemaining, {}, "", {"Reveal"}}},
-        {PhaseSuddenDeathBuzz, {PhaseSuddenDeathBuzz}, 1},
-        {PhaseRoundComplete, {PhaseRoundComplete, {}, "", {"RoundWon"}}},
-        {PhaseRoundWon, {PhaseRoundWon, {}, "", {"NextRound"}}},
-        {PhaseSuddenDeathFirstAnswer, {PhaseSuddenDeathFirstAnswer, {5}}, 1},
-        {PhaseSuddenDeathSecondAnswer, {PhaseSuddenDeathSecondAnswer, {5}}, 0},
-        {PhaseSuddenDeathSecondAnswer + 1, {PhaseSuddenDeathSecondAnswer + 1}},
-        {PhaseFastMoneyIntro, {PhaseFastMoneyFirstPlayer, {9}}},
-        {PhaseFastMoneyFirstPlayer, {PhaseFastMoneyFirstPlayer}},
-        {PhaseFastMoneySecondPlayer, {PhaseFastMoneySecondPlayer, {10}}},
-        {PhaseFastMoneyReveal, {PhaseFastMoneyReveal, {11}}}, {PhaseFastMoneyReveal + 1, {PhaseFastMoneyReveal + 1}},
-        {PhaseGameEnd, {PhaseGameOver, {}, "end_game_see_you_nexttime_right"}},
-        {PhaseFastMoneyWon, {PhaseFastMoneyWon, {11}}}, {PhaseGameOver, {PhaseGameOver}}};
+    struct PhaseCase {
+        i32 phase;
+        Step step;
+        i32 family = kNone;
+    };
+    const PhaseCase phases[] = {{PhaseNone, {PhaseNone}},
+                                {PhaseShowStart, {PhaseLeftFamilyPose, {}, "left_pose"}},
+                                {PhaseLeftFamilyPose, {PhaseLeftFamilyIntro, {}, "left_intro"}},
+                                {PhaseRightFamilyPose, {PhaseRightFamilyIntro, {}, "right_intro"}},
+                                {PhaseLeftFamilyIntro, {PhaseRightFamilyPose, {}, "right_pose70Easy"}},
+                                {PhaseRightFamilyIntro, {PhaseRoundIntro, {15, 6}, "faceoff_round1"}},
+                                {PhaseRoundIntro, {PhaseRoundIntro, {4}}},
+                                {PhaseFaceOffQuestion, {PhaseFaceOffBuzz, {18}}},
+                                {PhaseFaceOffBuzz, {PhaseFaceOffWon}, 1},
+                                {PhaseFaceOffFirstAnswer, {PhaseFaceOffFirstAnswer, {5}}, 1},
+                                {PhaseFaceOffSecondAnswer, {PhaseFaceOffSecondAnswer}},
+                                {PhaseFaceOffWon, {PhasePlayOrPass}},
+                                {PhasePlayOrPass, {PhaseRoundAnswers, {13}}},
+                                {PhaseRoundAnswers, {PhaseRoundAnswers}},
+                                {PhaseSteal, {PhaseSteal, {16}}},
+                                {PhaseStealResult, {PhaseRevealOthers, {}, "reveal_others"}},
+                                {PhaseRevealOthers, {PhaseRevealOthers, {19}, "", {"Reveal"}}},
+                                {PhaseRevealRemaining, {PhaseRevealRemaining, {}, "", {"Reveal"}}},
+                                {PhaseSuddenDeathBuzz, {PhaseSuddenDeathBuzz}, 1},
+                                {PhaseRoundComplete, {PhaseRoundComplete, {}, "", {"RoundWon"}}},
+                                {PhaseRoundWon, {PhaseRoundWon, {}, "", {"NextRound"}}},
+                                {PhaseSuddenDeathFirstAnswer, {PhaseSuddenDeathFirstAnswer, {5}}, 1},
+                                {PhaseSuddenDeathSecondAnswer, {PhaseSuddenDeathSecondAnswer, {5}}, 0},
+                                {PhaseSuddenDeathSecondAnswer + 1, {PhaseSuddenDeathSecondAnswer + 1}},
+                                {PhaseFastMoneyIntro, {PhaseFastMoneyFirstPlayer, {9}}},
+                                {PhaseFastMoneyFirstPlayer, {PhaseFastMoneyFirstPlayer}},
+                                {PhaseFastMoneySecondPlayer, {PhaseFastMoneySecondPlayer, {10}}},
+                                {PhaseFastMoneyReveal, {PhaseFastMoneyReveal, {11}}},
+                                {PhaseFastMoneyReveal + 1, {PhaseFastMoneyReveal + 1}},
+                                {PhaseGameEnd, {PhaseGameOver, {}, "end_game_see_you_nexttime_right"}},
+                                {PhaseFastMoneyWon, {PhaseFastMoneyWon, {11}}},
+                                {PhaseGameOver, {PhaseGameOver}}};
     for (const PhaseCase& p : phases)
         for (int flags = 0; flags < 8; ++flags) {
             const u8 resume = flags & 1, result = (flags >> 1) & 1, again = (flags >> 2) & 1;
@@ -122,42 +137,129 @@ TEST_F(PhaseStepTest, FlagsFirstThenThePhasesStep) {
 TEST_F(PhaseStepTest, MatchDependentSteps) {
     // The steps that depend on the match: the buzz owner, the face-off winner, the round and the
     // player count.
-    struct Case { const char* what; i32 phase, round, owner, winner = 0; u32 two = 0;
-                  i32 phaseAfter, familyAfter, ownerAfter = -1; const char* sequence = ""; };
-    const Case cases[] = {
-        {.what = "sudden death opens its own buzz", .phase = PhaseFaceOffQuestion, .round = 5, .owner = 0,
-         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
-        {.what = "face-off buzz, two players", .phase = PhaseFaceOffBuzz, .round = 1, .owner = 0, .two = 1,
-         .phaseAfter = PhaseFaceOffWon, .familyAfter = 2, .ownerAfter = 0},
-        {.what = "computer buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = 1,
-         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 0, .ownerAfter = 1},
-        {.what = "face-off buzz, computer won", .phase = PhaseFaceOffBuzz, .round = 1, .owner = 1, .winner = 1,
-         .phaseAfter = PhaseFaceOffWon, .familyAfter = 0, .ownerAfter = 1},
-        {.what = "player 2 buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = 1, .two = 1,
-         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 2, .ownerAfter = 1},
-        {.what = "face-off buzz, nobody won", .phase = PhaseFaceOffBuzz, .round = 1, .owner = -1, .winner = -1,
-         .phaseAfter = PhaseFaceOffWon, .familyAfter = 2},
-        {.what = "nobody buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = -1,
-         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 1},
-        {.what = "sudden death, player 2 buzzed", .phase = PhaseSuddenDeathFirstAnswer, .round = 5, .owner = 1,
-         .two = 1, .phaseAfter = PhaseSuddenDeathFirstAnswer, .familyAfter = 2, .ownerAfter = 1},
-        {.what = "second answer after the computer", .phase = PhaseSuddenDeathSecondAnswer, .round = 5, .owner = 1,
-         .phaseAfter = PhaseSuddenDeathSecondAnswer, .familyAfter = 1, .ownerAfter = 1},
-        {.what = "second answer, nobody buzzed", .phase = PhaseSuddenDeathSecondAnswer, .round = 5, .owner = -1,
-         .phaseAfter = PhaseSuddenDeathSecondAnswer, .familyAfter = kNone},
-        {.what = "sudden-death buzz, computer won", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 0, .winner = 1,
-         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = 0},
-        {.what = "sudden-death buzz, nobody won", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 1, .winner = -1,
-         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
-        {.what = "sudden-death buzz, two players", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 1, .two = 1,
-         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
-        {.what = "round opening keeps a later round", .phase = PhaseRightFamilyIntro, .round = 3, .owner = 0,
-         .phaseAfter = PhaseRoundIntro, .familyAfter = kNone, .ownerAfter = 0, .sequence = "faceoff_round3"},
-        {.what = "round opening of sudden death", .phase = PhaseRightFamilyIntro, .round = 5, .owner = 0,
-         .phaseAfter = PhaseRoundIntro, .familyAfter = kNone, .ownerAfter = 0, .sequence = "SuddenDeath"},
-        {.what = "right pose of another decade", .phase = PhaseLeftFamilyIntro, .round = 1, .owner = 0,
-         .phaseAfter = PhaseRightFamilyPose, .familyAfter = kNone, .ownerAfter = 0, .sequence = "right_pose90Hard"}
+    struct Case {
+        const char* what;
+        i32 phase, round, owner, winner = 0;
+        u32 two = 0;
+        i32 phaseAfter, familyAfter, ownerAfter = -1;
+        const char* sequence = "";
     };
+    const Case cases[] = {{.what = "sudden death opens its own buzz",
+                           .phase = PhaseFaceOffQuestion,
+                           .round = 5,
+                           .owner = 0,
+                           .phaseAfter = PhaseSuddenDeathBuzz,
+                           .familyAfter = kNone},
+                          {.what = "face-off buzz, two players",
+                           .phase = PhaseFaceOffBuzz,
+                           .round = 1,
+                           .owner = 0,
+                           .two = 1,
+                           .phaseAfter = PhaseFaceOffWon,
+                           .familyAfter = 2,
+                           .ownerAfter = 0},
+                          {.what = "computer buzzed",
+                           .phase = PhaseFaceOffFirstAnswer,
+                           .round = 1,
+                           .owner = 1,
+                           .phaseAfter = PhaseFaceOffFirstAnswer,
+                           .familyAfter = 0,
+                           .ownerAfter = 1},
+                          {.what = "face-off buzz, computer won",
+                           .phase = PhaseFaceOffBuzz,
+                           .round = 1,
+                           .owner = 1,
+                           .winner = 1,
+                           .phaseAfter = PhaseFaceOffWon,
+                           .familyAfter = 0,
+                           .ownerAfter = 1},
+                          {.what = "player 2 buzzed",
+                           .phase = PhaseFaceOffFirstAnswer,
+                           .round = 1,
+                           .owner = 1,
+                           .two = 1,
+                           .phaseAfter = PhaseFaceOffFirstAnswer,
+                           .familyAfter = 2,
+                           .ownerAfter = 1},
+                          {.what = "face-off buzz, nobody won",
+                           .phase = PhaseFaceOffBuzz,
+                           .round = 1,
+                           .owner = -1,
+                           .winner = -1,
+                           .phaseAfter = PhaseFaceOffWon,
+                           .familyAfter = 2},
+                          {.what = "nobody buzzed",
+                           .phase = PhaseFaceOffFirstAnswer,
+                           .round = 1,
+                           .owner = -1,
+                           .phaseAfter = PhaseFaceOffFirstAnswer,
+                           .familyAfter = 1},
+                          {.what = "sudden death, player 2 buzzed",
+                           .phase = PhaseSuddenDeathFirstAnswer,
+                           .round = 5,
+                           .owner = 1,
+                           .two = 1,
+                           .phaseAfter = PhaseSuddenDeathFirstAnswer,
+                           .familyAfter = 2,
+                           .ownerAfter = 1},
+                          {.what = "second answer after the computer",
+                           .phase = PhaseSuddenDeathSecondAnswer,
+                           .round = 5,
+                           .owner = 1,
+                           .phaseAfter = PhaseSuddenDeathSecondAnswer,
+                           .familyAfter = 1,
+                           .ownerAfter = 1},
+                          {.what = "second answer, nobody buzzed",
+                           .phase = PhaseSuddenDeathSecondAnswer,
+                           .round = 5,
+                           .owner = -1,
+                           .phaseAfter = PhaseSuddenDeathSecondAnswer,
+                           .familyAfter = kNone},
+                          {.what = "sudden-death buzz, computer won",
+                           .phase = PhaseSuddenDeathBuzz,
+                           .round = 5,
+                           .owner = 0,
+                           .winner = 1,
+                           .phaseAfter = PhaseSuddenDeathBuzz,
+                           .familyAfter = 0},
+                          {.what = "sudden-death buzz, nobody won",
+                           .phase = PhaseSuddenDeathBuzz,
+                           .round = 5,
+                           .owner = 1,
+                           .winner = -1,
+                           .phaseAfter = PhaseSuddenDeathBuzz,
+                           .familyAfter = kNone},
+                          {.what = "sudden-death buzz, two players",
+                           .phase = PhaseSuddenDeathBuzz,
+                           .round = 5,
+                           .owner = 1,
+                           .two = 1,
+                           .phaseAfter = PhaseSuddenDeathBuzz,
+                           .familyAfter = kNone},
+                          {.what = "round opening keeps a later round",
+                           .phase = PhaseRightFamilyIntro,
+                           .round = 3,
+                           .owner = 0,
+                           .phaseAfter = PhaseRoundIntro,
+                           .familyAfter = kNone,
+                           .ownerAfter = 0,
+                           .sequence = "faceoff_round3"},
+                          {.what = "round opening of sudden death",
+                           .phase = PhaseRightFamilyIntro,
+                           .round = 5,
+                           .owner = 0,
+                           .phaseAfter = PhaseRoundIntro,
+                           .familyAfter = kNone,
+                           .ownerAfter = 0,
+                           .sequence = "SuddenDeath"},
+                          {.what = "right pose of another decade",
+                           .phase = PhaseLeftFamilyIntro,
+                           .round = 1,
+                           .owner = 0,
+                           .phaseAfter = PhaseRightFamilyPose,
+                           .familyAfter = kNone,
+                           .ownerAfter = 0,
+                           .sequence = "right_pose90Hard"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset(c.phase);
@@ -190,9 +292,13 @@ TEST_F(PhaseStepTest, StealAnnouncedOnce) {
 // and eighth struck out) wins the round at once; otherwise the answers nobody found are revealed.
 TEST_F(PhaseStepTest, CompleteBoardWinsAfterTheSteal) {
     UseQuestions({WordQuestion(8)});
-    struct Steal { i32 round, found; u32 struckOut; bool complete; };
-    const Steal steals[] = {{1, 8, 0, true}, {1, 7, 0, false}, {3, 8, 2, true}, {2, 8, 2, false}, {4, 7, 1, true},
-                            {3, 6, 1, false}};
+    struct Steal {
+        i32 round, found;
+        u32 struckOut;
+        bool complete;
+    };
+    const Steal steals[] = {{1, 8, 0, true},  {1, 7, 0, false}, {3, 8, 2, true},
+                            {2, 8, 2, false}, {4, 7, 1, true},  {3, 6, 1, false}};
     for (const Steal& c : steals) {
         SCOPED_TRACE(std::to_string(c.round) + " found " + std::to_string(c.found));
         Reset(PhaseStealResult);
@@ -207,7 +313,12 @@ TEST_F(PhaseStepTest, CompleteBoardWinsAfterTheSteal) {
 TEST_F(PhaseStepTest, ClosingSequenceOfTheMatch) {
     // The end of the match: the closing sequence of the active family's side, unless the
     // computer family won a single-player match (300 points or more).
-    struct End { u32 two = 0; i32 score, family; i32 phase; const char* sequence; };
+    struct End {
+        u32 two = 0;
+        i32 score, family;
+        i32 phase;
+        const char* sequence;
+    };
     const End ends[] = {
         {.score = 300, .family = 1, .phase = PhaseGameEnd, .sequence = ""},
         {.score = 301, .family = 0, .phase = PhaseGameEnd, .sequence = ""},
@@ -244,12 +355,10 @@ TEST_F(PhaseStepTest, NoRoundRulesWaitsReportedOnce) {
     // Without round rules the phases that need them wait, reported once.
     match().SetRoundRules(nullptr);
     log.Clear();
-    for (i32 phase :
-         {PhaseRevealOthers, PhaseRevealRemaining, PhaseRoundComplete, PhaseRoundWon, PhaseRoundComplete}) {
+    for (i32 phase : {PhaseRevealOthers, PhaseRevealRemaining, PhaseRoundComplete, PhaseRoundWon, PhaseRoundComplete}) {
         Reset(phase);
         Run();
         EXPECT_EQ(context.m_GamePhase, phase);
     }
     EXPECT_EQ(LogCount("QZ11Game : no round rules to end the phase"), 1u);
 }
-

@@ -16,21 +16,49 @@ TEST_F(StagingTest, TheRoundOpeningStagesTheBuzzingMembers) {
     // The level start leaves every contestant hidden until the show stages them.
     for (int i = 0; i < 8; ++i)
         EXPECT_FALSE(Member(i)->Visible) << i;
-    struct Case { i32 round, after; const char* sequence; const char* line; i32 leftIndex, rightIndex; };
-    const Case cases[] = {
-        {.round = 0, .after = 1, .sequence = "faceoff_round1", .line = "--+++ START SINGLE ROUND 1 +++--",
-         .leftIndex = 2, .rightIndex = 1},
-        {.round = 1, .after = 1, .sequence = "faceoff_round1", .line = "--+++ START SINGLE ROUND 1 +++--",
-         .leftIndex = 0, .rightIndex = 3},
-        {.round = 2, .after = 2, .sequence = "faceoff_round2", .line = "--+++ START SINGLE ROUND 2 +++--",
-         .leftIndex = 4, .rightIndex = 0},
-        {.round = 3, .after = 3, .sequence = "faceoff_round3", .line = "--+++ START DOUBLE ROUND +++--",
-         .leftIndex = 3, .rightIndex = 4},
-        {.round = 4, .after = 4, .sequence = "faceoff_round4", .line = "--+++ START TRIPLE ROUND +++--",
-         .leftIndex = -1, .rightIndex = 2},
-        {.round = 5, .after = 5, .sequence = "SuddenDeath", .line = "--+++ START SUDDEN DEATH +++--", .leftIndex = 1,
-         .rightIndex = 5},
-        {.round = 6, .after = 6, .sequence = "", .line = nullptr, .leftIndex = 1, .rightIndex = 1}};
+    struct Case {
+        i32 round, after;
+        const char* sequence;
+        const char* line;
+        i32 leftIndex, rightIndex;
+    };
+    const Case cases[] = {{.round = 0,
+                           .after = 1,
+                           .sequence = "faceoff_round1",
+                           .line = "--+++ START SINGLE ROUND 1 +++--",
+                           .leftIndex = 2,
+                           .rightIndex = 1},
+                          {.round = 1,
+                           .after = 1,
+                           .sequence = "faceoff_round1",
+                           .line = "--+++ START SINGLE ROUND 1 +++--",
+                           .leftIndex = 0,
+                           .rightIndex = 3},
+                          {.round = 2,
+                           .after = 2,
+                           .sequence = "faceoff_round2",
+                           .line = "--+++ START SINGLE ROUND 2 +++--",
+                           .leftIndex = 4,
+                           .rightIndex = 0},
+                          {.round = 3,
+                           .after = 3,
+                           .sequence = "faceoff_round3",
+                           .line = "--+++ START DOUBLE ROUND +++--",
+                           .leftIndex = 3,
+                           .rightIndex = 4},
+                          {.round = 4,
+                           .after = 4,
+                           .sequence = "faceoff_round4",
+                           .line = "--+++ START TRIPLE ROUND +++--",
+                           .leftIndex = -1,
+                           .rightIndex = 2},
+                          {.round = 5,
+                           .after = 5,
+                           .sequence = "SuddenDeath",
+                           .line = "--+++ START SUDDEN DEATH +++--",
+                           .leftIndex = 1,
+                           .rightIndex = 5},
+                          {.round = 6, .after = 6, .sequence = "", .line = nullptr, .leftIndex = 1, .rightIndex = 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.round);
         StopShow();
@@ -43,7 +71,8 @@ TEST_F(StagingTest, TheRoundOpeningStagesTheBuzzingMembers) {
             Member(i)->SetVisible(true);
             Member(i)->m_Behavior.WalkRequest = 0;
         }
-        Block("board_block_03")->m_Behavior.ShowFrontRequest = Block("board_block_dt_06")->m_Behavior.ShowFrontRequest = 0;
+        Block("board_block_03")->m_Behavior.ShowFrontRequest = Block("board_block_dt_06")->m_Behavior.ShowFrontRequest =
+            0;
         match().StartRound();
         EXPECT_EQ(Playing(), c.sequence);
         EXPECT_EQ(log.Lines(), c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{});
@@ -54,7 +83,8 @@ TEST_F(StagingTest, TheRoundOpeningStagesTheBuzzingMembers) {
             const bool staged = i < 4 ? i == c.leftIndex : i - 4 == c.rightIndex;
             EXPECT_EQ(Values(Member(i)->Visible, Member(i)->m_Behavior.WalkRequest), Values(staged, staged)) << i;
         }
-        EXPECT_TRUE(Block("board_block_03")->m_Behavior.ShowFrontRequest && Block("board_block_dt_06")->m_Behavior.ShowFrontRequest);
+        EXPECT_TRUE(Block("board_block_03")->m_Behavior.ShowFrontRequest &&
+                    Block("board_block_dt_06")->m_Behavior.ShowFrontRequest);
     }
 }
 
@@ -63,9 +93,17 @@ TEST_F(StagingTest, TheRoundOpeningStagesTheBuzzingMembers) {
 TEST_F(StagingTest, FamiliesPoseByDecadeAndDifficulty) {
     Enter(StageLevel());
     context.m_TwoPlayers = 0;
-    struct Pose { u32 decade, difficulty = 0; const char* sequence; std::vector<i64> poses; int podium[4]; };
+    struct Pose {
+        u32 decade, difficulty = 0;
+        const char* sequence;
+        std::vector<i64> poses;
+        int podium[4];
+    };
     const Pose posed[] = {
-        {.decade = 1, .difficulty = 1, .sequence = "right_pose80Med", .poses = {8010, 8012, 8011, 8013},
+        {.decade = 1,
+         .difficulty = 1,
+         .sequence = "right_pose80Med",
+         .poses = {8010, 8012, 8011, 8013},
          .podium = {4, 2, 3, 1}},
         {.decade = 0, .sequence = "right_pose70Easy", .poses = {7000, 7002, 7001, 7003}, .podium = {3, 2, 1, 4}},
         {.decade = 2, .sequence = "right_pose90Easy", .poses = {9000, 9002, 9001, 9003}, .podium = {3, 2, 1, 4}}};
@@ -76,7 +114,8 @@ TEST_F(StagingTest, FamiliesPoseByDecadeAndDifficulty) {
             Member(i)->SetCharacterMale1();
         (match().*pose)();
         for (int i = first; i < first + 4; ++i)
-            sets.push_back(Member(i)->IsMale1 + 2 * Member(i)->IsMale2 + 4 * Member(i)->IsFemale1 + 8 * Member(i)->IsFemale2);
+            sets.push_back(Member(i)->IsMale1 + 2 * Member(i)->IsMale2 + 4 * Member(i)->IsFemale1 +
+                           8 * Member(i)->IsFemale2);
         return sets;
     };
     for (const Pose& c : posed) {
@@ -98,7 +137,8 @@ TEST_F(StagingTest, FamiliesPoseByDecadeAndDifficulty) {
         for (int m = 0; m < 4; ++m)
             EXPECT_TRUE(Near(PositionOf(Member(4 + m)),
                              PositionOf(Prop("box_position_m" + std::to_string(c.podium[m]) + "_left"))) &&
-                        Member(4 + m)->GetRotationY() == 50.0f) << m;
+                        Member(4 + m)->GetRotationY() == 50.0f)
+                << m;
     }
     EXPECT_EQ(setsAfter(&QZ11Game::PlayLeftFamilyPose, 0), (std::vector<i64>{1, 2, 4, 8}));
     // Outside the four decades the left family is staged without a pose.
@@ -118,8 +158,8 @@ TEST_F(StagingTest, TheLeftFamilyTakesItsPodiums) {
         for (int m = 0; m < 4; ++m)
             turns.push_back(Member(m)->GetRotationY());
         EXPECT_EQ(turns, (std::vector<float>{-45, -50, -45, -50}));
-        EXPECT_TRUE(Near(PositionOf(Member(0)), PositionOf(Prop(alternate ? "box_position_m1_left01"
-                                                                          : "box_position_m2_left01"))));
+        EXPECT_TRUE(Near(PositionOf(Member(0)),
+                         PositionOf(Prop(alternate ? "box_position_m1_left01" : "box_position_m2_left01"))));
     }
     // The left family's intro idles its own members only.
     Member(4)->m_Behavior.IdleRequest = 0;
@@ -146,8 +186,9 @@ TEST_F(StagingTest, StageScreensFollowFastMoney) {
     for (bool fastMoney : {true, false}) {
         Prop("board_screen10_a")->Synchronize = true;  // shown or hidden as is
         match().SetStageScreens(fastMoney);
-        EXPECT_EQ(Values(Prop("board_screen10_a")->Visible, Prop("board_screen10_b")->Visible, Prop("board_block_01")->Visible,
-                         GetScoreBehavior(Prop("screen_digits_left"))->Value, Prop("board_screen10_a")->Synchronize),
+        EXPECT_EQ(Values(Prop("board_screen10_a")->Visible, Prop("board_screen10_b")->Visible,
+                         Prop("board_block_01")->Visible, GetScoreBehavior(Prop("screen_digits_left"))->Value,
+                         Prop("board_screen10_a")->Synchronize),
                   Values(fastMoney, !fastMoney, false, -1, false));
     }
 }
@@ -167,20 +208,49 @@ TEST_F(StagingTest, ALevelWithoutMatchSettingsKeepsTheLast) {
 TEST_F(StagingTest, TheBoardFollowsTheQuestion) {
     // Shown: board_block_01..08, board_block_dt_01..06, board_block_empty_02..08, the double and
     // triple signs.
-    struct Layout { int decade; i32 round, answers; const char* shown; int index; const char* opened; };
-    const Layout layouts[] = {
-        {.decade = 0, .round = 1, .answers = 8, .shown = "11111111 000000 0000000 00 11", .index = 7,
-         .opened = "board_block_08"},
-        {.decade = 1, .round = 2, .answers = 3, .shown = "11100000 000000 0011111 00 11", .index = 2,
-         .opened = "board_block_03"},
-        {.decade = 1, .round = 3, .answers = 8, .shown = "11111111 000000 0000000 10 00", .index = 8,
-         .opened = nullptr},
-        {.decade = 2, .round = 2, .answers = 5, .shown = "11111000 000000 0000111 00 11", .index = 6,
-         .opened = "board_block_07"},
-        {.decade = 2, .round = 3, .answers = 8, .shown = "00000000 111111 0000000 10 11", .index = 6,
-         .opened = nullptr},
-        {.decade = 3, .round = 4, .answers = 4, .shown = "00000000 111100 0000110 01 11", .index = 0,
-         .opened = "board_block_dt_01"}};
+    struct Layout {
+        int decade;
+        i32 round, answers;
+        const char* shown;
+        int index;
+        const char* opened;
+    };
+    const Layout layouts[] = {{.decade = 0,
+                               .round = 1,
+                               .answers = 8,
+                               .shown = "11111111 000000 0000000 00 11",
+                               .index = 7,
+                               .opened = "board_block_08"},
+                              {.decade = 1,
+                               .round = 2,
+                               .answers = 3,
+                               .shown = "11100000 000000 0011111 00 11",
+                               .index = 2,
+                               .opened = "board_block_03"},
+                              {.decade = 1,
+                               .round = 3,
+                               .answers = 8,
+                               .shown = "11111111 000000 0000000 10 00",
+                               .index = 8,
+                               .opened = nullptr},
+                              {.decade = 2,
+                               .round = 2,
+                               .answers = 5,
+                               .shown = "11111000 000000 0000111 00 11",
+                               .index = 6,
+                               .opened = "board_block_07"},
+                              {.decade = 2,
+                               .round = 3,
+                               .answers = 8,
+                               .shown = "00000000 111111 0000000 10 11",
+                               .index = 6,
+                               .opened = nullptr},
+                              {.decade = 3,
+                               .round = 4,
+                               .answers = 4,
+                               .shown = "00000000 111100 0000110 01 11",
+                               .index = 0,
+                               .opened = "board_block_dt_01"}};
     for (const Layout& c : layouts) {
         SCOPED_TRACE(std::to_string(c.decade) + " round " + std::to_string(c.round));
         Enter({.decade = c.decade});
@@ -216,7 +286,7 @@ TEST_F(StagingTest, MissingStageEntitiesAreReportedOnce) {
     const std::vector<std::string> missing = {"box_position_left_pose", "box_position_m2_left01", "contestant_right_3",
                                               "board_block_dt_04",      "board_block_empty_05",   "avatar_face_left",
                                               "screen_digits_left",     "buzzer_light_right",     "board_screenlogo",
-                                              "board_block_double",     "buzzer_light_left", "tv_screen_right"};
+                                              "board_block_double",     "buzzer_light_left",      "tv_screen_right"};
     Enter({.decade = 2, .crowd = 2, .omit = {missing.begin(), missing.end()}});
     context.m_LeftMemberIndex = 1, context.m_RightMemberIndex = 2;
     context.m_CurrentFamily = QZ2011GameContext::kPlayerOneFamily;
@@ -224,9 +294,9 @@ TEST_F(StagingTest, MissingStageEntitiesAreReportedOnce) {
         context.m_RoundCounter = round;
         for (u8 flag : {0, 1}) {
             context.m_LeftMemberOrder = context.m_RightMemberOrder = flag;
-            for (void (QZ11Game::*play)() : {&QZ11Game::PlayLeftFamilyPose, &QZ11Game::PlayLeftFamilyIntro,
-                                              &QZ11Game::PlayRightFamilyPose, &QZ11Game::PlayRightFamilyIntro,
-                                              &QZ11Game::StartRound}) {
+            for (void (QZ11Game::*play)() :
+                 {&QZ11Game::PlayLeftFamilyPose, &QZ11Game::PlayLeftFamilyIntro, &QZ11Game::PlayRightFamilyPose,
+                  &QZ11Game::PlayRightFamilyIntro, &QZ11Game::StartRound}) {
                 StopShow();
                 (match().*play)();
             }
@@ -268,4 +338,3 @@ TEST_F(StagingTest, MissingOrPlainDressingPropsAreReported) {
     EXPECT_EQ(Stage("tv_screen_right")->RequestedKey, "empty");
     EXPECT_EQ(Stage("spotmobil_top_reflect_02")->PlayStartKey, "KeyPause");
 }
-

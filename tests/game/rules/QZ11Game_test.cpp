@@ -29,14 +29,40 @@ TEST_F(MatchModeTest, ResetKeepsOnlyTheSettings) {
     // A match set up again keeps nothing of the last one (fast money and the award notice
     // included) but the match settings, the scores and the families.
     QZ2011GameContext& c = context;
-    const std::vector<i64> fresh{-1, -1, 0, QZ2011GameContext::kNoFamily, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, -1, 0,
-                                 0,  0,  QZ2011GameContext::kNoMember, QZ2011GameContext::kNoMember, 0, 0, 0, 0, 0,
-                                 QZ2011GameContext::kNoMember, 0, 0};
+    const std::vector<i64> fresh{-1,
+                                 -1,
+                                 0,
+                                 QZ2011GameContext::kNoFamily,
+                                 -1,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 1,
+                                 0,
+                                 0,
+                                 0,
+                                 -1,
+                                 0,
+                                 0,
+                                 0,
+                                 QZ2011GameContext::kNoMember,
+                                 QZ2011GameContext::kNoMember,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 QZ2011GameContext::kNoMember,
+                                 0,
+                                 0};
     c.m_BuzzOwner = c.m_FaceOffWinner = c.m_LastAnswerIndex = c.m_ChosenAnswerIndex = c.m_Difficulty = 2;
     c.m_RoundCounter = c.m_RoundBank = c.m_StruckOutAnswers = c.m_FastMoneyAnswerIndex = c.m_FastMoneyTotal = 3;
     c.m_CurrentFamily = c.m_RightMemberIndex = c.m_LeftMemberIndex = c.m_OpponentNextMember = c.m_Decade = 1;
     c.m_AnswerTurnPending = c.m_AIMayAct = c.m_AnswerPending = c.m_AnswerAgain = c.m_FastMoneyStepFlag = 1;
-    c.m_StealStarted = c.m_SkipAllowed = c.m_AIAnswerStarted = c.m_AIBusy = c.m_AnswerEntryOpen = c.m_NumberOfAnswers = 1;
+    c.m_StealStarted = c.m_SkipAllowed = c.m_AIAnswerStarted = c.m_AIBusy = c.m_AnswerEntryOpen = c.m_NumberOfAnswers =
+        1;
     c.m_TimeUp = c.m_WentToSuddenDeath = c.m_FastMoneyAnswered[0] = c.m_FastMoneyAnswered[4] = 1;
     c.m_PlayChosen = 0;
     c.m_TypedAnswer = c.m_UnlockedAwardName = "last";
@@ -45,18 +71,38 @@ TEST_F(MatchModeTest, ResetKeepsOnlyTheSettings) {
     // Two players: no opponent looks move the right family's member.
     c.m_TwoPlayers = 1;
     c.ResetGameState();
-    EXPECT_EQ((std::vector<i64>{c.m_BuzzOwner, c.m_FaceOffWinner, c.m_RoundCounter, c.m_CurrentFamily,
-                                c.m_LastAnswerIndex, c.m_AnswerTurnPending, c.m_AIMayAct, c.m_AnswerPending,
-                                c.m_AnswerAgain, c.m_StealStarted, c.m_PlayChosen, c.m_SkipAllowed, c.m_AIAnswerStarted,
-                                c.m_AIBusy, c.m_ChosenAnswerIndex, c.m_RoundBank, c.m_TimeUp, c.m_WentToSuddenDeath,
-                                c.m_RightMemberIndex, c.m_LeftMemberIndex, c.m_StruckOutAnswers,
-                                i64(c.m_TypedAnswer.Length()), c.m_FastMoneyAnswerIndex, c.m_FastMoneyTotal,
-                                c.m_FastMoneyStepFlag, c.m_OpponentNextMember,
+    EXPECT_EQ((std::vector<i64>{c.m_BuzzOwner,
+                                c.m_FaceOffWinner,
+                                c.m_RoundCounter,
+                                c.m_CurrentFamily,
+                                c.m_LastAnswerIndex,
+                                c.m_AnswerTurnPending,
+                                c.m_AIMayAct,
+                                c.m_AnswerPending,
+                                c.m_AnswerAgain,
+                                c.m_StealStarted,
+                                c.m_PlayChosen,
+                                c.m_SkipAllowed,
+                                c.m_AIAnswerStarted,
+                                c.m_AIBusy,
+                                c.m_ChosenAnswerIndex,
+                                c.m_RoundBank,
+                                c.m_TimeUp,
+                                c.m_WentToSuddenDeath,
+                                c.m_RightMemberIndex,
+                                c.m_LeftMemberIndex,
+                                c.m_StruckOutAnswers,
+                                i64(c.m_TypedAnswer.Length()),
+                                c.m_FastMoneyAnswerIndex,
+                                c.m_FastMoneyTotal,
+                                c.m_FastMoneyStepFlag,
+                                c.m_OpponentNextMember,
                                 c.m_FastMoneyAnswered[0] + c.m_FastMoneyAnswered[4],
                                 i64(c.m_UnlockedAwardName.Length())}),
               fresh);
     EXPECT_EQ(Values(i32(c.m_GamePhase), c.m_TwoPlayers, c.m_Decade, c.m_Difficulty, c.m_NumberOfAnswers,
-                     c.m_AnswerEntryOpen, c.m_ComputerFamily->m_Score), Values(120, 1, 1, 2, 1, 1, 120));
+                     c.m_AnswerEntryOpen, c.m_ComputerFamily->m_Score),
+              Values(120, 1, 1, 2, 1, 1, 120));
     EXPECT_EQ(kept, (std::vector<Family*>{c.m_PlayerOneFamily, c.m_PlayerTwoFamily, c.m_ComputerFamily}));
 }
 
@@ -68,7 +114,8 @@ TEST_F(MatchModeTest, OpponentLooks) {
     EXPECT_EQ(context.m_OpponentLookKey, "key");
     // The computer families' look files; none past the tables.
     EXPECT_EQ(QZ11Game::OpponentLookFile(3, 1, 2) + "|" + QZ11Game::OpponentLookFile(4, 0, 0) +
-                  QZ11Game::OpponentLookFile(0, 0, 4), "00s_F2_AppearanceOpponentFemale01.xml|");
+                  QZ11Game::OpponentLookFile(0, 0, 4),
+              "00s_F2_AppearanceOpponentFemale01.xml|");
 }
 
 TEST_F(MatchModeTest, SwitchTurn) {
@@ -82,7 +129,8 @@ TEST_F(MatchModeTest, SwitchTurn) {
         context.m_CurrentFamily = c[1];
         context.SwitchTurn();
         EXPECT_EQ(Values(context.m_CurrentFamily, log.Contains("We can't switch trun from NOBODY!!")),
-                  Values(c[2], c[1] == c[2])) << c[0] << c[1];
+                  Values(c[2], c[1] == c[2]))
+            << c[0] << c[1];
     }
 }
 
@@ -100,8 +148,8 @@ TEST_F(MatchModeTest, BuzzSidesFamiliesAndMemberCycles) {
                 context.m_PlayerTwoFamily && context.m_ComputerFamily != context.m_PlayerTwoFamily);
 
     for (const bool left : {true, false})
-        for (const auto& [order, steps] : std::vector<std::pair<u8, std::vector<i32>>>{{0, {2, 0, 3, 1, 2}},
-                                                                                       {1, {0, 2, 1, 3, 0}}}) {
+        for (const auto& [order, steps] :
+             std::vector<std::pair<u8, std::vector<i32>>>{{0, {2, 0, 3, 1, 2}}, {1, {0, 2, 1, 3, 0}}}) {
             (left ? context.m_LeftMemberOrder : context.m_RightMemberOrder) = order;
             i32& index = left ? context.m_LeftMemberIndex : context.m_RightMemberIndex;
             index = 4;
@@ -132,7 +180,11 @@ TEST_F(MatchModeTest, ActionsTakenInTheirPhases) {
                 context.m_GamePhase = phase;
                 context.m_TwoPlayers = two;
                 context.m_AnswerEntryOpen = open;
-                struct Case { const char* action; int event; bool taken; };
+                struct Case {
+                    const char* action;
+                    int event;
+                    bool taken;
+                };
                 const bool buzzPhase = phase == PhaseFaceOffBuzz || phase == PhaseSuddenDeathBuzz;
                 const Case cases[] = {{"BuzzSinglePlayer", 0, two == 0 && buzzPhase},
                                       {"EnterAnswer", 3, open && answerPhases.count(phase)},
@@ -146,7 +198,8 @@ TEST_F(MatchModeTest, ActionsTakenInTheirPhases) {
                     EXPECT_EQ(events.recorders[c.event].last, c.taken ? Player(0) : nullptr);
                     // The answer check ran exactly when the answer was taken (no question: wrong).
                     EXPECT_EQ(Values(context.m_LastAnswerIndex, context.m_BuzzOwner),
-                              Values(c.taken && c.event == 3 ? -1 : 99, c.taken && c.event == 0 ? 0 : -1)) << c.action;
+                              Values(c.taken && c.event == 3 ? -1 : 99, c.taken && c.event == 0 ? 0 : -1))
+                        << c.action;
                 }
             }
 }
@@ -167,13 +220,18 @@ TEST_F(MatchModeTest, SkipEndsSkippableSequences) {
     GameShow::SequenceManager* sequences = context.GetSequenceManager();
     for (const char* name : {"long", "fixed"})
         sequences->LoadSequence(name, home.Write(name, SequenceFile(9000, name[0] == 'l')).c_str());
-    struct Case { const char* sequence; u8 allowed, busy; u32 two = 0; bool ends; u8 notice = 0; };
-    const Case cases[] = {
-        {.sequence = "long", .allowed = 1, .busy = 1, .ends = true, .notice = 1},
-        {.sequence = "long", .allowed = 0, .busy = 1, .ends = false},
-        {.sequence = "fixed", .allowed = 1, .busy = 1, .ends = false, .notice = 1},
-        {.sequence = "long", .allowed = 1, .busy = 0, .ends = true},
-        {.sequence = "long", .allowed = 1, .busy = 1, .two = 1, .ends = true}};
+    struct Case {
+        const char* sequence;
+        u8 allowed, busy;
+        u32 two = 0;
+        bool ends;
+        u8 notice = 0;
+    };
+    const Case cases[] = {{.sequence = "long", .allowed = 1, .busy = 1, .ends = true, .notice = 1},
+                          {.sequence = "long", .allowed = 0, .busy = 1, .ends = false},
+                          {.sequence = "fixed", .allowed = 1, .busy = 1, .ends = false, .notice = 1},
+                          {.sequence = "long", .allowed = 1, .busy = 0, .ends = true},
+                          {.sequence = "long", .allowed = 1, .busy = 1, .two = 1, .ends = true}};
     for (const Case& c : cases) {
         sequences->PlaySequence(c.sequence);
         context.m_SkipAllowed = c.allowed;
@@ -190,7 +248,12 @@ TEST_F(MatchModeTest, BuzzMarksItsMember) {
     Enter(StageLevel());
     // Who a buzz marks: the left member at player 1's index for device 0, the right member at the
     // right index otherwise; an index outside 0..3 marks nobody on either side.
-    struct Buzz { bool computer = false; i32 device, left = 0, right; const char* marked = nullptr; u8 mayActAfter; };
+    struct Buzz {
+        bool computer = false;
+        i32 device, left = 0, right;
+        const char* marked = nullptr;
+        u8 mayActAfter;
+    };
     const Buzz buzzes[] = {
         {.device = 0, .left = 2, .right = 1, .marked = "contestant_left_3", .mayActAfter = 0},
         {.device = 1, .left = 2, .right = 1, .marked = "contestant_right_2", .mayActAfter = 1},
@@ -238,7 +301,8 @@ TEST_F(MatchModeTest, RoundTurnClearsStrikes) {
         match().StartRoundAnswerTurn();
         EXPECT_EQ(Values(families[0]->m_Strikes, families[1]->m_Strikes, families[2]->m_Strikes,
                          log.Contains("No family set!!"), events.recorders[13].count),
-                  Values(family == 0 ? 0 : 2, family == 1 ? 0 : 2, family == 2 ? 0 : 2, family > 2, 1)) << family;
+                  Values(family == 0 ? 0 : 2, family == 1 ? 0 : 2, family == 2 ? 0 : 2, family > 2, 1))
+            << family;
     }
 }
 

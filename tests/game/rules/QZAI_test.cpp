@@ -21,7 +21,8 @@ namespace {
 // "Ball" with three wrong answers.
 class QZAITest : public MatchStageTest {
 protected:
-    struct Recorder : GameServices::KorvoGame::TeamActionListener, IDelegateParam<GameServices::Entities::BaseTeamMember*> {
+    struct Recorder : GameServices::KorvoGame::TeamActionListener,
+                      IDelegateParam<GameServices::Entities::BaseTeamMember*> {
         Recorder(const char* n, std::vector<std::string>& all) : name(n), names(all) {}
         void Invoke(GameServices::KorvoGame::TeamActionData*) override { names.push_back(name); }
         void Invoke(GameServices::Entities::BaseTeamMember*) override { names.push_back(name); }
@@ -32,8 +33,10 @@ protected:
     void SetUp() override {
         MatchStageTest::SetUp();
         TestQuestion question;
-        question.answers = {{30, "Towel/Towels", {{"towel"}}}, {20, "Sun cream", {{"sun_cream"}}},
-                            {10, "Kite/Kites", {{"kite"}}}, {5, "Ball", {{"ball"}}}};
+        question.answers = {{30, "Towel/Towels", {{"towel"}}},
+                            {20, "Sun cream", {{"sun_cream"}}},
+                            {10, "Kite/Kites", {{"kite"}}},
+                            {5, "Ball", {{"ball"}}}};
         question.wrong = {kWrong.begin(), kWrong.end()};
         TestQuestion one = question, none = question;
         one.answers.resize(1);
@@ -91,21 +94,58 @@ protected:
 // The chances of a right answer follow the tuning.
 TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
     const i32 length = i32(std::strlen(question().Text()));
-    struct Case { i32 phase, family = 0, round, winner = -1, speed, base = -1, step = 0; u32 n = 0;
-                  const char* action = nullptr; };
+    struct Case {
+        i32 phase, family = 0, round, winner = -1, speed, base = -1, step = 0;
+        u32 n = 0;
+        const char* action = nullptr;
+    };
     const Case cases[] = {
-        {.phase = PhaseFaceOffBuzz, .family = 3, .round = 1, .speed = 9, .base = 50 * length, .step = 500, .n = 4,
+        {.phase = PhaseFaceOffBuzz,
+         .family = 3,
+         .round = 1,
+         .speed = 9,
+         .base = 50 * length,
+         .step = 500,
+         .n = 4,
          .action = "BuzzSinglePlayer"},
-        {.phase = PhaseSuddenDeathBuzz, .family = 3, .round = 5, .speed = 5, .base = 50 * (length + 80), .step = 500,
-         .n = 4, .action = "BuzzSinglePlayer"},
-        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .speed = 9, .base = 5013, .step = 200, .n = 7,
+        {.phase = PhaseSuddenDeathBuzz,
+         .family = 3,
+         .round = 5,
+         .speed = 5,
+         .base = 50 * (length + 80),
+         .step = 500,
+         .n = 4,
+         .action = "BuzzSinglePlayer"},
+        {.phase = PhaseFaceOffFirstAnswer,
+         .round = 1,
+         .speed = 9,
+         .base = 5013,
+         .step = 200,
+         .n = 7,
          .action = "EnterAIAnswer"},
-        {.phase = PhaseFaceOffWon, .round = 1, .winner = 1, .speed = 9, .base = 3500, .step = 100, .n = 8,
+        {.phase = PhaseFaceOffWon,
+         .round = 1,
+         .winner = 1,
+         .speed = 9,
+         .base = 3500,
+         .step = 100,
+         .n = 8,
          .action = "PlayOrPass"},
-        {.phase = PhaseSuddenDeathSecondAnswer, .round = 5, .speed = 9, .base = 4013, .step = 200, .n = 7,
+        {.phase = PhaseSuddenDeathSecondAnswer,
+         .round = 5,
+         .speed = 9,
+         .base = 4013,
+         .step = 200,
+         .n = 7,
          .action = "EnterAIAnswer"},
         {.phase = PhaseSteal, .round = 3, .winner = 0, .speed = 9, .base = 8013, .action = "EnterAIAnswer"},
-        {.phase = PhaseRoundAnswers, .round = 4, .winner = 1, .speed = 9, .base = 6013, .step = 100, .n = 11,
+        {.phase = PhaseRoundAnswers,
+         .round = 4,
+         .winner = 1,
+         .speed = 9,
+         .base = 6013,
+         .step = 100,
+         .n = 11,
          .action = "EnterAIAnswer"},
         // Not its turn, not sudden death, the face-off decided, no turn phase.
         {.phase = PhaseFaceOffSecondAnswer, .family = 1, .round = 1, .speed = 9},
@@ -138,26 +178,86 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
 
     // Right with chance tuning / 9 (the steal's counting the answers left, bounded; sudden death
     // 2 / 9 whatever the tuning), judged by the published pick over seeded runs.
-    struct Row { i32 phase, round, accuracy, strength, steal, unfound, trials; double share, tolerance = 0.0; };
-    const Row rows[] = {
-        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .accuracy = 0, .strength = 9, .steal = 9, .unfound = 0xF,
-         .trials = 900, .share = 0.0},
-        {.phase = PhaseFaceOffSecondAnswer, .round = 1, .accuracy = 9, .strength = 0, .steal = 0, .unfound = 0xF,
-         .trials = 900, .share = 1.0},
-        {.phase = PhaseFaceOffSecondAnswer, .round = 1, .accuracy = 6, .strength = 0, .steal = 0, .unfound = 0xF,
-         .trials = 9000, .share = 6 / 9.0, .tolerance = 0.02},
-        {.phase = PhaseRoundAnswers, .round = 1, .accuracy = 9, .strength = 0, .steal = 9, .unfound = 0xF,
-         .trials = 900, .share = 0.0},
-        {.phase = PhaseRoundAnswers, .round = 1, .accuracy = 9, .strength = 5, .steal = 9, .unfound = 0xF,
-         .trials = 9000, .share = 5 / 9.0, .tolerance = 0.02},
-        {.phase = PhaseSteal, .round = 1, .accuracy = 9, .strength = 9, .steal = 4, .unfound = 0x8, .trials = 9000,
-         .share = 1 / 9.0, .tolerance = 0.02},
-        {.phase = PhaseSteal, .round = 1, .accuracy = 9, .strength = 9, .steal = 2, .unfound = 0x8, .trials = 900,
-         .share = 0.0},
-        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .accuracy = 9, .strength = 9, .steal = 9, .unfound = 0xF,
-         .trials = 9000, .share = 2 / 9.0, .tolerance = 0.02},
-        {.phase = PhaseSteal, .round = 1, .accuracy = 0, .strength = 0, .steal = INT32_MAX, .unfound = 0x8,
-         .trials = 90, .share = 1.0}};
+    struct Row {
+        i32 phase, round, accuracy, strength, steal, unfound, trials;
+        double share, tolerance = 0.0;
+    };
+    const Row rows[] = {{.phase = PhaseFaceOffFirstAnswer,
+                         .round = 1,
+                         .accuracy = 0,
+                         .strength = 9,
+                         .steal = 9,
+                         .unfound = 0xF,
+                         .trials = 900,
+                         .share = 0.0},
+                        {.phase = PhaseFaceOffSecondAnswer,
+                         .round = 1,
+                         .accuracy = 9,
+                         .strength = 0,
+                         .steal = 0,
+                         .unfound = 0xF,
+                         .trials = 900,
+                         .share = 1.0},
+                        {.phase = PhaseFaceOffSecondAnswer,
+                         .round = 1,
+                         .accuracy = 6,
+                         .strength = 0,
+                         .steal = 0,
+                         .unfound = 0xF,
+                         .trials = 9000,
+                         .share = 6 / 9.0,
+                         .tolerance = 0.02},
+                        {.phase = PhaseRoundAnswers,
+                         .round = 1,
+                         .accuracy = 9,
+                         .strength = 0,
+                         .steal = 9,
+                         .unfound = 0xF,
+                         .trials = 900,
+                         .share = 0.0},
+                        {.phase = PhaseRoundAnswers,
+                         .round = 1,
+                         .accuracy = 9,
+                         .strength = 5,
+                         .steal = 9,
+                         .unfound = 0xF,
+                         .trials = 9000,
+                         .share = 5 / 9.0,
+                         .tolerance = 0.02},
+                        {.phase = PhaseSteal,
+                         .round = 1,
+                         .accuracy = 9,
+                         .strength = 9,
+                         .steal = 4,
+                         .unfound = 0x8,
+                         .trials = 9000,
+                         .share = 1 / 9.0,
+                         .tolerance = 0.02},
+                        {.phase = PhaseSteal,
+                         .round = 1,
+                         .accuracy = 9,
+                         .strength = 9,
+                         .steal = 2,
+                         .unfound = 0x8,
+                         .trials = 900,
+                         .share = 0.0},
+                        {.phase = PhaseSuddenDeathFirstAnswer,
+                         .round = 5,
+                         .accuracy = 9,
+                         .strength = 9,
+                         .steal = 9,
+                         .unfound = 0xF,
+                         .trials = 9000,
+                         .share = 2 / 9.0,
+                         .tolerance = 0.02},
+                        {.phase = PhaseSteal,
+                         .round = 1,
+                         .accuracy = 0,
+                         .strength = 0,
+                         .steal = INT32_MAX,
+                         .unfound = 0x8,
+                         .trials = 90,
+                         .share = 1.0}};
     for (const Row& c : rows) {
         SCOPED_TRACE("phase " + std::to_string(c.phase) + " share " + std::to_string(c.share));
         Seed(5);
@@ -182,7 +282,10 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
 // wrong answer.
 TEST_F(QZAITest, RightPicksAreTypedAndFound) {
     ai.m_AnswerAccuracy = ai.m_BasicRoundStrength = 9;
-    struct Case { i32 phase, unfound; const char* typed; };
+    struct Case {
+        i32 phase, unfound;
+        const char* typed;
+    };
     for (const Case& c : {Case{8, 0, "Towel"}, Case{12, 3, "Ball"}, Case{9, 2, "Kite"}, Case{12, -1, nullptr}}) {
         Load(c.unfound < 0 ? 0 : 1 << c.unfound);
         context.m_ChosenAnswerIndex = 1;
@@ -249,16 +352,22 @@ TEST_F(QZAITest, PlayOrPassFollowsTheDecisionDraw) {
 TEST_F(QZAITest, WaitsEndOnTimeOnSkipOrTimeUp) {
     ai.m_AnswerAccuracy = 0, ai.m_BasicRoundStrength = 9;
     enum Event { None, Skip, TimeUp, PlayerOneBuzz, BuzzPhaseOver };
-    struct Wait { i32 phase, round, winner = -1; Event event; bool actsNext = false, acts; };
-    std::vector<Wait> waits = {
-        {.phase = PhaseFaceOffBuzz, .round = 1, .event = PlayerOneBuzz, .acts = false},
-        {.phase = PhaseFaceOffBuzz, .round = 1, .event = BuzzPhaseOver, .acts = true}};
-    for (i32 phase : {PhaseFaceOffFirstAnswer, PhaseFaceOffWon, PhaseRoundAnswers, PhaseSteal,
-                      PhaseSuddenDeathSecondAnswer})
+    struct Wait {
+        i32 phase, round, winner = -1;
+        Event event;
+        bool actsNext = false, acts;
+    };
+    std::vector<Wait> waits = {{.phase = PhaseFaceOffBuzz, .round = 1, .event = PlayerOneBuzz, .acts = false},
+                               {.phase = PhaseFaceOffBuzz, .round = 1, .event = BuzzPhaseOver, .acts = true}};
+    for (i32 phase :
+         {PhaseFaceOffFirstAnswer, PhaseFaceOffWon, PhaseRoundAnswers, PhaseSteal, PhaseSuddenDeathSecondAnswer})
         for (Event event : {None, Skip, TimeUp})
-            waits.push_back({.phase = phase, .round = phase == PhaseSuddenDeathSecondAnswer ? 5 : 1,
+            waits.push_back({.phase = phase,
+                             .round = phase == PhaseSuddenDeathSecondAnswer ? 5 : 1,
                              .winner = phase < PhaseFaceOffWon || phase > PhaseSuddenDeathFirstAnswer ? -1 : 1,
-                             .event = event, .actsNext = event == Skip, .acts = event != TimeUp});
+                             .event = event,
+                             .actsNext = event == Skip,
+                             .acts = event != TimeUp});
     for (const Wait& c : waits) {
         SCOPED_TRACE("phase " + std::to_string(c.phase) + " event " + std::to_string(c.event));
         Situation(c.phase, c.phase == PhaseFaceOffBuzz ? 3 : 0, c.round, c.winner);
@@ -269,8 +378,9 @@ TEST_F(QZAITest, WaitsEndOnTimeOnSkipOrTimeUp) {
         context.m_AIMayAct = c.event != TimeUp, context.m_BuzzOwner = c.event == PlayerOneBuzz ? 0 : -1;
         context.m_GamePhase = c.event == BuzzPhaseOver ? 8 : c.phase;
         ai.Update(1);
-        EXPECT_EQ(Values(!names.empty(), ai.m_State == QZAI::StateWatch, context.m_AIBusy + context.m_AIAnswerStarted),
-                  Values(c.actsNext, c.event == Skip || c.event == TimeUp || c.event == PlayerOneBuzz, c.event == None));
+        EXPECT_EQ(
+            Values(!names.empty(), ai.m_State == QZAI::StateWatch, context.m_AIBusy + context.m_AIAnswerStarted),
+            Values(c.actsNext, c.event == Skip || c.event == TimeUp || c.event == PlayerOneBuzz, c.event == None));
         for (int t = 0; t < 200; ++t)
             ai.Update(100);
         EXPECT_EQ(names.size(), c.acts ? 1u : 0u);
@@ -287,7 +397,8 @@ TEST_F(QZAITest, TheTuningIsReadOncePerReset) {
                           "String_male1_Medium80>Glenn", "String_male2_Medium80>Troy",
                           "String_female1_Medium80>Deborah", "String_female2_Medium80>Kimberly"})
         tuning += std::string("<") + v + "</" + std::string(v, std::strchr(v, '>')) + ">";
-    home.Write("-xml/levels/stage_0.xml", "<root><Level><ApplicationData>" + tuning + "</ApplicationData></Level></root>");
+    home.Write("-xml/levels/stage_0.xml",
+               "<root><Level><ApplicationData>" + tuning + "</ApplicationData></Level></root>");
     home.Write("-xml/levels/stage_1.xml", "<root><Level/></root>");
     context.m_Decade = context.m_Difficulty = 1;
     for (const char* level : {"stage_0", "stage_1"}) {
@@ -312,4 +423,3 @@ TEST_F(QZAITest, TheTuningIsReadOncePerReset) {
         }
     }
 }
-

@@ -30,8 +30,12 @@ protected:
     }
     // A one- or two-player match in a phase, round and decade, the buzz owner and the family at the turn, the
     // bank; scores 0; the question afresh with its first `found` answers found.
-    struct Match { bool two = false; i32 phase = PhaseShowStart, round = 1, buzz = 0, family = P1;
-                   u32 decade = 0, bank = 0; int found = 0; };
+    struct Match {
+        bool two = false;
+        i32 phase = PhaseShowStart, round = 1, buzz = 0, family = P1;
+        u32 decade = 0, bank = 0;
+        int found = 0;
+    };
     Question* Set(const Match& m) {
         StopShow();
         context.m_TwoPlayers = m.two ? 1 : 0;
@@ -66,8 +70,9 @@ protected:
         rules().DispatchAnswerResult(record());
     }
     Family& Of(i32 slot) {
-        return *(slot == C ? context.m_ComputerFamily : slot == P1 ? context.m_PlayerOneFamily
-                                                                     : context.m_PlayerTwoFamily);
+        return *(slot == C    ? context.m_ComputerFamily
+                 : slot == P1 ? context.m_PlayerOneFamily
+                              : context.m_PlayerTwoFamily);
     }
     // Each award check made without a profile for player 0 reports this once.
     size_t Awards() const { return LogCount("No profile was found assigned to player id = 0"); }
@@ -84,8 +89,9 @@ protected:
 };
 
 // Runs the body once for each row of a table; a failure names the row's index.
-#define FOR_EACH_ROW(r, rows) \
-    for (const auto& r : rows) if (::testing::ScopedTrace trace(__FILE__, __LINE__, std::to_string(&r - rows)); true)
+#define FOR_EACH_ROW(r, rows)  \
+    for (const auto& r : rows) \
+        if (::testing::ScopedTrace trace(__FILE__, __LINE__, std::to_string(&r - rows)); true)
 
 }  // namespace
 
@@ -93,40 +99,115 @@ protected:
 // replay) wins at once; else the other family answers and the better rank wins, ties to the second
 // family; both missing replays once, then opens the round. Player one's win in the 00s is an award check.
 TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
-    const struct Row { bool two = false; i32 phase, decade = 0, replay = 0, buzz = 0, family = P1, first = -1, index;
-                       i32 nextPhase, winner = -1, nextFamily = P1, nextReplay = 0; const char* sequence = "";
-                       size_t awards = 0; } rows[] = {
+    const struct Row {
+        bool two = false;
+        i32 phase, decade = 0, replay = 0, buzz = 0, family = P1, first = -1, index;
+        i32 nextPhase, winner = -1, nextFamily = P1, nextReplay = 0;
+        const char* sequence = "";
+        size_t awards = 0;
+    } rows[] = {
         {.phase = PhaseFaceOffFirstAnswer, .index = 0, .nextPhase = PhaseFaceOffWon, .winner = 0, .awards = 1},
         {.phase = PhaseFaceOffFirstAnswer, .index = 3, .nextPhase = PhaseFaceOffSecondAnswer, .nextFamily = C},
-        {.phase = PhaseFaceOffFirstAnswer, .decade = 1, .index = 1, .nextPhase = PhaseFaceOffSecondAnswer,
-         .nextFamily = C, .awards = 1},
-        {.phase = PhaseFaceOffFirstAnswer, .replay = 1, .buzz = 1, .family = C, .index = 4,
-         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = C, .nextReplay = 1},
-        {.phase = PhaseFaceOffFirstAnswer, .buzz = 1, .family = C, .index = -1, .nextPhase = PhaseFaceOffSecondAnswer},
-        {.phase = PhaseFaceOffFirstAnswer, .decade = 1, .buzz = -1, .index = 2, .nextPhase = PhaseFaceOffSecondAnswer,
-         .nextFamily = C},
-        {.phase = PhaseFaceOffSecondAnswer, .decade = 3, .family = C, .first = 1, .index = 0,
-         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = C},
-        {.phase = PhaseFaceOffSecondAnswer, .decade = 3, .family = C, .first = 1, .index = 3,
-         .nextPhase = PhaseFaceOffWon, .winner = 0, .awards = 1},
-        {.phase = PhaseFaceOffSecondAnswer, .decade = 1, .buzz = 1, .index = 2, .nextPhase = PhaseFaceOffWon,
-         .winner = 0, .awards = 1},
-        {.phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = 0, .nextPhase = PhaseFaceOffWon,
-         .winner = 0, .awards = 1},
-        {.phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = -1, .nextPhase = PhaseFaceOffWon,
-         .winner = 1, .nextFamily = C},
-        {.phase = PhaseFaceOffSecondAnswer, .family = C, .index = -1, .nextPhase = PhaseFaceOffFirstAnswer,
+        {.phase = PhaseFaceOffFirstAnswer,
+         .decade = 1,
+         .index = 1,
+         .nextPhase = PhaseFaceOffSecondAnswer,
+         .nextFamily = C,
+         .awards = 1},
+        {.phase = PhaseFaceOffFirstAnswer,
+         .replay = 1,
+         .buzz = 1,
+         .family = C,
+         .index = 4,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 1,
+         .nextFamily = C,
          .nextReplay = 1},
-        {.phase = PhaseFaceOffSecondAnswer, .replay = 1, .family = C, .index = -1, .nextPhase = PhaseRoundIntro,
-         .nextFamily = C, .sequence = "faceoff_round1"},
-        {.phase = PhaseFaceOffSecondAnswer, .replay = 1, .family = C, .index = 5, .nextPhase = PhaseFaceOffWon,
-         .winner = 1, .nextFamily = C, .nextReplay = 1},
-        {.two = true, .phase = PhaseFaceOffFirstAnswer, .buzz = 1, .family = P2, .index = 0,
-         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = P2},
-        {.two = true, .phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = 2,
-         .nextPhase = PhaseFaceOffWon, .winner = 0},
-        {.two = true, .phase = PhaseFaceOffSecondAnswer, .family = P2, .index = -1,
-         .nextPhase = PhaseFaceOffFirstAnswer, .nextReplay = 1}};
+        {.phase = PhaseFaceOffFirstAnswer, .buzz = 1, .family = C, .index = -1, .nextPhase = PhaseFaceOffSecondAnswer},
+        {.phase = PhaseFaceOffFirstAnswer,
+         .decade = 1,
+         .buzz = -1,
+         .index = 2,
+         .nextPhase = PhaseFaceOffSecondAnswer,
+         .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer,
+         .decade = 3,
+         .family = C,
+         .first = 1,
+         .index = 0,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 1,
+         .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer,
+         .decade = 3,
+         .family = C,
+         .first = 1,
+         .index = 3,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 0,
+         .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer,
+         .decade = 1,
+         .buzz = 1,
+         .index = 2,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 0,
+         .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer,
+         .buzz = 1,
+         .first = 2,
+         .index = 0,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 0,
+         .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer,
+         .buzz = 1,
+         .first = 2,
+         .index = -1,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 1,
+         .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer,
+         .family = C,
+         .index = -1,
+         .nextPhase = PhaseFaceOffFirstAnswer,
+         .nextReplay = 1},
+        {.phase = PhaseFaceOffSecondAnswer,
+         .replay = 1,
+         .family = C,
+         .index = -1,
+         .nextPhase = PhaseRoundIntro,
+         .nextFamily = C,
+         .sequence = "faceoff_round1"},
+        {.phase = PhaseFaceOffSecondAnswer,
+         .replay = 1,
+         .family = C,
+         .index = 5,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 1,
+         .nextFamily = C,
+         .nextReplay = 1},
+        {.two = true,
+         .phase = PhaseFaceOffFirstAnswer,
+         .buzz = 1,
+         .family = P2,
+         .index = 0,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 1,
+         .nextFamily = P2},
+        {.two = true,
+         .phase = PhaseFaceOffSecondAnswer,
+         .buzz = 1,
+         .first = 2,
+         .index = 2,
+         .nextPhase = PhaseFaceOffWon,
+         .winner = 0},
+        {.two = true,
+         .phase = PhaseFaceOffSecondAnswer,
+         .family = P2,
+         .index = -1,
+         .nextPhase = PhaseFaceOffFirstAnswer,
+         .nextReplay = 1}};
     FOR_EACH_ROW(r, rows) {
         Set({.two = r.two, .phase = r.phase, .buzz = r.buzz, .family = r.family, .decade = u32(r.decade)});
         record().m_FaceOffReplay = u8(r.replay);
@@ -136,32 +217,46 @@ TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
         // The face-off-won event follows every decision; the first answer opens the next entry afresh.
         EXPECT_EQ(Values(context.m_GamePhase, context.m_FaceOffWinner, context.m_CurrentFamily,
                          record().m_FaceOffReplay, Awards(), events.recorders[8].count, record().m_StruckOut),
-                  Values(r.nextPhase, r.winner, r.nextFamily, r.nextReplay, r.awards,
-                         r.nextPhase == PhaseFaceOffWon, r.phase == PhaseFaceOffFirstAnswer ? 0 : 2));
+                  Values(r.nextPhase, r.winner, r.nextFamily, r.nextReplay, r.awards, r.nextPhase == PhaseFaceOffWon,
+                         r.phase == PhaseFaceOffFirstAnswer ? 0 : 2));
         EXPECT_EQ(Playing(), r.sequence);
         EXPECT_TRUE(r.phase != PhaseFaceOffFirstAnswer || r.nextPhase != PhaseFaceOffSecondAnswer ||
                     record().m_FirstFaceOffAnswer == r.index);
     }
 }
 
-    // The check of an entered answer: the typed text, or the computer family's pick (a wrong
-    // answer once its time ran out, whatever it picked before); in the main game's rounds 3 and 4
-    // the seventh and eighth answers are struck out, in fast money they count.
+// The check of an entered answer: the typed text, or the computer family's pick (a wrong
+// answer once its time ran out, whatever it picked before); in the main game's rounds 3 and 4
+// the seventh and eighth answers are struck out, in fast money they count.
 TEST_F(RoundRulesTest, EnteredAnswerChecked) {
-    const struct Entered { i32 phase, round, family = P1, chosen = -1; u8 timeUp = 0; const char* typed;
-                           i32 index = -1, struckOut; } entered[] = {
+    const struct Entered {
+        i32 phase, round, family = P1, chosen = -1;
+        u8 timeUp = 0;
+        const char* typed;
+        i32 index = -1, struckOut;
+    } entered[] = {
         {.phase = PhaseRoundAnswers, .round = 2, .typed = "word7", .index = 7, .struckOut = 2},
         {.phase = PhaseRoundAnswers, .round = 3, .typed = "word6", .struckOut = 3},
         {.phase = PhaseRoundAnswers, .round = 4, .typed = "word5", .index = 5, .struckOut = 2},
         {.phase = PhaseFastMoneyFirstPlayer, .round = 3, .typed = "word6", .index = 6, .struckOut = 2},
         {.phase = PhaseFastMoneyFirstPlayer, .round = 4, .typed = "word7", .index = 7, .struckOut = 2},
         {.phase = PhaseFastMoneySecondPlayer, .round = 1, .typed = "word0", .struckOut = 2},
-        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 2, .timeUp = 1, .typed = "word2",
+        {.phase = PhaseRoundAnswers,
+         .round = 1,
+         .family = C,
+         .chosen = 2,
+         .timeUp = 1,
+         .typed = "word2",
          .struckOut = 2},
         {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 2, .typed = "", .index = 2, .struckOut = 2},
         {.phase = PhaseRoundAnswers, .round = 4, .family = C, .chosen = 6, .typed = "", .struckOut = 3},
         {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 8, .typed = "word1", .struckOut = 2},
-        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .family = C, .chosen = 0, .typed = "", .index = 0,
+        {.phase = PhaseSuddenDeathFirstAnswer,
+         .round = 5,
+         .family = C,
+         .chosen = 0,
+         .typed = "",
+         .index = 0,
          .struckOut = 2}};
     FOR_EACH_ROW(r, entered) {
         Set({.phase = r.phase, .round = r.round, .family = r.family});
@@ -170,14 +265,14 @@ TEST_F(RoundRulesTest, EnteredAnswerChecked) {
         context.m_TypedAnswer = r.typed;
         record().m_StruckOut = 2;
         rules().CheckTypedAnswer(record());
-        EXPECT_EQ(Values(record().m_AnswerIndex, context.m_LastAnswerIndex, record().m_StruckOut,
-                         context.m_StruckOutAnswers),
-                  Values(r.index, r.index, r.struckOut, r.struckOut == 2 ? 0 : r.struckOut));
+        EXPECT_EQ(
+            Values(record().m_AnswerIndex, context.m_LastAnswerIndex, record().m_StruckOut, context.m_StruckOutAnswers),
+            Values(r.index, r.index, r.struckOut, r.struckOut == 2 ? 0 : r.struckOut));
     }
 }
 
-    // The time runs out on the computer family's round turn while its pick of an earlier turn
-    // names a hidden answer: checked, shown and ruled as the screen does, it is one wrong answer.
+// The time runs out on the computer family's round turn while its pick of an earlier turn
+// names a hidden answer: checked, shown and ruled as the screen does, it is one wrong answer.
 TEST_F(RoundRulesTest, TimeUpOnAnEarlierComputerPickIsOneStrike) {
     Question* timedOut = Set({.phase = PhaseRoundAnswers, .buzz = 1, .family = C});
     context.m_ChosenAnswerIndex = 2;
@@ -190,20 +285,24 @@ TEST_F(RoundRulesTest, TimeUpOnAnEarlierComputerPickIsOneStrike) {
               Values(1, 0, false));
 }
 
-    // An answer shown goes to the bank times the round's multiplier, except in the steal; one
-    // already on the board, or anything but the top answer in sudden death, is wrong.
+// An answer shown goes to the bank times the round's multiplier, except in the steal; one
+// already on the board, or anything but the top answer in sudden death, is wrong.
 TEST_F(RoundRulesTest, ShownAnswerBankedTimesTheMultiplier) {
-    const struct Shown { i32 phase, round, index; bool revealed = false; i32 shown = -1; u32 bank = 0; } showns[] = {
-        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .index = 2, .shown = 2, .bank = 78},
-        {.phase = PhaseRoundAnswers, .round = 2, .index = 0, .shown = 0, .bank = 80},
-        {.phase = PhaseRoundAnswers, .round = 3, .index = 1, .shown = 1, .bank = 158},
-        {.phase = PhaseRoundAnswers, .round = 4, .index = 7, .shown = 7, .bank = 219},
-        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .index = 0, .shown = 0, .bank = 240},
-        {.phase = PhaseSuddenDeathSecondAnswer, .round = 5, .index = 1},
-        {.phase = PhaseSteal, .round = 2, .index = 3, .shown = 3},
-        {.phase = PhaseRoundAnswers, .round = 1, .index = 2, .revealed = true},
-        {.phase = PhaseRoundAnswers, .round = 1, .index = 8},
-        {.phase = PhaseRoundAnswers, .round = 1, .index = -1}};
+    const struct Shown {
+        i32 phase, round, index;
+        bool revealed = false;
+        i32 shown = -1;
+        u32 bank = 0;
+    } showns[] = {{.phase = PhaseFaceOffFirstAnswer, .round = 1, .index = 2, .shown = 2, .bank = 78},
+                  {.phase = PhaseRoundAnswers, .round = 2, .index = 0, .shown = 0, .bank = 80},
+                  {.phase = PhaseRoundAnswers, .round = 3, .index = 1, .shown = 1, .bank = 158},
+                  {.phase = PhaseRoundAnswers, .round = 4, .index = 7, .shown = 7, .bank = 219},
+                  {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .index = 0, .shown = 0, .bank = 240},
+                  {.phase = PhaseSuddenDeathSecondAnswer, .round = 5, .index = 1},
+                  {.phase = PhaseSteal, .round = 2, .index = 3, .shown = 3},
+                  {.phase = PhaseRoundAnswers, .round = 1, .index = 2, .revealed = true},
+                  {.phase = PhaseRoundAnswers, .round = 1, .index = 8},
+                  {.phase = PhaseRoundAnswers, .round = 1, .index = -1}};
     FOR_EACH_ROW(r, showns) {
         Question* question = Set({.phase = r.phase, .round = r.round, .bank = 5});
         if (r.revealed)
@@ -217,40 +316,107 @@ TEST_F(RoundRulesTest, ShownAnswerBankedTimesTheMultiplier) {
     }
 }
 
-    // Round answers: strikes one to three (the time-up forms clear the flag they use), the third
-    // opening the steal; a miss past the third, or with no family at the turn (strikes -1), asks for
-    // no strike; a right answer keeps the turn; the board completes when every answer, or in rounds
-    // 3 and 4 six valid ones, are found.
+// Round answers: strikes one to three (the time-up forms clear the flag they use), the third
+// opening the steal; a miss past the third, or with no family at the turn (strikes -1), asks for
+// no strike; a right answer keeps the turn; the board completes when every answer, or in rounds
+// 3 and 4 six valid ones, are found.
 TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
-    const struct Strike { i32 round, strikes = 0, index = -1; u8 timeUp = 0; int found, struckOut = 0;
-                          const char* sequence; i32 phase, strikesAfter = 0, family = P1; u8 again, timeUpAfter = 0;
-                          size_t awards = 0; bool passed = false; } strikes[] = {
+    const struct Strike {
+        i32 round, strikes = 0, index = -1;
+        u8 timeUp = 0;
+        int found, struckOut = 0;
+        const char* sequence;
+        i32 phase, strikesAfter = 0, family = P1;
+        u8 again, timeUpAfter = 0;
+        size_t awards = 0;
+        bool passed = false;
+    } strikes[] = {
         {.round = 1, .found = 1, .sequence = "strike1", .phase = PhaseRoundAnswers, .strikesAfter = 1, .again = 1},
-        {.round = 1, .strikes = 1, .timeUp = 1, .found = 1, .sequence = "strike2_TimeUp", .phase = PhaseRoundAnswers,
-         .strikesAfter = 2, .again = 1},
+        {.round = 1,
+         .strikes = 1,
+         .timeUp = 1,
+         .found = 1,
+         .sequence = "strike2_TimeUp",
+         .phase = PhaseRoundAnswers,
+         .strikesAfter = 2,
+         .again = 1},
         {.round = 1, .strikes = 2, .found = 1, .sequence = "strike3", .phase = PhaseSteal, .family = C, .again = 0},
-        {.round = 1, .strikes = 2, .timeUp = 1, .found = 1, .sequence = "strike3_TimeUp", .phase = PhaseSteal,
-         .family = C, .again = 0},
-        {.round = 1, .strikes = 3, .found = 1, .sequence = "", .phase = PhaseRoundAnswers, .strikesAfter = 4,
-         .again = 1},
-        {.round = 1, .strikes = -1, .found = 1, .sequence = "", .phase = PhaseRoundAnswers, .strikesAfter = -1,
-         .family = QZ2011GameContext::kNoFamily, .again = 1},
-        {.round = 1, .index = 3, .timeUp = 1, .found = 2, .sequence = "right_answer_round", .phase = PhaseRoundAnswers,
-         .again = 1},
-        {.round = 4, .found = 7, .struckOut = 1, .sequence = "strike1", .phase = PhaseRoundComplete, .strikesAfter = 1,
+        {.round = 1,
+         .strikes = 2,
+         .timeUp = 1,
+         .found = 1,
+         .sequence = "strike3_TimeUp",
+         .phase = PhaseSteal,
+         .family = C,
          .again = 0},
-        {.round = 1, .strikes = 1, .index = 7, .found = 8, .sequence = "right_answer_round",
-         .phase = PhaseRoundComplete, .strikesAfter = 1, .again = 0},
-        {.round = 1, .found = 7, .struckOut = 1, .sequence = "strike1", .phase = PhaseRoundAnswers, .strikesAfter = 1,
+        {.round = 1,
+         .strikes = 3,
+         .found = 1,
+         .sequence = "",
+         .phase = PhaseRoundAnswers,
+         .strikesAfter = 4,
          .again = 1},
-        {.round = 1, .index = 7, .found = 8, .sequence = "right_answer_round", .phase = PhaseRoundComplete, .again = 0,
+        {.round = 1,
+         .strikes = -1,
+         .found = 1,
+         .sequence = "",
+         .phase = PhaseRoundAnswers,
+         .strikesAfter = -1,
+         .family = QZ2011GameContext::kNoFamily,
+         .again = 1},
+        {.round = 1,
+         .index = 3,
+         .timeUp = 1,
+         .found = 2,
+         .sequence = "right_answer_round",
+         .phase = PhaseRoundAnswers,
+         .again = 1},
+        {.round = 4,
+         .found = 7,
+         .struckOut = 1,
+         .sequence = "strike1",
+         .phase = PhaseRoundComplete,
+         .strikesAfter = 1,
+         .again = 0},
+        {.round = 1,
+         .strikes = 1,
+         .index = 7,
+         .found = 8,
+         .sequence = "right_answer_round",
+         .phase = PhaseRoundComplete,
+         .strikesAfter = 1,
+         .again = 0},
+        {.round = 1,
+         .found = 7,
+         .struckOut = 1,
+         .sequence = "strike1",
+         .phase = PhaseRoundAnswers,
+         .strikesAfter = 1,
+         .again = 1},
+        {.round = 1,
+         .index = 7,
+         .found = 8,
+         .sequence = "right_answer_round",
+         .phase = PhaseRoundComplete,
+         .again = 0,
          .awards = 1},
-        {.round = 3, .index = 5, .found = 6, .sequence = "right_answer_round", .phase = PhaseRoundComplete, .again = 0,
+        {.round = 3,
+         .index = 5,
+         .found = 6,
+         .sequence = "right_answer_round",
+         .phase = PhaseRoundComplete,
+         .again = 0,
          .awards = 1},
         {.round = 2, .index = 5, .found = 6, .sequence = "right_answer_round", .phase = PhaseRoundAnswers, .again = 1},
         // Player one won the face-off and passed: the computer family's full board earns no award.
-        {.round = 1, .index = 7, .found = 8, .sequence = "right_answer_round", .phase = PhaseRoundComplete,
-         .family = C, .again = 0, .passed = true}};
+        {.round = 1,
+         .index = 7,
+         .found = 8,
+         .sequence = "right_answer_round",
+         .phase = PhaseRoundComplete,
+         .family = C,
+         .again = 0,
+         .passed = true}};
     FOR_EACH_ROW(r, strikes) {
         // After a pass the computer family has the turn.
         const i32 family = r.passed ? C : r.strikes < 0 ? QZ2011GameContext::kNoFamily : P1;
@@ -267,12 +433,17 @@ TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
     }
 }
 
-    // The steal: a right answer takes the bank for the stealing family, a wrong one gives it to the
-    // family that played; the sequence and the gestures belong to the stealing family's side.
+// The steal: a right answer takes the bank for the stealing family, a wrong one gives it to the
+// family that played; the sequence and the gestures belong to the stealing family's side.
 TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
-    const struct Steal { bool two = false; i32 stealer, index = -1; const char* sequence;
-                         i32 family = P1, stealerScore = 0, otherScore; bool leftGestures = false;
-                         size_t awards = 0; } steals[] = {
+    const struct Steal {
+        bool two = false;
+        i32 stealer, index = -1;
+        const char* sequence;
+        i32 family = P1, stealerScore = 0, otherScore;
+        bool leftGestures = false;
+        size_t awards = 0;
+    } steals[] = {
         {.stealer = C, .index = 2, .sequence = "steal_ok", .family = C, .stealerScore = 150, .otherScore = 0},
         {.stealer = C, .sequence = "steal_fail_right", .otherScore = 150},
         {.stealer = P1, .index = 4, .sequence = "steal_ok", .stealerScore = 150, .otherScore = 0, .awards = 1},
@@ -292,27 +463,37 @@ TEST_F(RoundRulesTest, StealGivesTheBankToOneFamily) {
         const bool failed = r.index < 0;
         EXPECT_EQ(Values(Gestures(&B::LoseSmallFamilyRequest), Gestures(&B::LoseSmallRequest), Gestures()),
                   Values(failed && r.leftGestures ? 40 : 0, failed && !r.leftGestures ? 4 : 0,
-                         !failed ? 44 : r.leftGestures ? 40 : 4));
+                         !failed          ? 44
+                         : r.leftGestures ? 40
+                                          : 4));
     }
 }
 
-    // The round won: the bank to the family with the turn, with its side's show, or "blank" when
-    // the score reaches 300 (exactly 300 included).
-    // The rival is the other family of the match.
+// The round won: the bank to the family with the turn, with its side's show, or "blank" when
+// the score reaches 300 (exactly 300 included).
+// The rival is the other family of the match.
 TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
-    const struct Won { bool two = false; i32 family = P1, round, score, rival = 0; u32 decade = 0; const char* sequence;
-                       size_t awards = 0; } wons[] = {
-        {.round = 1, .score = 100, .sequence = "round_won_left"},
-        {.round = 1, .score = 250, .sequence = "blank"},
-        {.family = C, .round = 1, .score = 249, .sequence = "round_won_right"},
-        {.two = true, .family = P2, .round = 1, .score = 100, .sequence = "round_won_right"},
-        {.round = 3, .score = 100, .sequence = "round_won_left", .awards = 1},
-        {.round = 3, .score = 100, .rival = 150, .sequence = "round_won_left"},
-        {.round = 1, .score = 100, .rival = 149, .decade = 3, .sequence = "round_won_left", .awards = 1},
-        {.family = C, .round = 1, .score = 100, .decade = 3, .sequence = "round_won_right"},
-        {.two = true, .round = 3, .score = 100, .sequence = "round_won_left"}};
+    const struct Won {
+        bool two = false;
+        i32 family = P1, round, score, rival = 0;
+        u32 decade = 0;
+        const char* sequence;
+        size_t awards = 0;
+    } wons[] = {{.round = 1, .score = 100, .sequence = "round_won_left"},
+                {.round = 1, .score = 250, .sequence = "blank"},
+                {.family = C, .round = 1, .score = 249, .sequence = "round_won_right"},
+                {.two = true, .family = P2, .round = 1, .score = 100, .sequence = "round_won_right"},
+                {.round = 3, .score = 100, .sequence = "round_won_left", .awards = 1},
+                {.round = 3, .score = 100, .rival = 150, .sequence = "round_won_left"},
+                {.round = 1, .score = 100, .rival = 149, .decade = 3, .sequence = "round_won_left", .awards = 1},
+                {.family = C, .round = 1, .score = 100, .decade = 3, .sequence = "round_won_right"},
+                {.two = true, .round = 3, .score = 100, .sequence = "round_won_left"}};
     FOR_EACH_ROW(r, wons) {
-        Set({.two = r.two, .phase = PhaseRoundComplete, .round = r.round, .family = r.family, .decade = r.decade,
+        Set({.two = r.two,
+             .phase = PhaseRoundComplete,
+             .round = r.round,
+             .family = r.family,
+             .decade = r.decade,
              .bank = 50});
         Of(r.family).m_Score = r.score;
         Of(r.family == P1 ? (r.two ? P2 : C) : P1).m_Score = r.rival;
@@ -331,19 +512,23 @@ TEST_F(RoundRulesTest, RoundWonBanksForTheFamilyAtTheTurn) {
     }
 }
 
-    // The reveal after a steal: unrevealed answers in rank order, six at most in the 90s and 00s
-    // rounds 3 and 4, eight at most for a longer question (even one of ten answers); then "blank" and
-    // the banking.
+// The reveal after a steal: unrevealed answers in rank order, six at most in the 90s and 00s
+// rounds 3 and 4, eight at most for a longer question (even one of ten answers); then "blank" and
+// the banking.
 TEST_F(RoundRulesTest, RevealShowsHiddenAnswersInRankOrder) {
-    const struct Hidden { u32 decade = 0; i32 round; int revealed; int skipped = -1;
-                          const char* sequence; } hidden[] = {
-        {.round = 3, .revealed = 6, .sequence = "reveal_answer7"},
-        {.decade = 2, .round = 3, .revealed = 6, .sequence = "blank"},
-        {.decade = 3, .round = 4, .revealed = 6, .sequence = "blank"},
-        {.decade = 2, .round = 2, .revealed = 6, .sequence = "reveal_answer7"},
-        {.decade = 1, .round = 4, .revealed = 7, .sequence = "reveal_answer8"},
-        {.round = 1, .revealed = 3, .skipped = 1, .sequence = "reveal_answer2"},
-        {.round = 1, .revealed = 8, .sequence = "blank"}};
+    const struct Hidden {
+        u32 decade = 0;
+        i32 round;
+        int revealed;
+        int skipped = -1;
+        const char* sequence;
+    } hidden[] = {{.round = 3, .revealed = 6, .sequence = "reveal_answer7"},
+                  {.decade = 2, .round = 3, .revealed = 6, .sequence = "blank"},
+                  {.decade = 3, .round = 4, .revealed = 6, .sequence = "blank"},
+                  {.decade = 2, .round = 2, .revealed = 6, .sequence = "reveal_answer7"},
+                  {.decade = 1, .round = 4, .revealed = 7, .sequence = "reveal_answer8"},
+                  {.round = 1, .revealed = 3, .skipped = 1, .sequence = "reveal_answer2"},
+                  {.round = 1, .revealed = 8, .sequence = "blank"}};
     FOR_EACH_ROW(r, hidden) {
         Question* question = Set({.phase = PhaseRevealOthers, .round = r.round, .decade = r.decade, .bank = 30});
         for (int i = 0; i < r.revealed; ++i)
@@ -374,34 +559,104 @@ TEST_F(RoundRulesTest, TenAnswerQuestionRevealsNoNinth) {
     EXPECT_TRUE(played.back() == "blank" && !question->GetAnswer(8).IsRevealed());
 }
 
-    // After each round: the next round's opening with its log line, sudden death repeated, or the
-    // end of the main game once a family of the match has 300 points: fast money, or the loss
-    // when the computer family reached them.
+// After each round: the next round's opening with its log line, sudden death repeated, or the
+// end of the main game once a family of the match has 300 points: fast money, or the loss
+// when the computer family reached them.
 TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
-    const struct Next { bool two = false; i32 round, left, right = 0, family = P1; u32 decade = 0; u8 sudden = 0;
-                        i32 nextRound, phase; const char* sequence; const char* line;
-                        size_t lines, awards = 0; } nexts[] = {
-        {.round = 0, .left = 0, .nextRound = 1, .phase = PhaseRoundIntro, .sequence = "faceoff_round1",
-         .line = "--+++ START SINGLE ROUND 1 +++--", .lines = 2},
-        {.round = 3, .left = 299, .right = 299, .nextRound = 4, .phase = PhaseRoundIntro, .sequence = "faceoff_round4",
-         .line = "--+++ START TRIPLE ROUND +++--", .lines = 2},
-        {.round = 4, .left = 0, .nextRound = 5, .phase = PhaseRoundIntro, .sequence = "SuddenDeath",
-         .line = "--+++ START SUDDEN DEATH +++--", .lines = 2},
-        {.round = 5, .left = 0, .nextRound = 5, .phase = PhaseRoundIntro, .sequence = "SuddenDeath",
-         .line = "--+++ START SUDDEN DEATH +++--", .lines = 1},
-        {.round = 2, .left = 300, .nextRound = 3, .phase = PhaseFastMoneyIntro, .sequence = "fast_money_round_left",
-         .line = "--+++ START DOUBLE ROUND +++--", .lines = 1, .awards = 1},
-        {.round = 2, .left = 299, .right = 300, .family = C, .nextRound = 3, .phase = PhaseGameEnd,
-         .sequence = "end_game_loose", .line = "--+++ START DOUBLE ROUND +++--", .lines = 1},
-        {.round = 4, .left = 310, .right = 320, .decade = 2, .nextRound = 5, .phase = PhaseFastMoneyIntro,
-         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 1, .awards = 3},
-        {.round = 5, .left = 300, .decade = 1, .sudden = 1, .nextRound = 5, .phase = PhaseFastMoneyIntro,
-         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 0, .awards = 2},
-        {.round = 5, .left = 300, .decade = 1, .nextRound = 5, .phase = PhaseFastMoneyIntro,
-         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 0, .awards = 1},
-        {.two = true, .round = 3, .left = 100, .right = 300, .family = P2, .nextRound = 4,
-         .phase = PhaseFastMoneyIntro, .sequence = "fast_money_round_right", .line = "--+++ START TRIPLE ROUND +++--",
-         .lines = 1}};
+    const struct Next {
+        bool two = false;
+        i32 round, left, right = 0, family = P1;
+        u32 decade = 0;
+        u8 sudden = 0;
+        i32 nextRound, phase;
+        const char* sequence;
+        const char* line;
+        size_t lines, awards = 0;
+    } nexts[] = {{.round = 0,
+                  .left = 0,
+                  .nextRound = 1,
+                  .phase = PhaseRoundIntro,
+                  .sequence = "faceoff_round1",
+                  .line = "--+++ START SINGLE ROUND 1 +++--",
+                  .lines = 2},
+                 {.round = 3,
+                  .left = 299,
+                  .right = 299,
+                  .nextRound = 4,
+                  .phase = PhaseRoundIntro,
+                  .sequence = "faceoff_round4",
+                  .line = "--+++ START TRIPLE ROUND +++--",
+                  .lines = 2},
+                 {.round = 4,
+                  .left = 0,
+                  .nextRound = 5,
+                  .phase = PhaseRoundIntro,
+                  .sequence = "SuddenDeath",
+                  .line = "--+++ START SUDDEN DEATH +++--",
+                  .lines = 2},
+                 {.round = 5,
+                  .left = 0,
+                  .nextRound = 5,
+                  .phase = PhaseRoundIntro,
+                  .sequence = "SuddenDeath",
+                  .line = "--+++ START SUDDEN DEATH +++--",
+                  .lines = 1},
+                 {.round = 2,
+                  .left = 300,
+                  .nextRound = 3,
+                  .phase = PhaseFastMoneyIntro,
+                  .sequence = "fast_money_round_left",
+                  .line = "--+++ START DOUBLE ROUND +++--",
+                  .lines = 1,
+                  .awards = 1},
+                 {.round = 2,
+                  .left = 299,
+                  .right = 300,
+                  .family = C,
+                  .nextRound = 3,
+                  .phase = PhaseGameEnd,
+                  .sequence = "end_game_loose",
+                  .line = "--+++ START DOUBLE ROUND +++--",
+                  .lines = 1},
+                 {.round = 4,
+                  .left = 310,
+                  .right = 320,
+                  .decade = 2,
+                  .nextRound = 5,
+                  .phase = PhaseFastMoneyIntro,
+                  .sequence = "fast_money_round_left",
+                  .line = "--+++ START SUDDEN DEATH +++--",
+                  .lines = 1,
+                  .awards = 3},
+                 {.round = 5,
+                  .left = 300,
+                  .decade = 1,
+                  .sudden = 1,
+                  .nextRound = 5,
+                  .phase = PhaseFastMoneyIntro,
+                  .sequence = "fast_money_round_left",
+                  .line = "--+++ START SUDDEN DEATH +++--",
+                  .lines = 0,
+                  .awards = 2},
+                 {.round = 5,
+                  .left = 300,
+                  .decade = 1,
+                  .nextRound = 5,
+                  .phase = PhaseFastMoneyIntro,
+                  .sequence = "fast_money_round_left",
+                  .line = "--+++ START SUDDEN DEATH +++--",
+                  .lines = 0,
+                  .awards = 1},
+                 {.two = true,
+                  .round = 3,
+                  .left = 100,
+                  .right = 300,
+                  .family = P2,
+                  .nextRound = 4,
+                  .phase = PhaseFastMoneyIntro,
+                  .sequence = "fast_money_round_right",
+                  .line = "--+++ START TRIPLE ROUND +++--",
+                  .lines = 1}};
     FOR_EACH_ROW(r, nexts) {
         Set({.two = r.two, .phase = PhaseRoundWon, .round = r.round, .family = r.family, .decade = r.decade});
         context.m_WentToSuddenDeath = r.sudden;
@@ -421,29 +676,58 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
                   Values(r.nextRound, r.phase, r.lines, r.awards, !playing || r.nextRound == 5,
                          playing ? r.nextRound == 5 : r.sudden, playing && r.nextRound == 5 ? -1 : 0, playing));
         // The winner's gestures: player 1's family on the left, the other on the right.
-        EXPECT_EQ(Values(Gestures(&B::WinMedFamilyRequest), Gestures(&B::WinMedRequest), Gestures()),
-                  Values(leftWon ? 40 : 0,
-                         r.phase == PhaseGameEnd || (r.phase == PhaseFastMoneyIntro && !leftWon) ? 4 : 0,
-                         leftWon ? 40 : r.phase == PhaseFastMoneyIntro || r.phase == PhaseGameEnd ? 4 : 0));
+        EXPECT_EQ(
+            Values(Gestures(&B::WinMedFamilyRequest), Gestures(&B::WinMedRequest), Gestures()),
+            Values(leftWon ? 40 : 0, r.phase == PhaseGameEnd || (r.phase == PhaseFastMoneyIntro && !leftWon) ? 4 : 0,
+                   leftWon                                                     ? 40
+                   : r.phase == PhaseFastMoneyIntro || r.phase == PhaseGameEnd ? 4
+                                                                               : 0));
     }
 }
 
-    // Sudden death: only the buzzing family's top answer wins at once; else the other family
-    // answers, its top answer banked; either way the next round or the end follows, and when both
-    // miss another sudden-death round starts with no points moved.
+// Sudden death: only the buzzing family's top answer wins at once; else the other family
+// answers, its top answer banked; either way the next round or the end follows, and when both
+// miss another sudden-death round starts with no points moved.
 TEST_F(RoundRulesTest, SuddenDeathAnswers) {
-    const struct Sudden { i32 phase, family = P1, index = 0; u32 bank; i32 phase2, leftScore, rightScore;
-                          const char* sequence; } sudden[] = {
-        {.phase = PhaseSuddenDeathFirstAnswer, .bank = 240, .phase2 = PhaseFastMoneyIntro, .leftScore = 340,
-         .rightScore = 100, .sequence = "fast_money_round_left"},
-        {.phase = PhaseSuddenDeathFirstAnswer, .bank = 150, .phase2 = PhaseRoundIntro, .leftScore = 250,
-         .rightScore = 100, .sequence = "SuddenDeath"},
-        {.phase = PhaseSuddenDeathFirstAnswer, .index = -1, .bank = 0, .phase2 = PhaseSuddenDeathSecondAnswer,
-         .leftScore = 100, .rightScore = 100, .sequence = ""},
-        {.phase = PhaseSuddenDeathSecondAnswer, .family = C, .bank = 240, .phase2 = PhaseGameEnd, .leftScore = 100,
-         .rightScore = 340, .sequence = "end_game_loose"},
-        {.phase = PhaseSuddenDeathSecondAnswer, .family = C, .index = -1, .bank = 0, .phase2 = PhaseRoundIntro,
-         .leftScore = 100, .rightScore = 100, .sequence = "SuddenDeath"}};
+    const struct Sudden {
+        i32 phase, family = P1, index = 0;
+        u32 bank;
+        i32 phase2, leftScore, rightScore;
+        const char* sequence;
+    } sudden[] = {{.phase = PhaseSuddenDeathFirstAnswer,
+                   .bank = 240,
+                   .phase2 = PhaseFastMoneyIntro,
+                   .leftScore = 340,
+                   .rightScore = 100,
+                   .sequence = "fast_money_round_left"},
+                  {.phase = PhaseSuddenDeathFirstAnswer,
+                   .bank = 150,
+                   .phase2 = PhaseRoundIntro,
+                   .leftScore = 250,
+                   .rightScore = 100,
+                   .sequence = "SuddenDeath"},
+                  {.phase = PhaseSuddenDeathFirstAnswer,
+                   .index = -1,
+                   .bank = 0,
+                   .phase2 = PhaseSuddenDeathSecondAnswer,
+                   .leftScore = 100,
+                   .rightScore = 100,
+                   .sequence = ""},
+                  {.phase = PhaseSuddenDeathSecondAnswer,
+                   .family = C,
+                   .bank = 240,
+                   .phase2 = PhaseGameEnd,
+                   .leftScore = 100,
+                   .rightScore = 340,
+                   .sequence = "end_game_loose"},
+                  {.phase = PhaseSuddenDeathSecondAnswer,
+                   .family = C,
+                   .index = -1,
+                   .bank = 0,
+                   .phase2 = PhaseRoundIntro,
+                   .leftScore = 100,
+                   .rightScore = 100,
+                   .sequence = "SuddenDeath"}};
     FOR_EACH_ROW(r, sudden) {
         Set({.phase = r.phase, .round = 5, .family = r.family, .bank = r.bank});
         context.m_PlayerOneFamily->m_Score = context.m_ComputerFamily->m_Score = 100;
@@ -455,4 +739,3 @@ TEST_F(RoundRulesTest, SuddenDeathAnswers) {
         EXPECT_TRUE(r.phase2 != PhaseSuddenDeathSecondAnswer || context.m_CurrentFamily == C);
     }
 }
-

@@ -51,7 +51,8 @@ bool AddOpeningLevel(const TempDir& home, QZ2011GameContext& context) {
                 "<UserControl xmlns:x=\"urn:tallyvox:layout-x\" xmlns:GsWidgetLibrary=\"urn:tallyvox:widgets\" "
                 "x:Name=\"ScreenStartup\" Width=\"800\" Height=\"600\"><Grid Name=\"ScreenStartupGrid\" "
                 "Width=\"800\" Height=\"600\" Margin=\"0,0,0,0\"><GsWidgetLibrary:Video Name=\"IntroVideo\" "
-                "VideoAssetName=\"video\" Width=\"64\" Height=\"64\"/>" + images + "</Grid></UserControl>");
+                "VideoAssetName=\"video\" Width=\"64\" Height=\"64\"/>" +
+                    images + "</Grid></UserControl>");
     if (!package.WriteFolder(home.File("openinglevels.dir")))
         return false;
     GameServices::Bridge::FileSystem::LoadPackage("openinglevels.dir", false);
@@ -157,8 +158,8 @@ TEST_F(OpeningTest, TheOpeningRunsItsStepsOnTime) {
 
     ASSERT_NO_FATAL_FAILURE(RunToTheSplash());
     EXPECT_TRUE(screen->m_SplashPulse && screen->m_SplashPulseFrames == 0);
-    const std::vector<std::string> order = {"disclaimer", "", QZStartup::kVideos[0], "", QZStartup::kVideos[1], "",
-                                            QZStartup::kVideos[2], "", "splash"};
+    const std::vector<std::string> order = {
+        "disclaimer", "", QZStartup::kVideos[0], "", QZStartup::kVideos[1], "", QZStartup::kVideos[2], "", "splash"};
     ASSERT_EQ(moments.size(), order.size());
     // The disclaimer's 5 s, then each gap 150 ms from the end before it (a frame's slack), the
     // last one twice: the step after the last video waits once more.

@@ -79,11 +79,16 @@ TEST_F(AudioSystem, TheFirstUpdateAppliesIsPlayingOnce) {
 TEST_F(AudioSystem, MissingNamesAreReportedAndAnswerNothing) {
     Asset("tone", "TONE.Snd", true);
     Audio::Initialize(&set);
-    const std::function<void()> calls[] = {[&] { Audio::Play(&set, "ghost"); }, [&] { Audio::Stop(&set, "ghost"); },
-        [&] { EXPECT_FALSE(Audio::IsPlaying(&set, "ghost")); }, [&] { Audio::SetVolume(&set, "ghost", 0.3f); },
-        [&] { EXPECT_EQ(Audio::GetVolume(&set, "ghost"), 0.0f); }, [&] { Audio::SetCategory(&set, "ghost", 2); },
+    const std::function<void()> calls[] = {
+        [&] { Audio::Play(&set, "ghost"); },
+        [&] { Audio::Stop(&set, "ghost"); },
+        [&] { EXPECT_FALSE(Audio::IsPlaying(&set, "ghost")); },
+        [&] { Audio::SetVolume(&set, "ghost", 0.3f); },
+        [&] { EXPECT_EQ(Audio::GetVolume(&set, "ghost"), 0.0f); },
+        [&] { Audio::SetCategory(&set, "ghost", 2); },
         [&] { Audio::SetEndCallback(&set, "ghost", FinishCounter::Handler, nullptr); },
-        [&] { Audio::ClearEndCallback(&set, "ghost"); }, [&] { Audio::DestroyAudioAsset(&set, "ghost"); }};
+        [&] { Audio::ClearEndCallback(&set, "ghost"); },
+        [&] { Audio::DestroyAudioAsset(&set, "ghost"); }};
     for (const auto& call : calls) {
         LogCapture log;
         call();

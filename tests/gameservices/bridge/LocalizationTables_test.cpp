@@ -48,7 +48,8 @@ protected:
 TEST_F(LocalizationTablesTest, EmptyKeyUnknownKeyEmptyTextAndTheTableOrder) {
     const char* first = Crc32Hash("alpha") < Crc32Hash("beta") ? "alpha" : "beta";
     const char* second = first[0] == 'a' ? "beta" : "alpha";
-    Mount(PackageWriter().Add(std::string(second) + "_english.loc", TypeKey::Localization,
+    Mount(PackageWriter()
+              .Add(std::string(second) + "_english.loc", TypeKey::Localization,
                    LocalizationBytes({{"SHARED", "second"}, {"", "id zero"}, {"BLANK", ""}}))
               .Add(std::string(first) + "_english.loc", TypeKey::Localization,
                    LocalizationBytes({{"SHARED", "first"}, {"OWN", "own"}}))
@@ -96,14 +97,29 @@ TEST_F(LocalizationTablesTest, DamagedTablesLoadThroughTheProviderWithoutFault) 
 }
 
 TEST(FileSystemPaths, KindFoldersOutsideAndInsidePackageModeAndAPackageLoadedTwiceIsLetGoOncePerLoad) {
-    const char* const folders[17] = {"-data/", "", "-xml/levels/", "-xml/global/", "-xml/korvocity/", "-data/prop/", "",
-                                     "-data/", "-data/", "-data/font/", "-data/widget/", "-xml/screen/", "", "",
-                                     "-data/audioasset/", "video/", ""};  // a kind beyond the table has no folder
+    const char* const folders[17] = {"-data/",
+                                     "",
+                                     "-xml/levels/",
+                                     "-xml/global/",
+                                     "-xml/korvocity/",
+                                     "-data/prop/",
+                                     "",
+                                     "-data/",
+                                     "-data/",
+                                     "-data/font/",
+                                     "-data/widget/",
+                                     "-xml/screen/",
+                                     "",
+                                     "",
+                                     "-data/audioasset/",
+                                     "video/",
+                                     ""};  // a kind beyond the table has no folder
     FileSystem::Destroy();
     FileSystem::SetRootPath("Game/");
     for (u32 kind = 0; kind < 17; ++kind)
         EXPECT_EQ(FileSystem::GetFilePath(kind, "Name.XML"),
-                  (std::string("game/") + folders[kind] + "name.xml").c_str()) << "kind " << kind;
+                  (std::string("game/") + folders[kind] + "name.xml").c_str())
+            << "kind " << kind;
 
     // Packages name their files bare, except the package and video files on disk.
     FileSystem::UsePackages();

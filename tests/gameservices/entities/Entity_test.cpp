@@ -29,7 +29,9 @@ namespace {
 using Row = std::tuple<const char*, bool (*)(u32), std::set<u32>>;
 
 template <typename T>
-bool Ask(u32 id) { return T().IsA(id); }
+bool Ask(u32 id) {
+    return T().IsA(id);
+}
 
 int g_liveDepictors = 0;
 using CountedDepictor = Counted<Depictor, g_liveDepictors>;
@@ -54,17 +56,23 @@ struct Refreshes : IPropRenderableUpdater {
 
 TEST(EntityTest, IsAFollowsTheTableClearComponentsKeepsSharedAndKeptPartsAndMembersDrawTheirPropSeeThrough) {
     namespace id = TypeIds;
-    const std::vector<u32> all = {id::Entity, id::Set, id::ComponentLevel, id::SetElement, id::Floor, id::Prop,
-                                  id::Character, id::Camera, id::Light, id::Team, id::BaseTeamMember,
-                                  id::AudioAsset, id::VideoAsset, id::Attribute};
-    const std::vector<Row> table = {{"Entity", Ask<Entity>, {id::Entity}}, {"Set", Ask<Set>, {id::Set}},
-        {"ComponentLevel", Ask<ComponentLevel>, {id::Set, id::ComponentLevel}},
-        {"SetElement", Ask<SetElement>, {id::SetElement}}, {"Floor", Ask<Floor>, {id::SetElement, id::Floor}},
-        {"Prop", Ask<Prop>, {id::Entity, id::Prop}}, {"Character", Ask<Character>, {id::Entity, id::Character}},
-        {"Camera", Ask<Camera>, {id::Entity, id::Camera}}, {"Light", Ask<Light>, {id::Light}},
-        {"Team", Ask<Team>, {id::Team}}, {"BaseTeamMember", Ask<BaseTeamMember>, {id::BaseTeamMember}},
-        {"AudioAsset", Ask<AudioAsset>, {id::AudioAsset}}, {"VideoAsset", Ask<VideoAsset>, {id::VideoAsset}},
-        {"Attribute", Ask<Attribute>, {id::Attribute}}};
+    const std::vector<u32> all = {id::Entity,         id::Set,        id::ComponentLevel, id::SetElement, id::Floor,
+                                  id::Prop,           id::Character,  id::Camera,         id::Light,      id::Team,
+                                  id::BaseTeamMember, id::AudioAsset, id::VideoAsset,     id::Attribute};
+    const std::vector<Row> table = {{"Entity", Ask<Entity>, {id::Entity}},
+                                    {"Set", Ask<Set>, {id::Set}},
+                                    {"ComponentLevel", Ask<ComponentLevel>, {id::Set, id::ComponentLevel}},
+                                    {"SetElement", Ask<SetElement>, {id::SetElement}},
+                                    {"Floor", Ask<Floor>, {id::SetElement, id::Floor}},
+                                    {"Prop", Ask<Prop>, {id::Entity, id::Prop}},
+                                    {"Character", Ask<Character>, {id::Entity, id::Character}},
+                                    {"Camera", Ask<Camera>, {id::Entity, id::Camera}},
+                                    {"Light", Ask<Light>, {id::Light}},
+                                    {"Team", Ask<Team>, {id::Team}},
+                                    {"BaseTeamMember", Ask<BaseTeamMember>, {id::BaseTeamMember}},
+                                    {"AudioAsset", Ask<AudioAsset>, {id::AudioAsset}},
+                                    {"VideoAsset", Ask<VideoAsset>, {id::VideoAsset}},
+                                    {"Attribute", Ask<Attribute>, {id::Attribute}}};
     for (const auto& [name, isA, yes] : table)
         for (u32 typeId : all)
             EXPECT_EQ(isA(typeId), yes.count(typeId) == 1) << name << " asked " << typeId;

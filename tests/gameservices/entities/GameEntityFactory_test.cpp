@@ -12,8 +12,11 @@ using namespace GameServices::Entities;
 
 TEST(GameEntityFactoryTest, PoolsFromRuntimeParametersAndCapacitiesRefusedOrCapped) {
     TempDir dir;
-    LoadCapacities(dir, {{"FactoryCamera", 1}, {"FactoryLight", 1}, {"FactoryProp", 3},
-                         {"FactoryCharacter", 1}, {"FactorySetElement", 1}});
+    LoadCapacities(dir, {{"FactoryCamera", 1},
+                         {"FactoryLight", 1},
+                         {"FactoryProp", 3},
+                         {"FactoryCharacter", 1},
+                         {"FactorySetElement", 1}});
     GameEntityFactory* factories = GameEntityFactory::Instance();
     LogCapture log;
     factories->RegisterEntityFactories();
@@ -49,10 +52,10 @@ TEST(GameEntityFactoryTest, PoolsFromRuntimeParametersAndCapacitiesRefusedOrCapp
                                                pool("FactoryProp", " -4294967295") + pool("FactoryCharacter", "3") +
                                                pool("FactorySetElement", "2") + ParameterItem("Game", "Offset", "-1"));
     factories->RegisterEntityFactories();
-    EXPECT_EQ((std::vector<u32>{factories->GetCameraFactory()->GetMaxSize(), factories->GetPropFactory()->GetMaxSize(),
-                                factories->GetLightFactory()->GetMaxSize(),
-                                factories->GetCharacterFactory()->GetMaxSize()}),
-              (std::vector<u32>{0, 0, kMaxPoolCapacity, 3}));
+    EXPECT_EQ(
+        (std::vector<u32>{factories->GetCameraFactory()->GetMaxSize(), factories->GetPropFactory()->GetMaxSize(),
+                          factories->GetLightFactory()->GetMaxSize(), factories->GetCharacterFactory()->GetMaxSize()}),
+        (std::vector<u32>{0, 0, kMaxPoolCapacity, 3}));
     EXPECT_TRUE(log.Contains("FactoryCamera: \"-1\" is not an unsigned number") && log.Contains("limited to"));
 
     u32 kept = 5;
@@ -68,10 +71,11 @@ TEST(RuntimeParametersTest, FirstMatchReferencesAndDefaults) {
                                         ParameterItem("Game", "NbPlayer", "9")));
     dir.Write("deeper.xml", ParameterFile(ParameterItem("Audio", "MaxStreams", "7")));
     LogCapture log;
-    auto* parameters = LoadParameters(dir, ParameterItem("Game", "NbPlayer", "4") +
-                                               ParameterItem("game", "NbPlayerRequired", "3") +
-                                               "<item filename=\"more.xml\"><Section>Game</Section><Name>Inline</Name>"
-                                               "<Value>1</Value></item>" + ParameterItem("Game", "NbPlayer", "5"));
+    auto* parameters =
+        LoadParameters(dir, ParameterItem("Game", "NbPlayer", "4") + ParameterItem("game", "NbPlayerRequired", "3") +
+                                "<item filename=\"more.xml\"><Section>Game</Section><Name>Inline</Name>"
+                                "<Value>1</Value></item>" +
+                                ParameterItem("Game", "NbPlayer", "5"));
     EXPECT_TRUE(log.Contains("Not allowed to reference another file."));
     // Each read starts from the given fallback, kept when nothing matches.
     auto read = [parameters](const char* section, const char* name, u32 fallback) {

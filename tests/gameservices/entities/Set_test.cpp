@@ -34,8 +34,10 @@ protected:
     }
 
     std::vector<u32> UsedCounts() const {
-        return {f->GetCameraFactory()->GetUsedCount(), f->GetLightFactory()->GetUsedCount(),
-                f->GetPropFactory()->GetUsedCount(), f->GetCharacterFactory()->GetUsedCount(),
+        return {f->GetCameraFactory()->GetUsedCount(),
+                f->GetLightFactory()->GetUsedCount(),
+                f->GetPropFactory()->GetUsedCount(),
+                f->GetCharacterFactory()->GetUsedCount(),
                 f->GetSetElementFactory()->GetUsedCount(),
                 GameAudioAssetFactory::Instance()->GetDefaultFactory()->GetUsedCount(),
                 GameVideoAssetFactory::Instance()->GetDefaultFactory()->GetUsedCount()};

@@ -66,8 +66,11 @@ TEST(ActionManagerTest, EachActionBindsTheTriggersOfThisPlatformOncePerFilterNam
     EXPECT_TRUE(log.Contains("A trigger of the action moves has no Filter"));
     const std::pair<const char*, Calls> cases[] = {
         {"click", {"+key keyaccept press", "+key keyspacebar press", "+key mouseleft press"}},
-        {"Moves", {"+move axis-all"}}, {"Tilt", {"+acceleration axis-x"}}, {"shake", {"+rotation axis-z"}},
-        {"NextLevel", {"+key n release"}}, {"Ignored", {}}};
+        {"Moves", {"+move axis-all"}},
+        {"Tilt", {"+acceleration axis-x"}},
+        {"shake", {"+rotation axis-z"}},
+        {"NextLevel", {"+key n release"}},
+        {"Ignored", {}}};
     for (const auto& [action, calls] : cases) {
         manager.ListenAction(action, &listener.delegate);
         EXPECT_EQ(devices.Take(), calls) << action;
@@ -97,10 +100,11 @@ TEST(ActionTriggerTest, TypeAndPlatformWords) {
     EXPECT_TRUE(ActionTrigger::ConvertPlatform("mac") == 0u && log.Contains("trigger plateform is invalid!"));
 
     // Filter values as (compound, absolute); an unknown one is reported and sets neither.
-    const std::tuple<const char*, bool, bool, bool> filters[] = {
-        {"CompoundAbsolute", true, true, false}, {"compoundrelative", true, false, false},
-        {"currentabsolute", false, true, false}, {"CurrentRelative", false, false, false},
-        {"relative", false, false, true}};
+    const std::tuple<const char*, bool, bool, bool> filters[] = {{"CompoundAbsolute", true, true, false},
+                                                                 {"compoundrelative", true, false, false},
+                                                                 {"currentabsolute", false, true, false},
+                                                                 {"CurrentRelative", false, false, false},
+                                                                 {"relative", false, false, true}};
     for (const auto& [value, compound, absolute, reported] : filters) {
         log.Clear();
         sDeviceControllerTrigger record;

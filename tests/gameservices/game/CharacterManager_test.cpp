@@ -51,14 +51,17 @@ protected:
 // A look read from its file takes its assembly and part names; a look applied over it is
 // reported and applied all the same.
 TEST_F(CharacterTest, ALookFromItsFileAndALookAppliedOverItIsReportedAndStillApplied) {
-    dir.Write("CharacterAssemblies.xml", "<root><CharacterAssemblies><item><Name>Dad</Name><Gender>Male"
-                                         "</Gender><Wardrobe>w</Wardrobe></item></CharacterAssemblies></root>");
-    dir.Write("-xml/korvocity/w", "<root><WardRobe><Tops><item><Id>1</Id><Name>shirt.mdl</Name></item>"
-                                  "</Tops></WardRobe></root>");
+    dir.Write("CharacterAssemblies.xml",
+              "<root><CharacterAssemblies><item><Name>Dad</Name><Gender>Male"
+              "</Gender><Wardrobe>w</Wardrobe></item></CharacterAssemblies></root>");
+    dir.Write("-xml/korvocity/w",
+              "<root><WardRobe><Tops><item><Id>1</Id><Name>shirt.mdl</Name></item>"
+              "</Tops></WardRobe></root>");
     CharacterAssemblyManager::Instance()->PreloadCharacterAssemblies();
     dir.Write("-xml/korvocity/first.xml",
               "<root><Avatar_KorvoCity><Name>First</Name><Top_Id>1</Top_Id><CharacterAssembly_Id>" +
-                  std::to_string(Crc32Hash("Dad")) + "</CharacterAssembly_Id><Hairstyle_Name>bob.mdl"
+                  std::to_string(Crc32Hash("Dad")) +
+                  "</CharacterAssembly_Id><Hairstyle_Name>bob.mdl"
                   "</Hairstyle_Name><Hairstyle_Customizable>true</Hairstyle_Customizable><Footwear_Name>"
                   "boots.mdl</Footwear_Name><Footwear_Id>7</Footwear_Id></Avatar_KorvoCity></root>");
     CharacterManager* manager = CharacterManager::Instance();
@@ -68,14 +71,16 @@ TEST_F(CharacterTest, ALookFromItsFileAndALookAppliedOverItIsReportedAndStillApp
     // A part id in the assembly's lists takes the listed name; one not there keeps the file's name.
     EXPECT_FALSE(log.Contains("already have an appearance") || log.Contains("out of range"));
     TString<char> part;  // a part type out of range names no part
-    EXPECT_FALSE(CharacterAssemblyManager::Instance()->GetOutfitPartName(Crc32Hash("Dad"), NB_OUTFIT_PART_TYPE, 1, part));
+    EXPECT_FALSE(
+        CharacterAssemblyManager::Instance()->GetOutfitPartName(Crc32Hash("Dad"), NB_OUTFIT_PART_TYPE, 1, part));
     Appearance stored;
     ASSERT_TRUE(manager->GetAppearance(host, stored));
     EXPECT_TRUE(stored.Assembly.Gender == CharacterAssembly::kMale && host.Activate &&
                 stored.AnatomyParts[ANATOMY_HAIRSTYLE].Customizable &&
                 stored.OutfitParts[OUTFIT_TOP].Name == "shirt.mdl");
     EXPECT_EQ(std::string(stored.OutfitParts[OUTFIT_FOOTWEAR].Name.c_str()) +
-                  stored.AnatomyParts[ANATOMY_HAIRSTYLE].Name.c_str(), "boots.mdlbob.mdl");
+                  stored.AnatomyParts[ANATOMY_HAIRSTYLE].Name.c_str(),
+              "boots.mdlbob.mdl");
     Appearance look;  // without an assembly
     look.Name = "Second";
     look.OutfitParts[OUTFIT_FOOTWEAR].Name = "clogs.mdl";
@@ -87,7 +92,8 @@ TEST_F(CharacterTest, ALookFromItsFileAndALookAppliedOverItIsReportedAndStillApp
     EXPECT_TRUE(stored.NameId == Crc32Hash("Second") && stored.Assembly.Id == 0u);
     EXPECT_EQ(rendering.last.m_PartNames[ANATOMY_HAIRSTYLE], "braids.mdl");  // what the avatar draws
     EXPECT_EQ(std::string(stored.OutfitParts[OUTFIT_FOOTWEAR].Name.c_str()) +
-                  stored.AnatomyParts[ANATOMY_HAIRSTYLE].Name.c_str(), "clogs.mdlbraids.mdl");
+                  stored.AnatomyParts[ANATOMY_HAIRSTYLE].Name.c_str(),
+              "clogs.mdlbraids.mdl");
     // A customizable part changed on a drawn avatar is stored and its record is drawn again.
     host.VolatileDatas.Set(GameServices::Entities::VolatileDataKeys::kRENDERABLE_AVATAR_DATA, &rendering.last);
     OutfitPart sandals;

@@ -75,8 +75,8 @@ TEST_F(EntityDataExtensionsTest, TheSampleLevelBuildsItsSpawnersAndZones) {
         ASSERT_NE(made, nullptr) << name;
         std::vector<std::string> got;
         for (const SpawnInfo& i : made->GetSpawnInfos())
-            got.push_back(std::string(i.Kind.c_str()) + "/" + i.EntityName.c_str() + "/" +
-                          std::to_string(i.IsProp) + "/" + std::to_string(i.Probability));
+            got.push_back(std::string(i.Kind.c_str()) + "/" + i.EntityName.c_str() + "/" + std::to_string(i.IsProp) +
+                          "/" + std::to_string(i.Probability));
         EXPECT_EQ(got, entries) << name;
     }
     EXPECT_TRUE(set.FindSetElement("StandSpawner")->Visible);  // the record's common settings

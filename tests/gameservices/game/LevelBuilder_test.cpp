@@ -47,10 +47,10 @@ struct AddingData : TestApplicationData {
     }
 };
 
-
 using Floats = std::vector<f32>;
-Floats V(const AGVec3& v) { return {v.x, v.y, v.z}; }
-
+Floats V(const AGVec3& v) {
+    return {v.x, v.y, v.z};
+}
 
 // Records the outfits applied, as "character:outfit".
 struct Outfits : IAppearanceService {
@@ -81,7 +81,11 @@ protected:
 
 // A prop's look as its renderable data holds it.
 struct Look {
-    u32 kind; i32 type; u32 mode; f32 speed; std::string animation = "", material = "";
+    u32 kind;
+    i32 type;
+    u32 mode;
+    f32 speed;
+    std::string animation = "", material = "";
     bool operator==(const Look&) const = default;
     friend std::ostream& operator<<(std::ostream& out, const Look& l) {
         return out << l.kind << ' ' << l.type << ' ' << l.mode << ' ' << l.speed << ' ' << l.animation << ' '
@@ -149,11 +153,11 @@ TEST_F(LevelBuilderTest, AMissingFileGivesAnEmptySet) {
     ASSERT_TRUE(flow.LoadLevel("studio", set));
     ASSERT_TRUE(flow.LoadLevel("missing", set));
     EXPECT_TRUE(log.Contains("Can not read the level file: "));
-    EXPECT_TRUE(set.m_Cameras.empty() && set.m_Lights.empty() && set.m_SetElements.empty() &&
-                set.m_Props.empty() && set.m_Characters.empty() && set.m_ComponentLevels.empty());
-    for (IEntityFactory* pool : {GameEntityFactory::Instance()->GetCameraFactory(),
-                                 GameEntityFactory::Instance()->GetPropFactory(),
-                                 GameEntityFactory::Instance()->GetFactory("buzzer")})
+    EXPECT_TRUE(set.m_Cameras.empty() && set.m_Lights.empty() && set.m_SetElements.empty() && set.m_Props.empty() &&
+                set.m_Characters.empty() && set.m_ComponentLevels.empty());
+    for (IEntityFactory* pool :
+         {GameEntityFactory::Instance()->GetCameraFactory(), GameEntityFactory::Instance()->GetPropFactory(),
+          GameEntityFactory::Instance()->GetFactory("buzzer")})
         EXPECT_EQ(pool->GetUsedCount(), 0u);
 }
 
@@ -162,10 +166,14 @@ TEST_F(LevelBuilderTest, AMissingFileGivesAnEmptySet) {
 TEST_F(LevelBuilderTest, AnExtensionMakesItsEntityFirst) {
     TestExtension zone("EntityScrollableViewportZone");
     EntityDataExtensionFactory::Instance()->Register(&zone);
-    const std::string values = "<EntityScrollableViewportZone><Values><item><value>320</value></item><item><value>"
+    const std::string values =
+        "<EntityScrollableViewportZone><Values><item><value>320</value></item><item><value>"
         "200</value></item></Values></EntityScrollableViewportZone>";
-    WriteLevel("zones", "<SetElements><item><Kind>Floor</Kind><Name>Zone</Name><PositionX>4</PositionX>"
-               "<Visible>true</Visible>" + values + "</item><item><Kind>Floor</Kind><Name>Ground</Name>"
+    WriteLevel("zones",
+               "<SetElements><item><Kind>Floor</Kind><Name>Zone</Name><PositionX>4</PositionX>"
+               "<Visible>true</Visible>" +
+                   values +
+                   "</item><item><Kind>Floor</Kind><Name>Ground</Name>"
                    "<EntityScrollableViewportZone/></item></SetElements>");
     flow.LoadLevel("zones", set);
     EntityDataExtensionFactory::Instance()->Unregister(&zone);
@@ -184,7 +192,8 @@ TEST_F(LevelBuilderTest, AnExtensionMakesItsEntityFirst) {
 }
 
 TEST_F(LevelBuilderTest, CameraAndLightFallbacks) {
-    WriteLevel("edge", "<Cameras><item><Name>Ortho</Name><Orthographic>true</Orthographic><UpX>auto"
+    WriteLevel("edge",
+               "<Cameras><item><Name>Ortho</Name><Orthographic>true</Orthographic><UpX>auto"
                "</UpX><UpY>auto</UpY><UpZ>auto</UpZ><ViewPortWidth>auto</ViewPortWidth>"
                "<ViewPortHeight>auto</ViewPortHeight><FieldOfView>30</FieldOfView></item>"
                "<item><Name>Bare</Name></item></Cameras>"
@@ -242,12 +251,11 @@ TEST_F(LevelBuilderTest, RenderableRecordAndApplicationDataComeFromTheRecordNotF
                "</Animation></item></Props>");
     // (kind, type, mode, speed, animation file, material); kinds: 0 sprite, 1 model, 2 other
     // (a name without a dot, even "mdl"); types: -1 none, 0 skin, 1 model, 2 texture, 3 UV.
-    const std::vector<Look> expected = {
-        {.kind = 0, .type = 2, .mode = 5, .speed = 2.0f, .material = "glow"},
-        {.kind = 1, .type = 3, .mode = 6, .speed = 0.0f, .material = "scroll"},
-        {.kind = 2, .type = 0, .mode = 4, .speed = 3.0f, .animation = "dance.anm"},
-        {.kind = 2, .type = -1, .mode = 1, .speed = 1.0f},
-        {.kind = 1, .type = 1, .mode = 3, .speed = 0.5f, .animation = "open.anm"}};
+    const std::vector<Look> expected = {{.kind = 0, .type = 2, .mode = 5, .speed = 2.0f, .material = "glow"},
+                                        {.kind = 1, .type = 3, .mode = 6, .speed = 0.0f, .material = "scroll"},
+                                        {.kind = 2, .type = 0, .mode = 4, .speed = 3.0f, .animation = "dance.anm"},
+                                        {.kind = 2, .type = -1, .mode = 1, .speed = 1.0f},
+                                        {.kind = 1, .type = 1, .mode = 3, .speed = 0.5f, .animation = "open.anm"}};
     for (int load = 0; load < 2; ++load) {
         flow.LoadLevel("looks", set);
         std::vector<Look> looks;
@@ -273,12 +281,13 @@ TEST_F(LevelBuilderTest, RenderableRecordAndApplicationDataComeFromTheRecordNotF
         auto data = [withData](int score) {
             return withData ? "<ApplicationData><Score>" + std::to_string(score) + "</Score></ApplicationData>" : "";
         };
-        return "<Cameras><item><Name>C</Name>" + data(1) + "</item></Cameras><Lights><item>"
-               "<Name>L</Name>" + data(2) + "</item></Lights><SetElements><item><Name>S</Name>" +
-               data(3) + "</item></SetElements><Props><item><Name>P</Name>" + data(4) +
-               "</item></Props><Characters><item><Name>A</Name><Activate>false</Activate>" +
-               data(5) + "</item><item><Name>B</Name><Activate>false</Activate>" + data(6) +
-               "</item></Characters>" + data(7);
+        return "<Cameras><item><Name>C</Name>" + data(1) +
+               "</item></Cameras><Lights><item>"
+               "<Name>L</Name>" +
+               data(2) + "</item></Lights><SetElements><item><Name>S</Name>" + data(3) +
+               "</item></SetElements><Props><item><Name>P</Name>" + data(4) +
+               "</item></Props><Characters><item><Name>A</Name><Activate>false</Activate>" + data(5) +
+               "</item><item><Name>B</Name><Activate>false</Activate>" + data(6) + "</item></Characters>" + data(7);
     };
     WriteLevel("with", level(true));
     WriteLevel("without", level(false));
@@ -290,9 +299,9 @@ TEST_F(LevelBuilderTest, RenderableRecordAndApplicationDataComeFromTheRecordNotF
         ASSERT_EQ(set.m_Characters.size(), 2u);
         hosts.push_back(set.m_Characters[0]);
         EXPECT_FALSE(set.m_SetElements[0]->Visible);  // the record's default
-        for (Entity* entity : std::initializer_list<Entity*>{
-                 set.m_Cameras[0], set.m_Lights[0], set.m_SetElements[0], set.m_Props[0],
-                 set.m_Characters[0], set.m_Characters[1], &set})
+        for (Entity* entity :
+             std::initializer_list<Entity*>{set.m_Cameras[0], set.m_Lights[0], set.m_SetElements[0], set.m_Props[0],
+                                            set.m_Characters[0], set.m_Characters[1], &set})
             scores.push_back(Score(*entity));
     }
     // The character pool holds two: the same characters come back, without their data.

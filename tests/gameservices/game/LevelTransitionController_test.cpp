@@ -30,7 +30,8 @@ struct Recorder : IScreenChangeService {
     };
     void Listen(Level* level) {
         for (auto [event, name] : {std::pair{&level->GetLoadingEvent(), "loading"},
-                                   {&level->GetOpeningEvent(), "opening"}, {&level->GetRunningEvent(), "running"},
+                                   {&level->GetOpeningEvent(), "opening"},
+                                   {&level->GetRunningEvent(), "running"},
                                    {&level->GetClosingEvent(), "closing"}}) {
             phases.push_back({this, name});
             delegates.emplace_back(&phases.back(), &Phase::On);
@@ -100,9 +101,14 @@ TEST(LevelTransitionControllerTest, LevelWalkStatusWordsAndARequestFromThePhaseE
     EXPECT_EQ(controller.GetPhase(), Controller::kPhaseLoading);
 
     // Status words are matched lower-cased.
-    const std::pair<const char*, i32> words[] = {
-        {"LOCK_Visible", 1}, {"lock_invisible", 2}, {"lock_suprise", 3}, {"Unlock", 4},
-        {"done", 5},         {"lock_surprise", 0},  {"", 0},             {"done ", 0}};
+    const std::pair<const char*, i32> words[] = {{"LOCK_Visible", 1},
+                                                 {"lock_invisible", 2},
+                                                 {"lock_suprise", 3},
+                                                 {"Unlock", 4},
+                                                 {"done", 5},
+                                                 {"lock_surprise", 0},
+                                                 {"", 0},
+                                                 {"done ", 0}};
     for (const auto& [word, value] : words)
         EXPECT_EQ(LevelTransition::convertStatus(word), value) << word;
     // The entry step runs before the phase changes: a request made by a listener of the loading

@@ -64,8 +64,8 @@ public:
         std::vector<std::string> live;
         for (const auto& t : m_Triggers)
             if (!t->m_Removed)
-                live.push_back(t->m_What + " " + t->m_ActionName.c_str() + " " +
-                               std::to_string(t->m_DeviceId) + " " + (t->m_Pausable ? "p" : "-"));
+                live.push_back(t->m_What + " " + t->m_ActionName.c_str() + " " + std::to_string(t->m_DeviceId) + " " +
+                               (t->m_Pausable ? "p" : "-"));
         return live;
     }
 

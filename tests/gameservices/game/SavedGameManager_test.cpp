@@ -73,8 +73,8 @@ TEST_F(SavedGameManagerTest, AFirstRunWritesAValidSaveThatLoadsAsTheSameDocument
     EXPECT_EQ(manager->ReserveFreeSlot("Ben"), &document.games[1]);
     manager->ReserveFreeSlot("Cy");
     EXPECT_TRUE(log.Contains("No saved game slot available"));
-    EXPECT_EQ(document.games[0].SavedGameName.c_str() + std::string("/") +
-                  document.games[1].SavedGameName.c_str(), "  A  na/Ben");
+    EXPECT_EQ(document.games[0].SavedGameName.c_str() + std::string("/") + document.games[1].SavedGameName.c_str(),
+              "  A  na/Ben");
     ASSERT_TRUE(manager->WriteSavedGame());
 
     const std::string file = Contents();
@@ -100,7 +100,7 @@ TEST_F(SavedGameManagerTest, ACorruptSaveIsPutToThePlayerAndKeptUntilAnsweredAnd
     std::string flipped = good, magic = good, tooLong = good, shortFile = good.substr(0, 100);
     flipped[24 + length - 1] ^= 0x01;
     magic[1] = 'x';
-    tooLong[6] = '\x7f';  // length far beyond the file
+    tooLong[6] = '\x7f';      // length far beyond the file
     shortFile[4] = char(77);  // 24 + 77 is one byte more than the file holds
     shortFile[5] = shortFile[6] = shortFile[7] = 0;
     // No text at all: its checksum is 0, but a save always holds a document.
@@ -108,14 +108,18 @@ TEST_F(SavedGameManagerTest, ACorruptSaveIsPutToThePlayerAndKeptUntilAnsweredAnd
     std::fill(noText.begin() + 4, noText.begin() + 12, '\0');
     std::fill(noText.begin() + 24, noText.end(), '\0');
     // (what, bytes, slots, version, reason)
-    const struct { const char* what; std::string bytes; u32 slots = 2, version = 1; const char* reason; } cases[] = {
-        {.what = "one text byte changed", .bytes = flipped, .reason = "a wrong checksum"},
-        {.what = "other slot count", .bytes = good, .slots = 3, .reason = ""},
-        {.what = "bad magic", .bytes = magic, .reason = "no saved-game header"},
-        {.what = "length beyond the file", .bytes = tooLong, .reason = "beyond the end"},
-        {.what = "length one past the end", .bytes = shortFile, .reason = "beyond the end"},
-        {.what = "other version", .bytes = good, .version = 2, .reason = "another version"},
-        {.what = "no text", .bytes = noText, .reason = "not a saved-game document"}};
+    const struct {
+        const char* what;
+        std::string bytes;
+        u32 slots = 2, version = 1;
+        const char* reason;
+    } cases[] = {{.what = "one text byte changed", .bytes = flipped, .reason = "a wrong checksum"},
+                 {.what = "other slot count", .bytes = good, .slots = 3, .reason = ""},
+                 {.what = "bad magic", .bytes = magic, .reason = "no saved-game header"},
+                 {.what = "length beyond the file", .bytes = tooLong, .reason = "beyond the end"},
+                 {.what = "length one past the end", .bytes = shortFile, .reason = "beyond the end"},
+                 {.what = "other version", .bytes = good, .version = 2, .reason = "another version"},
+                 {.what = "no text", .bytes = noText, .reason = "not a saved-game document"}};
     for (const auto& [what, bytes, slots, version, reason] : cases) {
         SCOPED_TRACE(what);
         Store(bytes);

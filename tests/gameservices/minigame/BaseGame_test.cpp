@@ -5,7 +5,6 @@
 #include "engine/graphics/AGGraphicLayer.h"
 #include "engine/graphics/AGScene3D.h"
 
-
 #include <string>
 #include <tuple>
 #include <vector>
@@ -101,8 +100,9 @@ protected:
     void SetUp() override {
         BaseGameTest::SetUp();
         WriteParameters(Game("StartScreenId", "Menu"));
-        dir.Write("-xml/global/popups.xml", "<Root><Popups><Popup><Layout>pause.xaml</Layout><Name>Pause</Name>"
-                                            "<Priority>5</Priority></Popup></Popups></Root>");
+        dir.Write("-xml/global/popups.xml",
+                  "<Root><Popups><Popup><Layout>pause.xaml</Layout><Name>Pause</Name>"
+                  "<Priority>5</Priority></Popup></Popups></Root>");
         game.Initialize();
         game.AddModule(&pausable);
         game.AddModule(&always);
@@ -143,20 +143,38 @@ TEST_F(BaseGameTest, StartUpRunsItsStepsInOrderShutdownLeavesFreshSingletonsAndT
     EXPECT_EQ(KorvoGame::ICurrentGame::Get(), nullptr);
     WriteParameters(Game("NbPlayer", "4") + Game("NbPlayerRequired", "2") + Game("NbGlobalTimer", "3") +
                     Game("StartScreenId", "Game"));
-    dir.Write("-xml/screen/sketch.flow", "<Data><Screens><Screen><DisplayName>Lobby</DisplayName><FileName>lobby.xaml"
-                                         "</FileName></Screen></Screens><Connections/></Data>");
+    dir.Write("-xml/screen/sketch.flow",
+              "<Data><Screens><Screen><DisplayName>Lobby</DisplayName><FileName>lobby.xaml"
+              "</FileName></Screen></Screens><Connections/></Data>");
     AGApplication::s_uiLanguage = 3;  // not a supported language: english
     for (int run = 0; run < 2; ++run) {
         RecordingGame game;
         ASSERT_EQ(MiniGame::BaseGame::Current(), &game);
         game.Initialize();
-        const std::vector<std::string> start = {
-            "LoadPackage gsSystem.dir", "SetLocalizationLanguage english", "LoadPackage gstrcsystem.dir",
-            "LoadLocalizationTable", "LoadRuntimeParameters", "ReadPlayers", "LoadBehaviors", "DeviceManager 2-4",
-            "AddModule DeviceSystem", "AddModule GameFlowManager", "RegisterFactory playercursor", "SetActionContext",
-            "TeamActionManager off", "StartServices", "VideoEndCallback", "CharacterSingletons", "TimerManager",
-            "EntityDataExtensions", "SavedGameManager", "RegisterLevelDelegates", "ChooseFirstLevel 7", "SeedRandom",
-            "AddModule AIManager", "PreloadCharacterAssemblies"};
+        const std::vector<std::string> start = {"LoadPackage gsSystem.dir",
+                                                "SetLocalizationLanguage english",
+                                                "LoadPackage gstrcsystem.dir",
+                                                "LoadLocalizationTable",
+                                                "LoadRuntimeParameters",
+                                                "ReadPlayers",
+                                                "LoadBehaviors",
+                                                "DeviceManager 2-4",
+                                                "AddModule DeviceSystem",
+                                                "AddModule GameFlowManager",
+                                                "RegisterFactory playercursor",
+                                                "SetActionContext",
+                                                "TeamActionManager off",
+                                                "StartServices",
+                                                "VideoEndCallback",
+                                                "CharacterSingletons",
+                                                "TimerManager",
+                                                "EntityDataExtensions",
+                                                "SavedGameManager",
+                                                "RegisterLevelDelegates",
+                                                "ChooseFirstLevel 7",
+                                                "SeedRandom",
+                                                "AddModule AIManager",
+                                                "PreloadCharacterAssemblies"};
         EXPECT_EQ(game.steps, start);
         const std::vector<KorvoGame::IModule*> modules = {DeviceSystem::Instance(), game.GetGameFlowManager(),
                                                           &game.GetAIManager()};
@@ -183,12 +201,24 @@ TEST_F(BaseGameTest, StartUpRunsItsStepsInOrderShutdownLeavesFreshSingletonsAndT
         Bridge::FileSystem::UsePackages();
         game.Shutdown();
         EXPECT_FALSE(Bridge::FileSystem::UsesPackages());  // the file system went with the game
-        const std::vector<std::string> end = {
-            "UnloadLocalizationTable", "ClosePopups", "CloseLevel", "FileSystem::Destroy",
-            "EntityDataExtensions::Delete", "EntityDataExtensionFactory::Destroy", "DestroyEngineAnimationFactories",
-            "RenderingSystem::Shutdown", "DestroyEntityAnimationFactories", "RuntimeParameters::Destroy",
-            "TimerManager::Destroy", "AssetFactories::Destroy", "ResetBehaviors", "DeviceSystem::Shutdown",
-            "CharacterManagers::Destroy", "CollisionSystem::Shutdown", "DeleteManagers", "PartPools"};
+        const std::vector<std::string> end = {"UnloadLocalizationTable",
+                                              "ClosePopups",
+                                              "CloseLevel",
+                                              "FileSystem::Destroy",
+                                              "EntityDataExtensions::Delete",
+                                              "EntityDataExtensionFactory::Destroy",
+                                              "DestroyEngineAnimationFactories",
+                                              "RenderingSystem::Shutdown",
+                                              "DestroyEntityAnimationFactories",
+                                              "RuntimeParameters::Destroy",
+                                              "TimerManager::Destroy",
+                                              "AssetFactories::Destroy",
+                                              "ResetBehaviors",
+                                              "DeviceSystem::Shutdown",
+                                              "CharacterManagers::Destroy",
+                                              "CollisionSystem::Shutdown",
+                                              "DeleteManagers",
+                                              "PartPools"};
         EXPECT_EQ(std::pair(game.steps, recorder.closed), std::pair(end, std::vector<std::string>{"Game"}));
         EXPECT_TRUE(Bridge::IDeviceSystem::Get() == nullptr && KorvoGame::TeamActionManager::Get() == nullptr);
         EXPECT_EQ(KorvoGame::GetFactoryCapacity("FactoryDeviceTriggerKey"), 0u);  // the parameters went too

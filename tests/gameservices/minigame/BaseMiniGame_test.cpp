@@ -102,8 +102,9 @@ TEST_F(GameModeTest, AModeDestroyedWhileItsLevelWaitsStopsWaiting) {
     EXPECT_TRUE(game->GetMiniGames().empty() && Flow().GetFrameEvent().Count() + 1 == frameHandlers);
     for (size_t i : {0, 1}) {
         Entities::Level& level = Level(i);
-        EXPECT_EQ(level.GetLoadingEvent().Count() + level.GetOpeningEvent().Count() +
-                      level.GetRunningEvent().Count() + level.GetClosingEvent().Count(), 0u);
+        EXPECT_EQ(level.GetLoadingEvent().Count() + level.GetOpeningEvent().Count() + level.GetRunningEvent().Count() +
+                      level.GetClosingEvent().Count(),
+                  0u);
     }
 }
 

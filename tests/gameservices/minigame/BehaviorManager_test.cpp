@@ -10,10 +10,10 @@
 #include "tests/support/TempDir.h"
 
 using namespace GameServices;
-using MiniGame::BehaviorAction;
-using MiniGame::BehaviorManager;
 using behavior_test::Behavior;
 using behavior_test::RecordingAnimation;
+using MiniGame::BehaviorAction;
+using MiniGame::BehaviorManager;
 
 // The host file loaded, and a behaviour of its "Host" entry.
 class BehaviorManagerTest : public ::testing::Test {
@@ -40,7 +40,8 @@ TEST_F(BehaviorManagerTest, TablesTransitionsKindsAndParameterBinding) {
     ASSERT_EQ(idle.m_Transitions.size(), behavior.m_Actions.size());
     for (size_t i = 0; i < idle.m_Transitions.size(); ++i)
         EXPECT_EQ(std::pair(idle.m_Transitions[i].m_Target, idle.m_Transitions[i].m_Time),
-                  std::pair(&behavior.m_Actions[i], 0.25f)) << i;
+                  std::pair(&behavior.m_Actions[i], 0.25f))
+            << i;
     // A list in written order; an unknown name is reported and skipped.
     const BehaviorAction& wave = behavior.m_Actions[1];
     ASSERT_EQ(std::pair(wave.m_Transitions.size(), behavior.m_Transitions.size()), std::pair(2ul, 1ul));
@@ -49,12 +50,16 @@ TEST_F(BehaviorManagerTest, TablesTransitionsKindsAndParameterBinding) {
     EXPECT_EQ(behavior.m_Transitions[0].m_InAnimation, "A.anm");
 
     // Playing starts each kind, then sets its speed.
-    const struct { const char* action; std::vector<std::string> calls; } cases[] = {
-        {"Wave", {"Start 1:wave.anm t0 m3 r-1 0..-1", "Speed 1:wave.anm 0.5"}},
-        {"Idle", {"Start 0/Body:idle.anm t0 m6 r-1 0..-1", "Speed 0/Body:idle.anm 2.5"}},
-        {"Glow", {"Start 2:shine t0 m5 r-1 0..-1", "Speed 2:shine 1"}},
-        {"Scroll", {"Start 3:belt t0 m1 r-1 0..-1", "Speed 3:belt 1"}},
-        {"Cam", {"Start 4: t0 m4 r1 0..-1", "Speed 4: 1"}}, {"Bogus", {}}, {"Nope", {}}};
+    const struct {
+        const char* action;
+        std::vector<std::string> calls;
+    } cases[] = {{"Wave", {"Start 1:wave.anm t0 m3 r-1 0..-1", "Speed 1:wave.anm 0.5"}},
+                 {"Idle", {"Start 0/Body:idle.anm t0 m6 r-1 0..-1", "Speed 0/Body:idle.anm 2.5"}},
+                 {"Glow", {"Start 2:shine t0 m5 r-1 0..-1", "Speed 2:shine 1"}},
+                 {"Scroll", {"Start 3:belt t0 m1 r-1 0..-1", "Speed 3:belt 1"}},
+                 {"Cam", {"Start 4: t0 m4 r1 0..-1", "Speed 4: 1"}},
+                 {"Bogus", {}},
+                 {"Nope", {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
         RecordingAnimation recorder;
@@ -68,9 +73,9 @@ TEST_F(BehaviorManagerTest, TablesTransitionsKindsAndParameterBinding) {
     manager.ReplayCurrentAction(behavior, -1, "currentKey", "endKey");
     manager.ReplayCurrentAction(behavior, 3, "KeyPause", "currentKey");
     manager.ReplayCurrentAction(behavior, 3, "NoSuchKey", "currentKey");  // an unknown key names no frame
-    EXPECT_EQ(animation.Lines(), (std::vector<std::string>{"Replay 0/Body:idle.anm m6 -1..-1",
-                                                           "Replay 0/Body:idle.anm m3 10..-1",
-                                                           "Replay 0/Body:idle.anm m3 -1..-1"}));
+    EXPECT_EQ(animation.Lines(),
+              (std::vector<std::string>{"Replay 0/Body:idle.anm m6 -1..-1", "Replay 0/Body:idle.anm m3 10..-1",
+                                        "Replay 0/Body:idle.anm m3 -1..-1"}));
     // Parameters bind by the variables type and a merged file appends.
     i32 count = 0;
     f32 scale = 0.0f;

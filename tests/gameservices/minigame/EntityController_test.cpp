@@ -89,7 +89,8 @@ TEST_F(EntityControllerTest, SizesStartFromTheWidgetsAndRotationAndOpacityGrowFr
     Animate(EntityAnimation::kX, {});
     Animate(EntityAnimation::kY, {{1, 5}})->m_Target = nullptr;
     controller.Update(500);
-    EXPECT_TRUE(widget.m_Width == 55.0f && widget.m_Height == 25.0f && widget.m_Opacity == 0.4f && widget.m_Hit.rotationChanged);
+    EXPECT_TRUE(widget.m_Width == 55.0f && widget.m_Height == 25.0f && widget.m_Opacity == 0.4f &&
+                widget.m_Hit.rotationChanged);
     EXPECT_NEAR(widget.m_Hit.rotation, 0.25f * 3.14159265f, 1e-5f);
     controller.Update(750);  // the first keys end
     controller.Update(0);
@@ -122,8 +123,8 @@ TEST(EntityControllerPools, AResetScreenGivesEveryRecordOfItsControllerBack) {
     EXPECT_TRUE(animation->m_KeyFrames.empty() && animation->m_WidthFactor + animation->m_HeightFactor == 0.0f);
     EXPECT_TRUE(used->m_Active.empty() && used->m_Pending.empty());
     EXPECT_EQ(pools.m_Controllers->GetUsedCount() + pools.m_Storyboards->GetUsedCount() +
-                  pools.m_Animations->GetUsedCount() + pools.m_KeyFrames->GetUsedCount(), 0u);
+                  pools.m_Animations->GetUsedCount() + pools.m_KeyFrames->GetUsedCount(),
+              0u);
     DestroyEntityControllerPools();
     EXPECT_TRUE(!pools.m_Controllers && !pools.m_Storyboards && !pools.m_Animations && !pools.m_KeyFrames);
 }
-

@@ -22,14 +22,16 @@ using namespace GameServices;
 template <typename Mode>
 struct RecordingMode : Mode {
     template <typename... Args>
-    RecordingMode(std::vector<std::string>& steps, std::string tag, Args... args) : Mode(args...), steps(steps), tag(tag) {}
+    RecordingMode(std::vector<std::string>& steps, std::string tag, Args... args)
+        : Mode(args...), steps(steps), tag(tag) {}
     void OnStep(const char* step) override {
         const std::string name = step;
         std::string text = tag + name;
         if (name.starts_with("Input") || name == "OnLevelResumed")
             text += Bridge::DeviceSystem::Instance()->IsActive() ? " +" : " -";
         else if (name.ends_with("Initialize") || name.ends_with("Cleanup"))
-            text += this->GetSet()->VolatileDatas.HasData(Entities::VolatileDataKeys::kENGINE_DATA_LAYER_3D) ? " +" : " -";
+            text +=
+                this->GetSet()->VolatileDatas.HasData(Entities::VolatileDataKeys::kENGINE_DATA_LAYER_3D) ? " +" : " -";
         else if (name == "LoadLevel" || name.starts_with("TeamActions") || name == "OnLevelStarted")
             text += KorvoGame::TeamActionManager::Get()->IsEnabled() ? " +" : " -";
         steps.push_back(text);
@@ -47,7 +49,8 @@ protected:
         KorvoGame::TeamActionManager* GetTeamActionManager() override { return teams.get(); }
         KorvoGame::DeviceManager devices;  // after the device system the fixture publishes
         KorvoGame::ActionManager actions;
-        std::unique_ptr<KorvoGame::TeamActionManager> teams = std::make_unique<KorvoGame::TeamActionManager>(actions, devices);
+        std::unique_ptr<KorvoGame::TeamActionManager> teams =
+            std::make_unique<KorvoGame::TeamActionManager>(actions, devices);
     };
     void SetUp() override {
         LevelFixture::SetUp();
@@ -55,8 +58,8 @@ protected:
         Bridge::DeviceSystem::Instance();
         game = std::make_unique<Game>();
         Flow().SetBridgeSystems(RecordingBridgeSystems::Instance());
-        WriteLevelFile("levels.xml", TransitionsFile(Entry("Studio", "studio", "unlock", 1) +
-                                                     Entry("Lobby", "lobby", "unlock", 2)));
+        WriteLevelFile("levels.xml",
+                       TransitionsFile(Entry("Studio", "studio", "unlock", 1) + Entry("Lobby", "lobby", "unlock", 2)));
         WriteLevel("studio", "<Props><item><Name>Desk</Name></item></Props>");
         WriteLevel("lobby", "<Packages><Package name=\"lobby.dir\"/></Packages>");
         Flow().LoadLevelTransitions(Bridge::FileSystem::GetFilePath(Bridge::FILE_LEVEL_XML, "Levels.xml"));

@@ -51,10 +51,10 @@ protected:
 
 TEST(LayoutRecords, StructureElementNamesKindBlocksAndBoundedKeyRowsAndNesting) {
     LogCapture log;
-    sWindow window = Read(Layout(
-        "<GsWidgetLibrary:Label Name='before'/><Grid Name='g'><GsWidgetLibrary:Image Name='i'>"
-        "<GsWidgetLibrary:Label Name='inner'/></GsWidgetLibrary:Image><Button Name='plain'/>"
-        "<GsWidgetLibrary:Compositor/></Grid><GsWidgetLibrary:Label Name='after'/>"));
+    sWindow window =
+        Read(Layout("<GsWidgetLibrary:Label Name='before'/><Grid Name='g'><GsWidgetLibrary:Image Name='i'>"
+                    "<GsWidgetLibrary:Label Name='inner'/></GsWidgetLibrary:Image><Button Name='plain'/>"
+                    "<GsWidgetLibrary:Compositor/></Grid><GsWidgetLibrary:Label Name='after'/>"));
     ASSERT_EQ(window.m_Widgets.size(), 2u);
     EXPECT_EQ(window.m_Widgets[0].m_Name + window.m_Widgets[1].m_Name, "gafter");
     const auto& children = window.m_Widgets[0].m_Children;
@@ -75,8 +75,9 @@ TEST(LayoutRecords, StructureElementNamesKindBlocksAndBoundedKeyRowsAndNesting) 
     EXPECT_EQ(Only("<GsWidgetLibrary:Image Text='t'/>").m_Values.m_Texts.size(), 1u);
     // Key rows and nesting are bounded.
     log.Clear();
-    const sWidget keys = Only("<GsWidgetLibrary:SoftKeyboard NumberKeyRow1='4000000000' NumberKeyRow2='128' "
-                              "NumberKeyRow3='129'/>");
+    const sWidget keys = Only(
+        "<GsWidgetLibrary:SoftKeyboard NumberKeyRow1='4000000000' NumberKeyRow2='128' "
+        "NumberKeyRow3='129'/>");
     EXPECT_EQ(keys.m_Values.UInt("NumberKeyRow1") + keys.m_Values.UInt("NumberKeyRow3"), 256u);
     ASSERT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(log.Contains("NumberKeyRow1 of 4000000000 keys taken as 128"));
@@ -96,27 +97,27 @@ TEST(LayoutRecords, StructureElementNamesKindBlocksAndBoundedKeyRowsAndNesting) 
 }
 
 TEST_F(WidgetBuilder, LeafWidgetsTakeTheirValues) {
-    Panel* root = Build(Layout(
-        "<Grid><GsWidgetLibrary:Button Margin='10,20,0,0' Width='30' Height='9' "
-        "IsEnabled='False' ImageDefault='/Skin;component/Images/Play.png' TextColor='#80FF0000' "
-        "TextSize='22' TextHorizontalAlignment='Right' RenderType='Add' Opacity='0.5' "
-        "Background='#00000000'/>"
-        "<GsWidgetLibrary:SoftKeyboard Width='1' Height='1' TextKeySize='17.9' "
-        "TextSpecialSizeQWERTY='-2.5' Row2Position='3,4' NumberKeyRow3='7' "
-        "ImageEntryDefault='a\\Entry.PNG'/>"
-        "<GsWidgetLibrary:SliderButton Width='1' Height='1' SliderGranularity='0.1' "
-        "ImageTrackSize='5,6' ImageThumbPosition='7,8' ImageTrackDisabled='T.png'/>"
-        "<GsWidgetLibrary:Label StringId='ID' Text='t'/>"
-        "<GsWidgetLibrary:CheckBox Width='1' Height='1'/>"
-        "<GsWidgetLibrary:SliderTrackBar Width='1' Height='1' IsEnabled='False'/>"
-        "<GsWidgetLibrary:SliderTrackBar Width='1' Height='1' SliderMaximum='9'/>"
-        "<GsWidgetLibrary:ScrollText StringId='S'/>"
-        "<GsWidgetLibrary:ResizableWindow Width='1' Height='1' ImageTopDefault='T.png' "
-        "ImageCenterSize='0.5,0.75' ImageBorderSize='0.25,4'/>"
-        "<GsWidgetLibrary:Video Width='1' Height='1' VideoAssetName='Intro' ImageDefault='x/Still.png'/>"
-        "<GsWidgetLibrary:Emitter3D Margin='12,34,0,0' Width='1' Height='1' EmitterSource='fx/Spark.emt'/>"
-        "<GsWidgetLibrary:ViewPort3D ComponentLevelName='Stage'/>"
-        "<GsWidgetLibrary:Image Name='pic' Margin='5,6,0,0' Width='7' Height='8' Visibility='Hidden'/></Grid>"));
+    Panel* root = Build(
+        Layout("<Grid><GsWidgetLibrary:Button Margin='10,20,0,0' Width='30' Height='9' "
+               "IsEnabled='False' ImageDefault='/Skin;component/Images/Play.png' TextColor='#80FF0000' "
+               "TextSize='22' TextHorizontalAlignment='Right' RenderType='Add' Opacity='0.5' "
+               "Background='#00000000'/>"
+               "<GsWidgetLibrary:SoftKeyboard Width='1' Height='1' TextKeySize='17.9' "
+               "TextSpecialSizeQWERTY='-2.5' Row2Position='3,4' NumberKeyRow3='7' "
+               "ImageEntryDefault='a\\Entry.PNG'/>"
+               "<GsWidgetLibrary:SliderButton Width='1' Height='1' SliderGranularity='0.1' "
+               "ImageTrackSize='5,6' ImageThumbPosition='7,8' ImageTrackDisabled='T.png'/>"
+               "<GsWidgetLibrary:Label StringId='ID' Text='t'/>"
+               "<GsWidgetLibrary:CheckBox Width='1' Height='1'/>"
+               "<GsWidgetLibrary:SliderTrackBar Width='1' Height='1' IsEnabled='False'/>"
+               "<GsWidgetLibrary:SliderTrackBar Width='1' Height='1' SliderMaximum='9'/>"
+               "<GsWidgetLibrary:ScrollText StringId='S'/>"
+               "<GsWidgetLibrary:ResizableWindow Width='1' Height='1' ImageTopDefault='T.png' "
+               "ImageCenterSize='0.5,0.75' ImageBorderSize='0.25,4'/>"
+               "<GsWidgetLibrary:Video Width='1' Height='1' VideoAssetName='Intro' ImageDefault='x/Still.png'/>"
+               "<GsWidgetLibrary:Emitter3D Margin='12,34,0,0' Width='1' Height='1' EmitterSource='fx/Spark.emt'/>"
+               "<GsWidgetLibrary:ViewPort3D ComponentLevelName='Stage'/>"
+               "<GsWidgetLibrary:Image Name='pic' Margin='5,6,0,0' Width='7' Height='8' Visibility='Hidden'/></Grid>"));
     const auto& leaves = static_cast<Panel*>(root->m_Children[0])->m_Children;
     ASSERT_EQ(leaves.size(), 13u);
     const Widget& image = *leaves[12];
@@ -127,35 +128,59 @@ TEST_F(WidgetBuilder, LeafWidgetsTakeTheirValues) {
     auto* window = static_cast<ResizableWindow*>(leaves[8]);
     ASSERT_EQ(keys->m_RowPositions.size(), 3u);
     using F = std::vector<f32>;
-    const F numbers = {image.m_X, image.m_Y, image.m_Width, image.m_Height, f32(image.Visible),
-                       button->m_Hit.x, button->m_Hit.maxX, f32(button->m_Enabled),
-                       f32(button->m_ButtonBehavior.m_State), f32(button->m_TextStyle.m_Size),
-                       f32(button->m_TextStyle.m_HorizontalAlignment), button->m_Opacity,
-                       f32(keys->m_TextKeySize), f32(keys->m_TextSpecialSizeQwerty),
-                       keys->m_RowPositions[1].y, f32(keys->m_RowKeys[2]), slider->m_Track.m_Size.x,
-                       slider->m_Track.m_Size.y, slider->m_Thumb.m_Position.x, slider->m_Thumb.m_Position.y,
+    const F numbers = {image.m_X,
+                       image.m_Y,
+                       image.m_Width,
+                       image.m_Height,
+                       f32(image.Visible),
+                       button->m_Hit.x,
+                       button->m_Hit.maxX,
+                       f32(button->m_Enabled),
+                       f32(button->m_ButtonBehavior.m_State),
+                       f32(button->m_TextStyle.m_Size),
+                       f32(button->m_TextStyle.m_HorizontalAlignment),
+                       button->m_Opacity,
+                       f32(keys->m_TextKeySize),
+                       f32(keys->m_TextSpecialSizeQwerty),
+                       keys->m_RowPositions[1].y,
+                       f32(keys->m_RowKeys[2]),
+                       slider->m_Track.m_Size.x,
+                       slider->m_Track.m_Size.y,
+                       slider->m_Thumb.m_Position.x,
+                       slider->m_Thumb.m_Position.y,
                        f32(static_cast<CheckBox*>(leaves[4])->m_Checked),
                        f32(static_cast<SliderTrackBar*>(leaves[5])->m_TrackBehavior.m_State),
                        f32(static_cast<SliderTrackBar*>(leaves[6])->m_TrackBehavior.m_State),
-                       static_cast<SliderTrackBar*>(leaves[6])->m_Maximum, window->m_CenterSize.x,
-                       window->m_CenterSize.y, window->m_BorderSize.x, window->m_BorderSize.y,
-                       leaves[10]->m_X, leaves[10]->m_Y};
+                       static_cast<SliderTrackBar*>(leaves[6])->m_Maximum,
+                       window->m_CenterSize.x,
+                       window->m_CenterSize.y,
+                       window->m_BorderSize.x,
+                       window->m_BorderSize.y,
+                       leaves[10]->m_X,
+                       leaves[10]->m_Y};
     // A window's sizes are fractions of its size: 4 is taken as 1.
-    EXPECT_EQ(numbers, F({5, 6, 7, 8, 0, 10, 30, 0, 3, 22, 2, 0.5f, 17, 0, 4, 7, 5, 6, 7, 8, 0, 4, 2, 9, 0.5f, 0.75f,
-                          0.25f, 1, 12, 34}));
+    EXPECT_EQ(numbers, F({5, 6, 7, 8, 0, 10, 30, 0, 3, 22,   2,     0.5f,  17, 0,  4,
+                          7, 5, 6, 7, 8, 0,  4,  2, 9, 0.5f, 0.75f, 0.25f, 1,  12, 34}));
     EXPECT_TRUE(log.Contains("ImageBorderSize \"0.25,4\" is no pair of fractions from 0 to 1; taken as 0.25,1"));
     EXPECT_FLOAT_EQ(slider->m_Step, 0.1f);
-    const std::vector<std::string> texts = {
-        image.Name.c_str(), button->m_Images[Button::kDefault].c_str(), button->m_TextStyle.m_Color.c_str(),
-        button->m_RenderType.c_str(), button->m_Background.c_str(), keys->m_EntryImage.c_str(),
-        slider->m_Images[9].c_str(), label->m_TextStyle.m_StringId.c_str(), label->m_TextStyle.m_Text.c_str(),
-        static_cast<ScrollText*>(leaves[7])->m_StringId.c_str(), window->m_Parts[5].c_str(),
-        static_cast<Video*>(leaves[9])->m_VideoName.c_str(), static_cast<Video*>(leaves[9])->m_DefaultImage.c_str(),
-        static_cast<Emitter3D*>(leaves[10])->m_EmitterSource.c_str(),
-        static_cast<ViewPort3D*>(leaves[11])->m_ComponentLevel.c_str()};
-    EXPECT_EQ(texts, std::vector<std::string>({"pic", "play.png", "#80FF0000", "Add", "#00000000", "entry.png",
-                                               "T.png", "ID", "t", "S", "T.png", "Intro", "still.png",
-                                               "fx/Spark.emt", "Stage"}));
+    const std::vector<std::string> texts = {image.Name.c_str(),
+                                            button->m_Images[Button::kDefault].c_str(),
+                                            button->m_TextStyle.m_Color.c_str(),
+                                            button->m_RenderType.c_str(),
+                                            button->m_Background.c_str(),
+                                            keys->m_EntryImage.c_str(),
+                                            slider->m_Images[9].c_str(),
+                                            label->m_TextStyle.m_StringId.c_str(),
+                                            label->m_TextStyle.m_Text.c_str(),
+                                            static_cast<ScrollText*>(leaves[7])->m_StringId.c_str(),
+                                            window->m_Parts[5].c_str(),
+                                            static_cast<Video*>(leaves[9])->m_VideoName.c_str(),
+                                            static_cast<Video*>(leaves[9])->m_DefaultImage.c_str(),
+                                            static_cast<Emitter3D*>(leaves[10])->m_EmitterSource.c_str(),
+                                            static_cast<ViewPort3D*>(leaves[11])->m_ComponentLevel.c_str()};
+    EXPECT_EQ(texts,
+              std::vector<std::string>({"pic", "play.png", "#80FF0000", "Add", "#00000000", "entry.png", "T.png", "ID",
+                                        "t", "S", "T.png", "Intro", "still.png", "fx/Spark.emt", "Stage"}));
     EXPECT_TRUE(Resizes().empty());
     delete root;
 }
@@ -170,7 +195,10 @@ TEST_F(WidgetBuilder, AnEnabledButtonStartsIdle) {
 
 TEST_F(WidgetBuilder, SizeChecksNameTheirKind) {
     // The size checks name their kind.
-    const struct { const char* element; char digit; } kinds[] = {
+    const struct {
+        const char* element;
+        char digit;
+    } kinds[] = {
         {"Button", '1'}, {"SliderTrackBar", '4'}, {"ResizableWindow", '6'}, {"SoftKeyboard", '8'}, {"Image", 0}};
     for (const auto& k : kinds) {
         log.Clear();
@@ -206,20 +234,20 @@ TEST_F(WidgetBuilder, EveryAttributeOfEveryKindReachesItsBuilder) {
 
 TEST_F(WidgetBuilder, CompositorsNestOtherLayoutsOnlyAndUnreadableOrTooDeepLayoutsStillGiveAPanel) {
     WriteScreenFile("scores.xaml", Layout("<Grid Name='inner' Margin='0,0,5,6'/>", 300, 100, "Scores"));
-    WriteScreenFile("loop.xaml",
-                    Layout("<Grid><GsWidgetLibrary:Compositor Name='again' Source='x/Test.xaml'/>"
-                           "</Grid>", 10, 10, "Loop"));
-    Panel* root = Build(Layout(
-        "<Grid><GsWidgetLibrary:Compositor Name='board' Margin='40,50,3,4' Width='200' "
-        "Height='80' Resizable='True' Source='/Theme/Parts/Scores.xaml'/>"
-        "<GsWidgetLibrary:Compositor Name='self' Source='Test.xaml'/>"
-        "<GsWidgetLibrary:Compositor Name='ancestor' Source='loop.xaml'/>"
-        "<GsWidgetLibrary:Label Name='last'/></Grid>"));
+    WriteScreenFile("loop.xaml", Layout("<Grid><GsWidgetLibrary:Compositor Name='again' Source='x/Test.xaml'/>"
+                                        "</Grid>",
+                                        10, 10, "Loop"));
+    Panel* root =
+        Build(Layout("<Grid><GsWidgetLibrary:Compositor Name='board' Margin='40,50,3,4' Width='200' "
+                     "Height='80' Resizable='True' Source='/Theme/Parts/Scores.xaml'/>"
+                     "<GsWidgetLibrary:Compositor Name='self' Source='Test.xaml'/>"
+                     "<GsWidgetLibrary:Compositor Name='ancestor' Source='loop.xaml'/>"
+                     "<GsWidgetLibrary:Label Name='last'/></Grid>"));
     const auto& children = static_cast<Panel*>(root->m_Children[0])->m_Children;
     ASSERT_EQ(children.size(), 4u);
     auto* board = static_cast<Panel*>(children[0]);
-    EXPECT_EQ(std::vector<f32>({board->m_X, board->m_Y, board->m_MarginRight, board->m_MarginBottom,
-                                board->m_Hit.maxY, f32(board->m_Resizable), board->m_ScaleX}),
+    EXPECT_EQ(std::vector<f32>({board->m_X, board->m_Y, board->m_MarginRight, board->m_MarginBottom, board->m_Hit.maxY,
+                                f32(board->m_Resizable), board->m_ScaleX}),
               std::vector<f32>({40, 50, 3, 4, 80, 1, 1}));
     ASSERT_EQ(board->m_Children.size(), 1u);
     const Widget& inner = *board->m_Children[0];

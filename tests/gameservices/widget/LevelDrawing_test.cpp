@@ -138,10 +138,13 @@ protected:
 
 TEST_F(LevelDrawing, AViewportShowsItsComponentAndEitherReleaseOrderLeavesNoDanglingLayer) {
     // Before the level start, without its component, or with no level: reported, left empty.
-    const struct { Entities::Set* level; const char* component; const char* report; } missing[] = {
-        {&level, "View", "has no camera or 3D layer yet"},
-        {&level, "Elsewhere", "the level doesn't have the Component :Elsewhere"},
-        {nullptr, "View", "the level doesn't have the Component :View"}};
+    const struct {
+        Entities::Set* level;
+        const char* component;
+        const char* report;
+    } missing[] = {{&level, "View", "has no camera or 3D layer yet"},
+                   {&level, "Elsewhere", "the level doesn't have the Component :Elsewhere"},
+                   {nullptr, "View", "the level doesn't have the Component :View"}};
     for (const auto& c : missing) {
         game.level = c.level;
         viewport->m_ComponentLevel = c.component;
@@ -201,16 +204,17 @@ TEST_F(LevelDrawing, AViewportShowsItsComponentAndEitherReleaseOrderLeavesNoDang
     }
 }
 
-
 // An 800 x 600 layout built as a screen builds it, drawn on the 1024 x 768 window scaled by 1.28.
 TEST_F(LevelDrawing, NinePiecesInTheirPlacesAndClicksWhereWidgetsAreDrawn) {
-    std::string window = "<GsWidgetLibrary:ResizableWindow Margin='400,300,0,0' Width='400' Height='200' "
-                         "ImageBorderSize='0.1,0.08' ImageCenterSize='0.8,0.84'";
+    std::string window =
+        "<GsWidgetLibrary:ResizableWindow Margin='400,300,0,0' Width='400' Height='200' "
+        "ImageBorderSize='0.1,0.08' ImageCenterSize='0.8,0.84'";
     for (u32 i = 0; i < 9; ++i)
         window += std::string(" Image") + kPlaces[i] + "Default='x/P" + std::to_string(i) + ".png'";
     home.Write("-xml/screen/drawn.xaml",
                Layout("<Grid Margin='40,30,0,0' Width='760' Height='570'><GsWidgetLibrary:Button Margin='60,70,0,0' "
-                      "Width='50' Height='20' ImageDefault='Button.png'/></Grid>" + window + "/>"));
+                      "Width='50' Height='20' ImageDefault='Button.png'/></Grid>" +
+                      window + "/>"));
     GameServices::Bridge::FileSystem::SetRootPath(TString<char>((home.Path() + "/").c_str()));
     delete root;
     screen.m_RootPanel = root = WidgetManager::Instance().BuildPanel(nullptr, "drawn.xaml", true);
@@ -235,7 +239,10 @@ TEST_F(LevelDrawing, NinePiecesInTheirPlacesAndClicksWhereWidgetsAreDrawn) {
     Counter clicks;
     grid->m_Children.at(0)->AddEventDelegate(kEventClick, &clicks.delegate);
     EXPECT_EQ(Pixel(160, 140), kGrey);  // the drawn centre
-    const struct { f32 x, y; int clicks; } taps[] = {{237, 194, 0}, {160, 140, 1}, {130, 152, 2}, {194, 140, 2}};
+    const struct {
+        f32 x, y;
+        int clicks;
+    } taps[] = {{237, 194, 0}, {160, 140, 1}, {130, 152, 2}, {194, 140, 2}};
     for (const auto& tap : taps) {
         TapAt(tap.x, tap.y);
         EXPECT_EQ(clicks.count, tap.clicks) << tap.x << "," << tap.y;

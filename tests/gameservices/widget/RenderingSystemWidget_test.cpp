@@ -11,9 +11,10 @@ using namespace widget_test;
 
 namespace {
 
-const std::vector<SpriteFile> kSprites = {
-    {"icons/star", 0xFFFF0000u}, {"icons/star.big", 0xFFFF8000u}, {"b0", 0xFF00FF00u}, {"b1", 0xFF0000FFu},
-    {"b2", 0xFFFFFF00u},         {"b3", 0xFF00FFFFu},             {"k", 0xFF808080u},  {".x", 0xFF808080u}};
+const std::vector<SpriteFile> kSprites = {{"icons/star", 0xFFFF0000u}, {"icons/star.big", 0xFFFF8000u},
+                                          {"b0", 0xFF00FF00u},         {"b1", 0xFF0000FFu},
+                                          {"b2", 0xFFFFFF00u},         {"b3", 0xFF00FFFFu},
+                                          {"k", 0xFF808080u},          {".x", 0xFF808080u}};
 
 template <typename T, size_t N>
 void Name(T (&images)[N], const char* prefix, u32 count) {
@@ -66,7 +67,8 @@ struct Tree : ShownRoot {
         window->m_BorderSize = AGVec2{0.1f, 0.1f};
         window->m_CenterSize = AGVec2{0.8f, 0.8f};
         Add<ViewPort3D>(*inner, "view", 0, 0, 10, 10);
-        SetText(Add<Button>(*inner, "tinyButton", 0, 0, 10, 10)->m_TextStyle, "y", "x");  // drawn with the level: no layer here
+        SetText(Add<Button>(*inner, "tinyButton", 0, 0, 10, 10)->m_TextStyle, "y",
+                "x");  // drawn with the level: no layer here
         keyboard = Add<SoftKeyboard>(*inner, "keyboard", 0, 400, 600, 100);
         LayOutKeyboard(*keyboard, {3}, "QWE", "ABC");
         keyboard->m_Entry = ImageBox{AGVec2{200, 40}, AGVec2{300, 60}};
@@ -94,7 +96,7 @@ protected:
         blank = Add<Button>(*tree.inner, "blank", 0, 0, 10, 10);
         SetText(blank->m_TextStyle, "b");
         Add<Image>(*tree.inner, "dotted", 0, 0, 10, 10)->m_ImageName = ".x.png";  // a leading '.' is part of the name
-        marked = Add<CheckBox>(*tree.inner, "marked", 0, 0, 10, 10);  // a check mark without a box
+        marked = Add<CheckBox>(*tree.inner, "marked", 0, 0, 10, 10);              // a check mark without a box
         marked->m_Images[3] = "k.png";
         before = package.Counts();
         ShowScreen(tree.screen);
@@ -128,14 +130,20 @@ TEST_F(WidgetRender, ABuildWithoutCleanupIsReported) {
 
 TEST_F(WidgetRender, EachKindHoldsItsMembers) {
     t.bar->SetInputLocked(false);  // the untouched bar's look: its thumb at rest
-    const struct { const Widget* widget; std::vector<AGRenderable*> members; size_t sprites, fonts; } cases[] = {
-        {t.button, {SpriteAt(*t.button, 0), TextAt(*t.button, 1), TextAt(*t.button, 0)}, 4, 2},
-        {t.box, {SpriteAt(*t.box, 0), SpriteAt(*t.box, 3), TextAt(*t.box, 0)}, 6, 1},
-        {t.slider, {SpriteAt(*t.slider, 0), SpriteAt(*t.slider, 1), SpriteAt(*t.slider, 8), SpriteAt(*t.slider, 10)}, 12, 0},
-        {t.bar, {SpriteAt(*t.bar, 0), SpriteAt(*t.bar, 2)}, 5, 0},
-        {t.label, {TextAt(*t.label, 1), TextAt(*t.label, 0)}, 0, 2},
-        {t.window, {SpriteAt(*t.window, 0), SpriteAt(*t.window, 1)}, 9, 0},
-        {t.keyboard, {SpriteAt(*t.keyboard, 0), TextAt(*t.keyboard, 0), SpriteAt(*t.keyboard, 3)}, 23, 1}};
+    const struct {
+        const Widget* widget;
+        std::vector<AGRenderable*> members;
+        size_t sprites, fonts;
+    } cases[] = {{t.button, {SpriteAt(*t.button, 0), TextAt(*t.button, 1), TextAt(*t.button, 0)}, 4, 2},
+                 {t.box, {SpriteAt(*t.box, 0), SpriteAt(*t.box, 3), TextAt(*t.box, 0)}, 6, 1},
+                 {t.slider,
+                  {SpriteAt(*t.slider, 0), SpriteAt(*t.slider, 1), SpriteAt(*t.slider, 8), SpriteAt(*t.slider, 10)},
+                  12,
+                  0},
+                 {t.bar, {SpriteAt(*t.bar, 0), SpriteAt(*t.bar, 2)}, 5, 0},
+                 {t.label, {TextAt(*t.label, 1), TextAt(*t.label, 0)}, 0, 2},
+                 {t.window, {SpriteAt(*t.window, 0), SpriteAt(*t.window, 1)}, 9, 0},
+                 {t.keyboard, {SpriteAt(*t.keyboard, 0), TextAt(*t.keyboard, 0), SpriteAt(*t.keyboard, 3)}, 23, 1}};
     for (const auto& c : cases) {
         const char* name = c.widget->Name.c_str();
         for (u32 i = 0; i < c.members.size(); ++i) {
@@ -148,7 +156,8 @@ TEST_F(WidgetRender, EachKindHoldsItsMembers) {
         EXPECT_EQ(fonts ? fonts->size() : 0u, c.fonts) << name;
         const AGVec3& at = Composite(*c.widget)->GetPosition();
         EXPECT_EQ(F({at.x, at.y, Composite(*c.widget)->GetDepth()}),
-                  F({c.widget->m_X, c.widget->m_Y, f32(c.widget->m_DrawOrder)})) << name;
+                  F({c.widget->m_X, c.widget->m_Y, f32(c.widget->m_DrawOrder)}))
+            << name;
     }
 }
 
@@ -178,8 +187,9 @@ TEST_F(WidgetRender, RenderTypesSetLooksAndBlends) {
     }
     RenderingSystemWidget::UpdateBehaviorState(*t.box);
     RenderingSystemWidget::UpdateText(*t.keyboard);
-    EXPECT_EQ(U({SpriteAt(*t.box, 5)->m_attribute.m_renderTypes[0], TextAt(*t.keyboard, 0)->m_attribute.m_renderTypes[0]}),
-              U({u32(onlyColor), u32(onlyColor)}));
+    EXPECT_EQ(
+        U({SpriteAt(*t.box, 5)->m_attribute.m_renderTypes[0], TextAt(*t.keyboard, 0)->m_attribute.m_renderTypes[0]}),
+        U({u32(onlyColor), u32(onlyColor)}));
     // Render types set the blend; without a known one the sprite file's stays.
     EXPECT_EQ(U({SpriteAt(*t.bar, 4)->GetBlendMode(), SpriteAt(*t.box, 0)->GetBlendMode(),
                  SpriteAt(*t.button, 0)->GetBlendMode(), static_cast<AGSprite*>(Member(*t.image, 0))->GetBlendMode()}),
@@ -241,7 +251,8 @@ TEST_F(WidgetRender, ScalesAndOpacitiesMultiply) {
     RenderingSystemWidget::UpdateTransforms(*tree.root);
     EXPECT_FALSE(Drawn(Member(*tree.button, 0)));
     EXPECT_NEAR(tree.image->m_EffectiveOpacity, 0.251f, 0.001f);
-    EXPECT_EQ(F({Composite(*tree.image)->Transform().m[12], scaled.m[0]}), F({10, 2}));  // moved with its panel; the label keeps its scale
+    EXPECT_EQ(F({Composite(*tree.image)->Transform().m[12], scaled.m[0]}),
+              F({10, 2}));  // moved with its panel; the label keeps its scale
     RenderingSystemWidget::LayoutResizableWindow(*tree.window, 101.0f, 200.0f);
     RenderingSystemWidget::UpdateBehaviorState(*tree.window);
     EXPECT_EQ(SpriteAt(*tree.window, 0)->GetWidth(), 320u);
@@ -283,7 +294,8 @@ TEST_F(WidgetRender, PanelScaleReachesItsLayer) {
     // A scale reaches a panel's layer.
     tree.inner->SetScale(AGVec2{0.5f, 2.0f});
     EXPECT_EQ(U({static_cast<AGSprite*>(Member(*tree.image, 0))->GetWidth(), Render::LayerOf(*tree.inner)->GetWidth(),
-                 Render::LayerOf(*tree.inner)->GetHeight()}), U({20, 350, 1000}));
+                 Render::LayerOf(*tree.inner)->GetHeight()}),
+              U({20, 350, 1000}));
 }
 
 TEST_F(WidgetRender, HidingGivesEverythingBack) {

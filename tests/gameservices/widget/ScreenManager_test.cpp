@@ -24,8 +24,11 @@ namespace {
 
 // A popup of the layout "box.xaml" (a "Yes" AutoClose button and a "Note" label).
 std::string PopupInfo(const std::string& name, int priority) {
-    return "<Popup><Layout>box.xaml</Layout><Name>" + name + "</Name><Title Value='T'/>"
-           "<Priority>" + std::to_string(priority) + "</Priority><Options><Option Name='Yes' "
+    return "<Popup><Layout>box.xaml</Layout><Name>" + name +
+           "</Name><Title Value='T'/>"
+           "<Priority>" +
+           std::to_string(priority) +
+           "</Priority><Options><Option Name='Yes' "
            "AutoClose='true'/><Option Name='Gone'/></Options><Messages><Message Name='Note' "
            "Text='n'/><Message Name='Missing'/></Messages></Popup>";
 }
@@ -169,8 +172,10 @@ TEST_F(ScreenManagerTest, ThePopupPausesTheGameOnceTheLevelRunsAndShowsItsTexts)
     ASSERT_TRUE(popup->m_Loaded);
     // The keyboard behind the popup takes no typing while the game is paused.
     game.Key(game.members[0], 'A');
-    EXPECT_EQ(static_cast<SoftKeyboard*>(Widget::FindChild("AnswerKeyboard", popup->m_Manager->GetCurrentScreen()->m_RootPanel))
-                  ->GetEnteredText(), "");
+    EXPECT_EQ(static_cast<SoftKeyboard*>(
+                  Widget::FindChild("AnswerKeyboard", popup->m_Manager->GetCurrentScreen()->m_RootPanel))
+                  ->GetEnteredText(),
+              "");
     // The popup's numbers follow the screen's: root, grid, 3 widgets, hint bar, grid, label.
     EXPECT_EQ(popup->m_Panel->m_DrawOrder, 9u);
     EXPECT_EQ(manager.GetCurrentScreen()->m_RootPanel->m_InputLocked, 1);
@@ -193,8 +198,9 @@ TEST_F(ScreenManagerTest, FocusGoesToTheLastPopupAboveTheTop) {
     const WidgetReplayScreen replay(&manager);
     EXPECT_TRUE(replay.IsShown("Popup/box/Yes") && !replay.IsShown("Popup/other/Yes") &&
                 !replay.IsShown("Popup/box/Note/Yes") && !replay.IsShown("AnswerScreen/SubmitButton"));
-    EXPECT_EQ((std::vector<u8>{a2->m_InputLocked, a2->m_Panel->m_InputLocked, c3->m_InputLocked,
-                               c3->m_Panel->m_InputLocked}), (std::vector<u8>{1, 1, 0, 0}));
+    EXPECT_EQ(
+        (std::vector<u8>{a2->m_InputLocked, a2->m_Panel->m_InputLocked, c3->m_InputLocked, c3->m_Panel->m_InputLocked}),
+        (std::vector<u8>{1, 1, 0, 0}));
     EXPECT_FALSE(manager.FindPopup("B1")->m_Loaded);
     Show("D2");
     EXPECT_TRUE(manager.GetTopPopup() == c3 && !manager.FindPopup("D2")->m_Loaded);

@@ -70,8 +70,8 @@ protected:
         keyboard.m_QwertyChars = "QWERTYUIOPASDFGHJKLZXCVBNM";
         keyboard.m_AbcdeChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
         for (u32 i = 0; i < 26; ++i)
-            keyboard.m_Letters.push_back(MakeKey(static_cast<f32>(i % 10) * kPitch,
-                                                 80.0f + static_cast<f32>(i / 10) * kPitch, kKey));
+            keyboard.m_Letters.push_back(
+                MakeKey(static_cast<f32>(i % 10) * kPitch, 80.0f + static_cast<f32>(i / 10) * kPitch, kKey));
         const f32 special = 80.0f + 3.0f * kPitch;
         for (const auto& [at, width] : {std::pair{0.0f, kKey}, {1.0f, kKey}, {2.0f, 3.0f * kKey}, {6.0f, kKey}})
             keyboard.m_Specials.push_back(MakeKey(at * kPitch, special, width));
@@ -216,10 +216,13 @@ TEST_F(BehaviorTest, SliderButtonStepsStayWithinTheBounds) {
     slider.m_Left = ImageBox{AGVec2{20, 20}, AGVec2{0, 0}};
     slider.m_Right = ImageBox{AGVec2{20, 20}, AGVec2{30, 0}};
     slider.m_Value = 0.05f;
-    const struct { f32 x; u32 part = 0, hover, pressed; f32 value = 0.0f; } cases[] = {
-        {.x = 310, .hover = 2, .pressed = 4},
-        {.x = 310, .hover = 2, .pressed = 4},
-        {.x = 340, .part = 1, .hover = 3, .pressed = 5, .value = 0.1f}};
+    const struct {
+        f32 x;
+        u32 part = 0, hover, pressed;
+        f32 value = 0.0f;
+    } cases[] = {{.x = 310, .hover = 2, .pressed = 4},
+                 {.x = 310, .hover = 2, .pressed = 4},
+                 {.x = 340, .part = 1, .hover = 3, .pressed = 5, .value = 0.1f}};
     for (const auto& c : cases) {
         game.Move(a, c.x, 105);
         EXPECT_EQ(slider.m_SliderBehavior.m_Part * 10 + slider.m_SliderBehavior.m_VisualState, c.part * 10 + c.hover);
@@ -306,9 +309,12 @@ TEST_F(KeyboardTest, BackspaceReplaceOnTypeAndTypedCharactersArePrintableSingleB
     EXPECT_EQ(Entered(), "W");
     // Typed characters are printable single bytes.
     keyboard.SetText("");
-    const struct { uintptr_t code; const char* after; } cases[] = {
-        {'A', "A"}, {9, "A"}, {31, "A"}, {32, "A "}, {127, "A "}, {0x20AC, "A "}, {0x100 + 'B', "A "},
-        {160, "A \xA0"}, {8, "A "}, {126, "A ~"}, {159, "A ~"}, {255, "A ~\xFF"}, {256, "A ~\xFF"}};
+    const struct {
+        uintptr_t code;
+        const char* after;
+    } cases[] = {{'A', "A"},          {9, "A"},        {31, "A"}, {32, "A "},   {127, "A "},  {0x20AC, "A "},
+                 {0x100 + 'B', "A "}, {160, "A \xA0"}, {8, "A "}, {126, "A ~"}, {159, "A ~"}, {255, "A ~\xFF"},
+                 {256, "A ~\xFF"}};
     int fired = text.count;
     for (const auto& c : cases) {
         Type(c.code);

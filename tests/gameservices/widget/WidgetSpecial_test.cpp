@@ -62,7 +62,7 @@ TEST_F(SpecialWidgets, ScrollLinesRiseAndStartAgain) {
     SetText(scroll->m_NormalStyle, "");
     scroll->m_SpecialStyle.m_FontName = "serif";
     scroll->m_SpecialStyle.m_Size = 64;  // twice the font's own size
-    scroll->m_LineHeight = 40.0f;  // the fonts' own lines are lower
+    scroll->m_LineHeight = 40.0f;        // the fonts' own lines are lower
     scroll->m_Lines = {"a", "c", "d", "b_B"};
     scroll->m_Speed = 40.0f;
     Counter ended;
@@ -75,14 +75,13 @@ TEST_F(SpecialWidgets, ScrollLinesRiseAndStartAgain) {
         const char *first, *second;
         f32 y0, y1 = 0;
         int ended = 0;
-    } const steps[] = {
-        {.first = "a", .second = "-", .y0 = 40},
-        {.first = "a", .second = "c", .y0 = 0, .y1 = 40},
-        {.first = "d", .second = "c", .y0 = 40},
-        {.first = "d", .second = "B", .y0 = 0, .y1 = 40},
-        {.first = "-", .second = "B", .y0 = 74},
-        {.first = "-", .second = "-", .y0 = 74, .y1 = 34, .ended = 1},
-        {.first = "-", .second = "-", .y0 = 74, .y1 = 34, .ended = 1}};
+    } const steps[] = {{.first = "a", .second = "-", .y0 = 40},
+                       {.first = "a", .second = "c", .y0 = 0, .y1 = 40},
+                       {.first = "d", .second = "c", .y0 = 40},
+                       {.first = "d", .second = "B", .y0 = 0, .y1 = 40},
+                       {.first = "-", .second = "B", .y0 = 74},
+                       {.first = "-", .second = "-", .y0 = 74, .y1 = 34, .ended = 1},
+                       {.first = "-", .second = "-", .y0 = 74, .y1 = 34, .ended = 1}};
     for (int round = 0; round < 2; ++round) {
         HideScreen(screen);
         ShowScreen(screen);
@@ -100,7 +99,6 @@ TEST_F(SpecialWidgets, ScrollLinesRiseAndStartAgain) {
     ASSERT_EQ(scroll->VolatileDatas.GetFonts()->size(), 2u);
     EXPECT_EQ(FontOf(Member(*scroll, 0)), scroll->VolatileDatas.GetFonts()->at(0));
     EXPECT_EQ(FontOf(Member(*scroll, 1)), scroll->VolatileDatas.GetFonts()->at(1));
-
 }
 
 TEST_F(SpecialWidgets, AnEmitterAndVideos) {

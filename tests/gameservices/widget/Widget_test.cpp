@@ -33,7 +33,11 @@ TEST(Widget, FindChildInputLockingAndHitBoxEdges) {
     PlainWidget widget;
     EXPECT_TRUE(widget.IsA(TypeIds::Widget) && widget.IsA(GameServices::Entities::TypeIds::Entity) &&
                 !widget.IsA(TypeIds::Panel));
-    const struct { u32 color; f32 opacity; bool opaque; } cases[] = {
+    const struct {
+        u32 color;
+        f32 opacity;
+        bool opaque;
+    } cases[] = {
         {0x7FFFFFFFu, 1.0f, false}, {0x80FFFFFFu, 1.0f, true}, {0xFF000000u, 0.5f, true}, {0xFFFFFFFFu, 0.49f, false}};
     for (const auto& c : cases) {
         widget.m_AnimColor = c.color;
@@ -55,13 +59,14 @@ TEST(Widget, FindChildInputLockingAndHitBoxEdges) {
     EXPECT_EQ(disabled->m_InputLocked, 0);
     // Hit boxes hold their edges.
     HitRectangle box{.x = 10, .y = 20, .maxX = 30, .maxY = 40};
-    const std::pair<AGVec2, bool> points[] = {{{10, 20}, true},    {{40, 60}, true},    {{9.9f, 30}, false},
+    const std::pair<AGVec2, bool> points[] = {{{10, 20}, true},     {{40, 60}, true},     {{9.9f, 30}, false},
                                               {{40.1f, 30}, false}, {{20, 19.9f}, false}, {{20, 60.1f}, false}};
     for (const auto& [point, hit] : points)
         EXPECT_EQ(Widget::HitTest(box, point), hit) << point.x << "," << point.y;
     // Turned by an angle of cosine 0.6 and sine 0.8 about its corner (both kept for the next test).
     box.rotation = 0.92729521f;
     box.rotationChanged = 1;
-    EXPECT_TRUE(Widget::HitTest(box, {41.8f, 42.6f}) && !Widget::HitTest(box, {12, 9}) && !Widget::HitTest(box, {40, 60}));
+    EXPECT_TRUE(Widget::HitTest(box, {41.8f, 42.6f}) && !Widget::HitTest(box, {12, 9}) &&
+                !Widget::HitTest(box, {40, 60}));
     EXPECT_FALSE(box.rotationChanged);
 }

@@ -222,11 +222,15 @@ TEST_F(PullFixture, ResamplingKeepsAToneItsFrequencyAndLevelAndInterpolatesIntoT
 TEST_F(PullFixture, RefusesWhatItCannotPlayAndTakesDefaultAndExplicitOutputMatrices) {
     // An odd block alignment, 16-bit floats, an unknown tag, channels, rates and sample sizes out of range.
     for (const WaveFormat& f :
-         {WaveFormat{.formatTag = kFormatPcm, .channels = 2, .samplesPerSec = 44100, .blockAlign = 3,
-                     .bitsPerSample = 16},
+         {WaveFormat{
+              .formatTag = kFormatPcm, .channels = 2, .samplesPerSec = 44100, .blockAlign = 3, .bitsPerSample = 16},
           {.formatTag = kFormatFloat, .channels = 1, .samplesPerSec = 44100, .blockAlign = 2, .bitsPerSample = 16},
           {.formatTag = 2, .channels = 1, .samplesPerSec = 44100, .blockAlign = 2, .bitsPerSample = 16},
-          Pcm16(0, 44100), Pcm16(9, 44100), Pcm16(1, 500), Pcm16(1, 192001), Pcm16(1, 44100, 24)})
+          Pcm16(0, 44100),
+          Pcm16(9, 44100),
+          Pcm16(1, 500),
+          Pcm16(1, 192001),
+          Pcm16(1, 44100, 24)})
         EXPECT_EQ(engine.CreateSourceVoice(f, nullptr), nullptr);
     EXPECT_TRUE(engine.CreateSourceVoice(Pcm16(8, 192000), nullptr) &&
                 engine.CreateSourceVoice(Pcm16(1, 1000), nullptr));
@@ -331,8 +335,8 @@ int PlayOutMs(Engine& engine, uint32_t frames) {
 TEST(AudioEngine, FallsBackToTheDummyDriverWithoutADevice) {
     // The driver asked for, the clock's speed, and a sound's frames and the ms it plays out within
     // (first a second's sound, played 16 times as fast).
-    for (auto [driver, speed, frames, withinMs] : {std::tuple{"dummy", 16u, 44100u, 400},
-                                                   {"no-such-driver", 1u, 441u, 2000}, {"dummy", 1u, 441u, 2000}}) {
+    for (auto [driver, speed, frames, withinMs] :
+         {std::tuple{"dummy", 16u, 44100u, 400}, {"no-such-driver", 1u, 441u, 2000}, {"dummy", 1u, 441u, 2000}}) {
         ScopedEnv env;
         env.Set("SDL_AUDIODRIVER", driver);
         platform::ScaledClock clock(speed);

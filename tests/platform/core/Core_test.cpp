@@ -70,10 +70,14 @@ TEST(UILocaleAndXdgPaths, FollowTheirVariables) {
     ScopedEnv env;
     env.Unset("LANGUAGE").Unset("LC_ALL").Unset("LC_MESSAGES").Unset("LANG");
     // Each step sets a variable to a value, after which the tag is the third (none at first).
-    const std::tuple<const char*, const char*, const char*> steps[] = {
-        {"LANG", "", ""}, {"LANG", "fr_FR.UTF-8", "fr_FR.UTF-8"}, {"LC_MESSAGES", "de_DE", "de_DE"},
-        {"LC_ALL", "", "de_DE"}, {"LC_ALL", "it_IT", "it_IT"}, {"LANGUAGE", "ja_JP:en", "ja_JP"},
-        {"LANGUAGE", "::ru:en", "ru"}, {"LANGUAGE", ":", "it_IT"}};
+    const std::tuple<const char*, const char*, const char*> steps[] = {{"LANG", "", ""},
+                                                                       {"LANG", "fr_FR.UTF-8", "fr_FR.UTF-8"},
+                                                                       {"LC_MESSAGES", "de_DE", "de_DE"},
+                                                                       {"LC_ALL", "", "de_DE"},
+                                                                       {"LC_ALL", "it_IT", "it_IT"},
+                                                                       {"LANGUAGE", "ja_JP:en", "ja_JP"},
+                                                                       {"LANGUAGE", "::ru:en", "ru"},
+                                                                       {"LANGUAGE", ":", "it_IT"}};
     for (auto [variable, value, tag] : steps) {
         env.Set(variable, value);
         EXPECT_EQ(platform::UILanguageTag(), tag) << variable << "=" << value;
@@ -89,15 +93,17 @@ TEST(UILocaleAndXdgPaths, FollowTheirVariables) {
     EXPECT_TRUE(home.empty() || platform::ConfigHome() == (home == "/" ? std::string() : home) + "/.config") << home;
 }
 
-
 // Increments and decrements give the new value, exchanges the one before, a compare-exchange
 // the one it found (storing only over the one it was given).
 TEST(Interlocked, EachOperationGivesItsValue) {
     int32_t v = 5;
-    const std::vector<int32_t> given = {platform::AtomicIncrement(&v), platform::AtomicDecrement(&v),
-                                        platform::AtomicExchange(&v, 9), platform::AtomicExchangeAdd(&v, 2),
+    const std::vector<int32_t> given = {platform::AtomicIncrement(&v),
+                                        platform::AtomicDecrement(&v),
+                                        platform::AtomicExchange(&v, 9),
+                                        platform::AtomicExchangeAdd(&v, 2),
                                         platform::AtomicCompareExchange(&v, 1, 11),
-                                        platform::AtomicCompareExchange(&v, 3, 0), platform::AtomicLoad(&v)};
+                                        platform::AtomicCompareExchange(&v, 3, 0),
+                                        platform::AtomicLoad(&v)};
     EXPECT_EQ(given, (std::vector<int32_t>{6, 5, 5, 9, 11, 1, 1}));
 }
 

@@ -17,8 +17,14 @@ using namespace platform;
 namespace {
 
 // Completion contexts: each records "<name>:<error>:<bytes>" and the thread it ran on.
-struct Log { std::vector<std::string> calls; std::thread::id thread; };
-struct Call { Log* log; std::string name; };
+struct Log {
+    std::vector<std::string> calls;
+    std::thread::id thread;
+};
+struct Call {
+    Log* log;
+    std::string name;
+};
 void Record(void* context, uint32_t error, uint32_t bytes) {
     auto* call = static_cast<Call*>(context);
     call->log->thread = std::this_thread::get_id();
@@ -95,8 +101,8 @@ TEST(File, OverlappedCompletionsRunInTheIssuingThreadsSleepAndWritesTruncate) {
     EXPECT_TRUE(log.calls.empty());
 
     AlertableSleep(0);
-    EXPECT_EQ(log.calls, (std::vector<std::string>{"first:0:4", "second:0:2",
-                                                    "past:" + std::to_string(kErrorHandleEof) + ":0"}));
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"first:0:4", "second:0:2", "past:" + std::to_string(kErrorHandleEof) + ":0"}));
     EXPECT_EQ(log.thread, std::this_thread::get_id());
     EXPECT_EQ(std::string(a, 4) + std::string(b, 2), "012389");
 

@@ -18,8 +18,8 @@ protected:
         Dev().SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(0.9f, 4.0f / 3.0f, 0.2f, 40.0f));
         Dev().SetTransform(TransformType::View, MatrixLookAtLH({0.3f, 0.2f, eyeZ}, {0, 0, 0}, {0, 1, 0}));
         Dev().SetTransform(TransformType::World, MatrixRotationAxis({0, 1, 0}, angle));
-        Mesh mesh(Dev(), {{-1, -0.6f, 0}, {1, -0.6f, 0}, {-1, 0.6f, 0}, {1, 0.6f, 0}}, std::vector<uint32_t>(4, 0xFFFFFFFF),
-                  {});
+        Mesh mesh(Dev(), {{-1, -0.6f, 0}, {1, -0.6f, 0}, {-1, 0.6f, 0}, {1, 0.6f, 0}},
+                  std::vector<uint32_t>(4, 0xFFFFFFFF), {});
         mesh.Bind(Dev());
         Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
     }
@@ -33,7 +33,9 @@ protected:
         return Dev().DigestOps().empty() ? DigestOp{} : Dev().DigestOps()[0];
     }
     // The bound the digest records for the perspective quad.
-    Rect DigestedBound(float angle, float eyeZ) { return Digested([&] { Perspective(angle, eyeZ); }).bounds; }
+    Rect DigestedBound(float angle, float eyeZ) {
+        return Digested([&] { Perspective(angle, eyeZ); }).bounds;
+    }
 };
 
 // The bound holds every pixel the draw covers, with at most a few pixels to spare on each side,
@@ -53,7 +55,8 @@ TEST_F(DeviceDamageTest, ADrawsBoundHoldsItsPixelsTightly) {
         ASSERT_GE(x1, 0) << "the quad is drawn at " << angle;
         EXPECT_TRUE(bound.left <= x0 && bound.top <= y0 && bound.right > x1 && bound.bottom > y1) << angle;
         EXPECT_TRUE(x0 - bound.left <= 4 && y0 - bound.top <= 4 && bound.right - x1 <= 6 && bound.bottom - y1 <= 6)
-            << "loose at " << angle << ": " << bound.left << "," << bound.top << "," << bound.right << "," << bound.bottom << " drawn " << x0 << "," << y0 << "," << x1 << "," << y1;
+            << "loose at " << angle << ": " << bound.left << "," << bound.top << "," << bound.right << ","
+            << bound.bottom << " drawn " << x0 << "," << y0 << "," << x1 << "," << y1;
     }
     EXPECT_THAT(DigestedBound(1.2f, 0.5f), FieldsAre(0, 0, int32_t(kWidth), int32_t(kHeight))) << "behind the eye";
     Dev().SetScissorRect({5, 6, 20, 30});

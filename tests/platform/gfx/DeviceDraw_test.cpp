@@ -47,16 +47,21 @@ TEST_F(DeviceDrawTest, EdgesOnPixelCentresFollowTheTopLeftRule) {
     using Case = std::tuple<Viewport, Rect, Rect, Rect>;
     const Viewport full = {0, 0, kWidth, kHeight, 0.0f, 1.0f};
     const Viewport inner = {8, 4, 32, 20, 0.0f, 1.0f};
-    const Case cases[] = {
-        {full, {3, 5, 6, 7}, {}, {3, 5, 6, 7}},         {full, {61, 45, 64, 48}, {}, {61, 45, 64, 48}},
-        {full, {}, {}, {0, 0, 64, 48}},                {inner, {0, 0, 2, 3}, {}, {8, 4, 10, 7}},
-        {inner, {}, {}, {8, 4, 40, 24}},               {full, {10, 10, 30, 30}, {12, 20, 40, 25}, {12, 20, 30, 25}},
-        // A scissor box turned inside out, either way, lets nothing through.
-        {full, {10, 10, 30, 30}, {20, 10, 10, 30}, {}}, {full, {10, 10, 30, 30}, {10, 20, 30, 10}, {}},
-        // One side of the viewport at a time changes from the last one drawn with.
-        {full, {}, {}, {0, 0, 64, 48}},                {{0, 0, 32, kHeight, 0.0f, 1.0f}, {}, {}, {0, 0, 32, 48}},
-        {{0, 0, 32, 24, 0.0f, 1.0f}, {}, {}, {0, 0, 32, 24}}, {{8, 0, 32, 24, 0.0f, 1.0f}, {}, {}, {8, 0, 40, 24}},
-        {{8, 4, 32, 24, 0.0f, 1.0f}, {}, {}, {8, 4, 40, 28}}};
+    const Case cases[] = {{full, {3, 5, 6, 7}, {}, {3, 5, 6, 7}},
+                          {full, {61, 45, 64, 48}, {}, {61, 45, 64, 48}},
+                          {full, {}, {}, {0, 0, 64, 48}},
+                          {inner, {0, 0, 2, 3}, {}, {8, 4, 10, 7}},
+                          {inner, {}, {}, {8, 4, 40, 24}},
+                          {full, {10, 10, 30, 30}, {12, 20, 40, 25}, {12, 20, 30, 25}},
+                          // A scissor box turned inside out, either way, lets nothing through.
+                          {full, {10, 10, 30, 30}, {20, 10, 10, 30}, {}},
+                          {full, {10, 10, 30, 30}, {10, 20, 30, 10}, {}},
+                          // One side of the viewport at a time changes from the last one drawn with.
+                          {full, {}, {}, {0, 0, 64, 48}},
+                          {{0, 0, 32, kHeight, 0.0f, 1.0f}, {}, {}, {0, 0, 32, 48}},
+                          {{0, 0, 32, 24, 0.0f, 1.0f}, {}, {}, {0, 0, 32, 24}},
+                          {{8, 0, 32, 24, 0.0f, 1.0f}, {}, {}, {8, 0, 40, 24}},
+                          {{8, 4, 32, 24, 0.0f, 1.0f}, {}, {}, {8, 4, 40, 28}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(&c - cases);
         const auto& [viewport, shape, scissor, want] = c;
@@ -116,24 +121,29 @@ TEST_F(DeviceDrawTest, DrawsReadingOutsideTheirBuffersAreRefused) {
     EXPECT_FALSE(Dev().DrawIndexedPrimitive(PrimitiveType::TriangleList, 0, 0, 4, 0, 1));
 
     // Each type counts its vertices: 4 serve two lines, one triangle, or two of a strip or fan.
-    for (auto [type, fits] : {std::pair{PrimitiveType::LineList, 2u}, {PrimitiveType::TriangleList, 1u},
-                              {PrimitiveType::TriangleStrip, 2u}, {PrimitiveType::TriangleFan, 2u}})
+    for (auto [type, fits] : {std::pair{PrimitiveType::LineList, 2u},
+                              {PrimitiveType::TriangleList, 1u},
+                              {PrimitiveType::TriangleStrip, 2u},
+                              {PrimitiveType::TriangleFan, 2u}})
         EXPECT_EQ(std::pair(Dev().DrawPrimitive(type, 0, fits), Dev().DrawPrimitive(type, 0, fits + 1)),
-                  std::pair(true, false)) << int(type);
+                  std::pair(true, false))
+            << int(type);
     EXPECT_TRUE(Dev().DrawPrimitive(PrimitiveType::TriangleList, 9, 0));  // nothing to draw
 }
 
 TEST_F(DeviceDrawTest, DeclarationsTheStreamsCannotServeAreRefused) {
     Mesh mesh(Dev(), kSquare, std::vector<uint32_t>(4, 0xFFFFFFFF), {0, 0, 1, 0, 0, 1, 1, 1});
     // An element whose type its use cannot take.
-    const std::pair<DeclUsage, DeclType> misfits[] = {
-        {DeclUsage::Position, DeclType::Color}, {DeclUsage::Normal, DeclType::Float2},
-        {DeclUsage::Color, DeclType::Float3}, {DeclUsage::TexCoord, DeclType::Color}};
+    const std::pair<DeclUsage, DeclType> misfits[] = {{DeclUsage::Position, DeclType::Color},
+                                                      {DeclUsage::Normal, DeclType::Float2},
+                                                      {DeclUsage::Color, DeclType::Float3},
+                                                      {DeclUsage::TexCoord, DeclType::Color}};
     for (auto [usage, type] : misfits) {
         const VertexElement elements[] = {
             {.stream = 0, .offset = 0, .type = DeclType::Float3, .usage = DeclUsage::Position, .usageIndex = 0},
             {.stream = 0, .offset = 0, .type = type, .usage = usage, .usageIndex = 0}};
-        VertexDeclaration* declaration = Dev().CreateVertexDeclaration(elements + (usage == DeclUsage::Position), 1 + (usage != DeclUsage::Position));
+        VertexDeclaration* declaration = Dev().CreateVertexDeclaration(elements + (usage == DeclUsage::Position),
+                                                                       1 + (usage != DeclUsage::Position));
         ASSERT_NE(declaration, nullptr);
         Dev().SetVertexDeclaration(declaration);
         declaration->Release();
@@ -170,12 +180,18 @@ TEST_F(DeviceDrawTest, DeclarationsTheStreamsCannotServeAreRefused) {
     EXPECT_TRUE(!mesh.Stream(0)->Lock(40, 12) && !mesh.Stream(0)->Lock(48, 0) && !mesh.Stream(0)->Lock(49, 1) &&
                 mesh.Stream(0)->Lock(36, 12));
     for (const VertexElement& bad :
-         {VertexElement{.stream = kMaxStreams, .offset = 0, .type = DeclType::Float3, .usage = DeclUsage::Position,
-                        .usageIndex = 0},
+         {VertexElement{.stream = kMaxStreams,
+         .offset = 0,
+         .type = DeclType::Float3,
+         .usage = DeclUsage::Position,
+         .usageIndex = 0},
           VertexElement{.stream = 0, .offset = 0, .type = DeclType(3), .usage = DeclUsage::Position, .usageIndex = 0},
           VertexElement{.stream = 0, .offset = 0, .type = DeclType::Float2, .usage = DeclUsage(4), .usageIndex = 0},
-          VertexElement{.stream = 0, .offset = 0, .type = DeclType::Float2, .usage = DeclUsage::TexCoord,
-                        .usageIndex = kMaxStages}})
+          VertexElement{.stream = 0,
+          .offset = 0,
+          .type = DeclType::Float2,
+          .usage = DeclUsage::TexCoord,
+          .usageIndex = kMaxStages}})
         EXPECT_EQ(Dev().CreateVertexDeclaration(&bad, 1), nullptr);
     EXPECT_TRUE(!Dev().CreateVertexBuffer(0, 0) && !Dev().CreateIndexBuffer(1) &&
                 !Dev().CreateVertexDeclaration(nullptr, 1));
@@ -230,7 +246,9 @@ TEST_F(DeviceTest, ResetsAnswerTheCooperativeLevel) {
 // multisampling the window lacks or has): clears and read-back agree, Present shows the
 // picture upright over the whole window, and drawing goes on after it. The offscreen
 // driver's window keeps its pixels across the swap.
-uint32_t WindowPixel(int x, int y) { return WindowValue(x, y, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV) | 0xFF000000u; }
+uint32_t WindowPixel(int x, int y) {
+    return WindowValue(x, y, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV) | 0xFF000000u;
+}
 
 TEST(DeviceBuffers, OnAndOffTheWindowClearReadPresentAndDrawAlike) {
     const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF00FF00;
@@ -240,8 +258,9 @@ TEST(DeviceBuffers, OnAndOffTheWindowClearReadPresentAndDrawAlike) {
         {0, 64, 48, false}, {0, 32, 24, false}, {0, 64, 48, true}, {4, 64, 48, true}, {4, 32, 24, false}};
     for (bool clipControl : {true, false})
         for (auto [windowSamples, width, height, multisample] : cases) {
-            SCOPED_TRACE(testing::Message() << windowSamples << " samples, " << width << " x " << height
-                                            << (multisample ? " multisampled" : "") << (clipControl ? "" : " upside down"));
+            SCOPED_TRACE(testing::Message()
+                         << windowSamples << " samples, " << width << " x " << height
+                         << (multisample ? " multisampled" : "") << (clipControl ? "" : " upside down"));
             // The driver that reads these (the offscreen one) then offers GL 3.3 without clip control.
             ScopedEnv env;
             if (!clipControl)
@@ -260,7 +279,8 @@ TEST(DeviceBuffers, OnAndOffTheWindowClearReadPresentAndDrawAlike) {
             // Rows top first, clipped to the buffer.
             Image image;
             ASSERT_TRUE(d.ReadBackBuffer({-5, h / 2 - 1, 1, h / 2 + 1}, image));
-            EXPECT_EQ(std::pair(image.format, image.pixels), std::pair(Format::X8R8G8B8, std::vector<uint32_t>{red, blue}));
+            EXPECT_EQ(std::pair(image.format, image.pixels),
+                      std::pair(Format::X8R8G8B8, std::vector<uint32_t>{red, blue}));
             EXPECT_FALSE(d.ReadBackBuffer({w, 0, w + 1, 1}, image));
 
             // The corners too: scaling blends no row or column of the far side in.

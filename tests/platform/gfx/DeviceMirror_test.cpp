@@ -23,30 +23,47 @@ struct GlCalls {
 
 // The device's GL state calls pass through here (the test links ahead of the GL library),
 // on to the library's own.
-#define RECORDED(name, params, args)                                                                 \
-    extern "C" void name params {                                                                    \
-        if (g_recorded)                                                                              \
-            g_recorded->append(#name " ");                                                           \
-        static const auto next = reinterpret_cast<void(*) params>(dlsym(RTLD_NEXT, #name));          \
-        next args;                                                                                   \
+#define RECORDED(name, params, args)                                                        \
+    extern "C" void name params {                                                           \
+        if (g_recorded)                                                                     \
+            g_recorded->append(#name " ");                                                  \
+        static const auto next = reinterpret_cast<void(*) params>(dlsym(RTLD_NEXT, #name)); \
+        next args;                                                                          \
     }
 RECORDED(glMultiTexCoord4f, (GLenum a, GLfloat b, GLfloat c, GLfloat d, GLfloat e), (a, b, c, d, e))
-RECORDED(glColor4f, (GLfloat a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d)) RECORDED(glMatrixMode, (GLenum a), (a))
-RECORDED(glViewport, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d)) RECORDED(glActiveTexture, (GLenum a), (a))
-RECORDED(glScissor, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d)) RECORDED(glDepthMask, (GLboolean a), (a))
-RECORDED(glMaterialfv, (GLenum a, GLenum b, const GLfloat* c), (a, b, c)) RECORDED(glEnableClientState, (GLenum a), (a))
-RECORDED(glLightfv, (GLenum a, GLenum b, const GLfloat* c), (a, b, c)) RECORDED(glLoadMatrixf, (const GLfloat* a), (a))
-RECORDED(glTexParameteri, (GLenum a, GLenum b, GLint c), (a, b, c)) RECORDED(glBlendFunc, (GLenum a, GLenum b), (a, b))
-RECORDED(glNormal3f, (GLfloat a, GLfloat b, GLfloat c), (a, b, c)) RECORDED(glAlphaFunc, (GLenum a, GLclampf b), (a, b))
-RECORDED(glMaterialf, (GLenum a, GLenum b, GLfloat c), (a, b, c)) RECORDED(glBindTexture, (GLenum a, GLuint b), (a, b))
-RECORDED(glDeleteTextures, (GLsizei a, const GLuint* b), (a, b)) RECORDED(glMultMatrixf, (const GLfloat* a), (a))
-RECORDED(glLightModelfv, (GLenum a, const GLfloat* b), (a, b)) RECORDED(glBindFramebuffer, (GLenum a, GLuint b), (a, b))
-RECORDED(glLightf, (GLenum a, GLenum b, GLfloat c), (a, b, c)) RECORDED(glDepthRange, (GLclampd a, GLclampd b), (a, b))
-RECORDED(glTexEnvi, (GLenum a, GLenum b, GLint c), (a, b, c)) RECORDED(glClientActiveTexture, (GLenum a), (a))
-RECORDED(glTexGeni, (GLenum a, GLenum b, GLint c), (a, b, c)) RECORDED(glDisableClientState, (GLenum a), (a))
-RECORDED(glDepthFunc, (GLenum a), (a)) RECORDED(glCullFace, (GLenum a), (a)) RECORDED(glDisable, (GLenum a), (a))
-RECORDED(glEnable, (GLenum a), (a)) RECORDED(glLoadIdentity, (), ())
-RECORDED(glTexSubImage2D, (GLenum a, GLint b, GLint c, GLint d, GLsizei e, GLsizei f, GLenum g, GLenum h, const void* i),
+RECORDED(glColor4f, (GLfloat a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d))
+RECORDED(glMatrixMode, (GLenum a), (a))
+RECORDED(glViewport, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))
+RECORDED(glActiveTexture, (GLenum a), (a))
+RECORDED(glScissor, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))
+RECORDED(glDepthMask, (GLboolean a), (a))
+RECORDED(glMaterialfv, (GLenum a, GLenum b, const GLfloat* c), (a, b, c))
+RECORDED(glEnableClientState, (GLenum a), (a))
+RECORDED(glLightfv, (GLenum a, GLenum b, const GLfloat* c), (a, b, c))
+RECORDED(glLoadMatrixf, (const GLfloat* a), (a))
+RECORDED(glTexParameteri, (GLenum a, GLenum b, GLint c), (a, b, c))
+RECORDED(glBlendFunc, (GLenum a, GLenum b), (a, b))
+RECORDED(glNormal3f, (GLfloat a, GLfloat b, GLfloat c), (a, b, c))
+RECORDED(glAlphaFunc, (GLenum a, GLclampf b), (a, b))
+RECORDED(glMaterialf, (GLenum a, GLenum b, GLfloat c), (a, b, c))
+RECORDED(glBindTexture, (GLenum a, GLuint b), (a, b))
+RECORDED(glDeleteTextures, (GLsizei a, const GLuint* b), (a, b))
+RECORDED(glMultMatrixf, (const GLfloat* a), (a))
+RECORDED(glLightModelfv, (GLenum a, const GLfloat* b), (a, b))
+RECORDED(glBindFramebuffer, (GLenum a, GLuint b), (a, b))
+RECORDED(glLightf, (GLenum a, GLenum b, GLfloat c), (a, b, c))
+RECORDED(glDepthRange, (GLclampd a, GLclampd b), (a, b))
+RECORDED(glTexEnvi, (GLenum a, GLenum b, GLint c), (a, b, c))
+RECORDED(glClientActiveTexture, (GLenum a), (a))
+RECORDED(glTexGeni, (GLenum a, GLenum b, GLint c), (a, b, c))
+RECORDED(glDisableClientState, (GLenum a), (a))
+RECORDED(glDepthFunc, (GLenum a), (a))
+RECORDED(glCullFace, (GLenum a), (a))
+RECORDED(glDisable, (GLenum a), (a))
+RECORDED(glEnable, (GLenum a), (a))
+RECORDED(glLoadIdentity, (), ())
+RECORDED(glTexSubImage2D,
+         (GLenum a, GLint b, GLint c, GLint d, GLsizei e, GLsizei f, GLenum g, GLenum h, const void* i),
          (a, b, c, d, e, f, g, h, i))
 #undef RECORDED
 
@@ -63,12 +80,21 @@ std::vector<float> GlLighting() {
     std::vector<float> v = {float(glIsEnabled(GL_LIGHT0))};
     float f[4];
     // Of light 0 or of the front material: the value and its size.
-    const std::tuple<GLenum, GLenum, int> values[] = {
-        {GL_LIGHT0, GL_POSITION, 4},  {GL_LIGHT0, GL_SPOT_DIRECTION, 3},         {GL_LIGHT0, GL_SPOT_CUTOFF, 1},
-        {GL_LIGHT0, GL_SPOT_EXPONENT, 1}, {GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1}, {GL_LIGHT0, GL_LINEAR_ATTENUATION, 1},
-        {GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 1}, {GL_LIGHT0, GL_DIFFUSE, 4},    {GL_LIGHT0, GL_SPECULAR, 4},
-        {GL_LIGHT0, GL_AMBIENT, 4},   {GL_FRONT, GL_DIFFUSE, 4},  {GL_FRONT, GL_AMBIENT, 4}, {GL_FRONT, GL_EMISSION, 4},
-        {GL_FRONT, GL_SPECULAR, 4},   {GL_FRONT, GL_SHININESS, 1}};
+    const std::tuple<GLenum, GLenum, int> values[] = {{GL_LIGHT0, GL_POSITION, 4},
+                                                      {GL_LIGHT0, GL_SPOT_DIRECTION, 3},
+                                                      {GL_LIGHT0, GL_SPOT_CUTOFF, 1},
+                                                      {GL_LIGHT0, GL_SPOT_EXPONENT, 1},
+                                                      {GL_LIGHT0, GL_CONSTANT_ATTENUATION, 1},
+                                                      {GL_LIGHT0, GL_LINEAR_ATTENUATION, 1},
+                                                      {GL_LIGHT0, GL_QUADRATIC_ATTENUATION, 1},
+                                                      {GL_LIGHT0, GL_DIFFUSE, 4},
+                                                      {GL_LIGHT0, GL_SPECULAR, 4},
+                                                      {GL_LIGHT0, GL_AMBIENT, 4},
+                                                      {GL_FRONT, GL_DIFFUSE, 4},
+                                                      {GL_FRONT, GL_AMBIENT, 4},
+                                                      {GL_FRONT, GL_EMISSION, 4},
+                                                      {GL_FRONT, GL_SPECULAR, 4},
+                                                      {GL_FRONT, GL_SHININESS, 1}};
     for (auto [of, which, n] : values) {
         (of == GL_LIGHT0 ? glGetLightfv : glGetMaterialfv)(of, which, f);
         v.insert(v.end(), f, f + n);
@@ -116,8 +142,8 @@ protected:
         const std::pair<RenderState, uint32_t> states[] = {
             {RenderState::AlphaBlendEnable, 1u}, {RenderState::SrcBlend, uint32_t(Blend::SrcAlpha)},
             {RenderState::AlphaTestEnable, 1u},  {RenderState::AlphaFunc, uint32_t(Cmp::Greater)},
-            {RenderState::Ambient, 0xFF101010u}, {RenderState::ScissorTestEnable, 1u}, {RenderState::Lighting, 1u},
-            {RenderState::ZEnable, 0u}};
+            {RenderState::Ambient, 0xFF101010u}, {RenderState::ScissorTestEnable, 1u},
+            {RenderState::Lighting, 1u},         {RenderState::ZEnable, 0u}};
         for (auto [state, value] : states)
             Dev().SetRenderState(state, value);
         Dev().SetViewport(viewport);
@@ -171,16 +197,19 @@ TEST_F(MirrorDrawTest, UploadsAndAttributesSendOnlyWhatChanged) {
     EXPECT_EQ(Draw(), "glBindTexture glTexSubImage2D " + pointers);
     // A new texture's first upload sets every sampler state; only the stage's own then follow.
     Dev().SetTexture(1, textures[2]);
-    EXPECT_EQ(Draw(), "glBindTexture glTexParameteri glTexParameteri glTexParameteri glTexParameteri "
-                      "glTexParameteri glBindTexture glActiveTexture glBindTexture glTexParameteri " + pointers);
+    EXPECT_EQ(Draw(),
+              "glBindTexture glTexParameteri glTexParameteri glTexParameteri glTexParameteri "
+              "glTexParameteri glBindTexture glActiveTexture glBindTexture glTexParameteri " +
+                  pointers);
     // A draw of positions alone sets the other attributes' constants and turns their arrays
     // off; the colour, standing in for the material's diffuse, sends the material again.
     Mesh bare(Dev(), p, {}, {});
     bare.Bind(Dev());
-    EXPECT_EQ(Draw(), "glNormal3f glColor4f glMultiTexCoord4f glMultiTexCoord4f glDisableClientState "
-                      "glDisableClientState glClientActiveTexture glDisableClientState "
-                      "glClientActiveTexture glDisableClientState glDisable glMaterialfv glMaterialfv "
-                      "glMaterialfv glMaterialfv glMaterialf ");
+    EXPECT_EQ(Draw(),
+              "glNormal3f glColor4f glMultiTexCoord4f glMultiTexCoord4f glDisableClientState "
+              "glDisableClientState glClientActiveTexture glDisableClientState "
+              "glClientActiveTexture glDisableClientState glDisable glMaterialfv glMaterialfv "
+              "glMaterialfv glMaterialfv glMaterialf ");
     // A read binds the buffer drawn into again itself: the next draws need not (they turn the
     // scissor test it left off back on). GL is switched to the modelview matrix (from the
     // texture one) once for two moves of the world.
@@ -241,9 +270,22 @@ TEST_F(DeviceMirrorTest, AResetRestoresTheDefaults) {
         }
     ASSERT_EQ(Dev().Reset({kWidth, kHeight}), Result::Ok);
     const uint32_t current = uint32_t(TextureArg::Current), texture = uint32_t(TextureArg::Texture);
-    std::vector<uint32_t> readBack, defaults = {1, 1, uint32_t(Cmp::LessEqual), 0, uint32_t(Blend::One),
-                                            uint32_t(Blend::Zero), 0, uint32_t(Cmp::Always), 0, uint32_t(Cull::CCW),
-                                            1, 0, 1, 0, 0, 0};
+    std::vector<uint32_t> readBack, defaults = {1,
+                                                1,
+                                                uint32_t(Cmp::LessEqual),
+                                                0,
+                                                uint32_t(Blend::One),
+                                                uint32_t(Blend::Zero),
+                                                0,
+                                                uint32_t(Cmp::Always),
+                                                0,
+                                                uint32_t(Cull::CCW),
+                                                1,
+                                                0,
+                                                1,
+                                                0,
+                                                0,
+                                                0};
     for (uint32_t s = 0; s < uint32_t(RenderState::Count); ++s)
         readBack.push_back(Dev().GetRenderState(RenderState(s)));
     for (uint32_t stage = 0; stage < kMaxStages; ++stage) {
@@ -260,17 +302,20 @@ TEST_F(DeviceMirrorTest, AResetRestoresTheDefaults) {
     EXPECT_EQ(readBack, defaults);
     Dev().SetLight(1, PlainLight(LightType::Directional, {1, 0, 0, 1}));
     Dev().LightEnable(1, true);
-    const std::vector<float> lighting = {0, 0, 0, -1, 0, 0, 0, -1, 180, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
-                                         0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    const std::vector<float> lighting = {0, 0, 0, -1, 0, 0, 0, -1, 180, 0, 1, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0,
+                                         0, 0, 1, 1,  1, 1, 0, 0,  0,   0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
     for (uint32_t argb : {0xFFFFFFFFu, 0u}) {  // the material's own diffuse after the colours'
         Quad(0, 0, 4, 4, argb, 0.5f, true);
         EXPECT_THAT(GlLighting(), Pointwise(FloatNear(1e-4f), lighting));
     }
-    const std::pair<GLenum, GLint> states[] = {
-        {GL_DEPTH_TEST, 1}, {GL_DEPTH_WRITEMASK, 1}, {GL_DEPTH_FUNC, GL_LEQUAL}, {GL_BLEND, 0}, {GL_BLEND_SRC, GL_ONE},
-        {GL_BLEND_DST, GL_ZERO}, {GL_ALPHA_TEST, 0}, {GL_ALPHA_TEST_FUNC, GL_ALWAYS}, {GL_CULL_FACE, 1},
-        {GL_CULL_FACE_MODE, GL_BACK}, {GL_LIGHTING, 1}, {GL_STENCIL_TEST, 0}, {GL_SCISSOR_TEST, 0}, {GL_MULTISAMPLE, 0},
-        {GL_TEXTURE_2D, 1}};
+    const std::pair<GLenum, GLint> states[] = {{GL_DEPTH_TEST, 1},         {GL_DEPTH_WRITEMASK, 1},
+                                               {GL_DEPTH_FUNC, GL_LEQUAL}, {GL_BLEND, 0},
+                                               {GL_BLEND_SRC, GL_ONE},     {GL_BLEND_DST, GL_ZERO},
+                                               {GL_ALPHA_TEST, 0},         {GL_ALPHA_TEST_FUNC, GL_ALWAYS},
+                                               {GL_CULL_FACE, 1},          {GL_CULL_FACE_MODE, GL_BACK},
+                                               {GL_LIGHTING, 1},           {GL_STENCIL_TEST, 0},
+                                               {GL_SCISSOR_TEST, 0},       {GL_MULTISAMPLE, 0},
+                                               {GL_TEXTURE_2D, 1}};
     glActiveTexture(GL_TEXTURE0);
     for (auto [state, value] : states)
         EXPECT_EQ(GlInt(state), value) << std::hex << state;
@@ -286,26 +331,47 @@ TEST_F(DeviceMirrorTest, LightsAndMaterialsReachGl) {
     // with the material (shininess up to 128, no specular) and the ambient render state.
     Dev().SetRenderState(RenderState::Lighting, 1u);
     Dev().SetRenderState(RenderState::Ambient, 0x80FF0033u);
-    Dev().SetMaterial({.diffuse = {1, 0, 0, 1}, .ambient = {0, 1, 0, 1}, .specular = {1, 1, 1, 1},
-                   .emissive = {0.25f, 0, 0, 1}, .power = 200});
+    Dev().SetMaterial({.diffuse = {1, 0, 0, 1},
+                       .ambient = {0, 1, 0, 1},
+                       .specular = {1, 1, 1, 1},
+                       .emissive = {0.25f, 0, 0, 1},
+                       .power = 200});
     // The light's colours, the material and the scene ambient.
-    const std::vector<float> colours = {1, 0.5f, 0.25f, 1, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0.5f, 0, 1, 1, 0, 0, 1, 0, 1, 0,
-                                        1, 0.25f, 0, 0, 1, 0, 0, 0, 1, 128, 1, 0, 0.2f, 128 / 255.0f};
+    const std::vector<float> colours = {1, 0.5f, 0.25f, 1, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0.5f,  0,
+                                        1, 1,    0,     0, 1,    0,    1,    0,    1, 0.25f, 0,
+                                        0, 1,    0,     0, 0,    1,    128,  1,    0, 0.2f,  128 / 255.0f};
     // The light's type, phi and fall-off, whether it is on, and what GL holds: on, position,
     // direction, cutoff, exponent, attenuations.
-    const struct { LightType type; float phi = 1, falloff = 1; bool on = true; std::vector<float> held; } cases[] = {
-        {.type = LightType::Spot, .falloff = 200,
+    const struct {
+        LightType type;
+        float phi = 1, falloff = 1;
+        bool on = true;
+        std::vector<float> held;
+    } cases[] = {
+        {.type = LightType::Spot,
+         .falloff = 200,
          .held = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 28.64789f, 128, 2, 0.5f, 0.25f}},
-        {.type = LightType::Spot, .phi = 4, .falloff = -1,
+        {.type = LightType::Spot,
+         .phi = 4,
+         .falloff = -1,
          .held = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 90, 0, 2, 0.5f, 0.25f}},
         {.type = LightType::Point, .on = false, .held = {0, 3, 4, 5, 1, 0, 0.6f, 0.8f, 180, 0, 2, 0.5f, 0.25f}},
         {.type = LightType::Directional, .held = {1, 0, -0.6f, -0.8f, 0, 0, 0.6f, 0.8f, 180, 0, 1, 0, 0}}};
     for (auto [type, phi, falloff, on, held] : cases) {
         SCOPED_TRACE(int(type));
-        Dev().SetLight(0, {.type = type, .diffuse = {1, 0.5f, 0.25f, 1}, .specular = {0.1f, 0.2f, 0.3f, 0.4f},
-                       .ambient = {0, 0.5f, 0, 1}, .position = {3, 4, 5}, .direction = {0, 0.6f, 0.8f},
-                       .range = 0, .falloff = falloff, .attenuation0 = 2, .attenuation1 = 0.5f, .attenuation2 = 0.25f,
-                       .theta = 0, .phi = phi});
+        Dev().SetLight(0, {.type = type,
+                           .diffuse = {1, 0.5f, 0.25f, 1},
+                           .specular = {0.1f, 0.2f, 0.3f, 0.4f},
+                           .ambient = {0, 0.5f, 0, 1},
+                           .position = {3, 4, 5},
+                           .direction = {0, 0.6f, 0.8f},
+                           .range = 0,
+                           .falloff = falloff,
+                           .attenuation0 = 2,
+                           .attenuation1 = 0.5f,
+                           .attenuation2 = 0.25f,
+                           .theta = 0,
+                           .phi = phi});
         Dev().LightEnable(0, on);
         Quad(0, 0, 4, 4, 0, 0.5f, true);
         held.insert(held.end(), colours.begin(), colours.end());

@@ -30,11 +30,14 @@ protected:
         t->UnlockRect();
         return t;
     }
-    void Stage0(TextureOp colorOp, TextureArg arg1, TextureArg arg2, TextureOp alphaOp,
-                TextureArg alphaArg1, TextureArg alphaArg2 = TextureArg::Current) {
-        for (auto [state, value] : {std::pair{StageState::ColorOp, uint32_t(colorOp)}, {StageState::ColorArg1, uint32_t(arg1)},
-                                    {StageState::ColorArg2, uint32_t(arg2)}, {StageState::AlphaOp, uint32_t(alphaOp)},
-                                    {StageState::AlphaArg1, uint32_t(alphaArg1)}, {StageState::AlphaArg2, uint32_t(alphaArg2)}})
+    void Stage0(TextureOp colorOp, TextureArg arg1, TextureArg arg2, TextureOp alphaOp, TextureArg alphaArg1,
+                TextureArg alphaArg2 = TextureArg::Current) {
+        for (auto [state, value] : {std::pair{StageState::ColorOp, uint32_t(colorOp)},
+                                    {StageState::ColorArg1, uint32_t(arg1)},
+                                    {StageState::ColorArg2, uint32_t(arg2)},
+                                    {StageState::AlphaOp, uint32_t(alphaOp)},
+                                    {StageState::AlphaArg1, uint32_t(alphaArg1)},
+                                    {StageState::AlphaArg2, uint32_t(alphaArg2)}})
             Dev().SetTextureStageState(0, state, value);
     }
     void TearDown() override {  // the device lets its bindings go itself
@@ -77,8 +80,9 @@ TEST_F(DeviceStateTest, StageOperationsCombineTexelAndVertexColour) {
     }
     Quad(12, 4, 4, 4, diffuse);
     // Left to right: white, stage 1's texel, the cascade ended, all eight stages.
-    EXPECT_EQ((std::vector{ReadPixel(Dev(), 1, 5), ReadPixel(Dev(), 5, 5), ReadPixel(Dev(), 9, 5), ReadPixel(Dev(), 13, 5)}),
-              (std::vector{0xFFFFFFFFu, 0xFF00FF00u, diffuse, diffuse}));
+    EXPECT_EQ(
+        (std::vector{ReadPixel(Dev(), 1, 5), ReadPixel(Dev(), 5, 5), ReadPixel(Dev(), 9, 5), ReadPixel(Dev(), 13, 5)}),
+        (std::vector{0xFFFFFFFFu, 0xFF00FF00u, diffuse, diffuse}));
 }
 
 // The texture's parameters in GL after a draw: a fresh texture has no mipmaps and samples
@@ -87,7 +91,8 @@ TEST_F(DeviceStateTest, SamplerStatesReachGlAndATextureTransformTurnsCoordinates
     Dev().SetTexture(0, Texels({0xFF112233, 0xFF445566}));
     Stage0(TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg1, TextureArg::Texture);
     const std::vector<std::pair<SamplerState, uint32_t>> steps[] = {
-        {}, {{SamplerState::AddressU, uint32_t(TextureAddress::Mirror)}, {SamplerState::MinFilter, 1u}},
+        {},
+        {{SamplerState::AddressU, uint32_t(TextureAddress::Mirror)}, {SamplerState::MinFilter, 1u}},
         {{SamplerState::AddressU, uint32_t(TextureAddress::Clamp)}, {SamplerState::AddressV, 1u}},
         {{SamplerState::MagFilter, uint32_t(TextureFilter::Linear)}, {SamplerState::MinFilter, 0u}}};
     const std::vector<GLint> expected[] = {{0, GL_NEAREST, GL_NEAREST, GL_REPEAT, GL_REPEAT},
@@ -101,8 +106,8 @@ TEST_F(DeviceStateTest, SamplerStatesReachGlAndATextureTransformTurnsCoordinates
         const GLint unit = GlInt(GL_ACTIVE_TEXTURE);
         glActiveTexture(GL_TEXTURE0);
         std::vector<GLint> got;
-        for (GLenum name : {GL_TEXTURE_MAX_LEVEL, GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER,
-                            GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        for (GLenum name :
+             {GL_TEXTURE_MAX_LEVEL, GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER, GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
             glGetTexParameteriv(GL_TEXTURE_2D, name, &got.emplace_back(-1));
         glActiveTexture(GLenum(unit));
         EXPECT_EQ(got, expected[i]) << i;
@@ -113,11 +118,12 @@ TEST_F(DeviceStateTest, SamplerStatesReachGlAndATextureTransformTurnsCoordinates
     Dev().SetSamplerState(8, SamplerState::AddressU, 1u);
     Dev().SetTransform(TextureTransformOf(8), MatrixOrthoLH(2, 2, 0, 1));
     EXPECT_EQ(std::memcmp(&world, &Dev().GetTransform(TransformType::World), sizeof world) |
-                  std::memcmp(&view, &Dev().GetTransform(TransformType::View), sizeof view), 0);
+                  std::memcmp(&view, &Dev().GetTransform(TransformType::View), sizeof view),
+              0);
     // A ninth stage holds no sampler states: reading them does not run on past the eighth.
     EXPECT_EQ(Dev().GetSamplerState(8, SamplerState::AddressU) | Dev().GetSamplerState(8, SamplerState::AddressV), 0u);
-    const uint32_t outOfRange = Dev().GetSamplerState(0, SamplerState::Count) |
-                                Dev().GetTextureStageState(0, StageState::Count);
+    const uint32_t outOfRange =
+        Dev().GetSamplerState(0, SamplerState::Count) | Dev().GetTextureStageState(0, StageState::Count);
     EXPECT_EQ(outOfRange | Dev().GetTextureStageState(kMaxStages, StageState::ColorOp), 0u);
 }
 
@@ -136,7 +142,8 @@ TEST_F(DeviceStateTest, StageStatesReachGl) {
     // Sphere mapping goes when the stage takes plain coordinates again; a disabled alpha
     // operation (first over GL's own modulation) passes the alpha on.
     for (auto [flags, coords] : {std::pair{TextureTransform::Count2, kTexCoordSphereMap},
-                                 {TextureTransform::Disable, 0u}, {TextureTransform::Count2, kTexCoordSphereMap}}) {
+                                 {TextureTransform::Disable, 0u},
+                                 {TextureTransform::Count2, kTexCoordSphereMap}}) {
         Dev().SetTextureStageState(0, StageState::AlphaOp, coords ? TextureOp::Disable : TextureOp::SelectArg2);
         Dev().SetTextureStageState(0, StageState::TextureTransformFlags, flags);
         Dev().SetTextureStageState(0, StageState::TexCoordIndex, coords);
@@ -152,8 +159,8 @@ TEST_F(DeviceStateTest, StageStatesReachGl) {
         float matrix[16];
         glGetFloatv(GL_TEXTURE_MATRIX, matrix);
         glActiveTexture(GLenum(unit));
-        EXPECT_EQ(env, (std::vector<GLint>{GL_COMBINE, GL_MODULATE, GL_TEXTURE, GL_PREVIOUS, GL_SRC_COLOR,
-                                           GL_SRC_COLOR, GL_REPLACE, coords ? GL_PREVIOUS : GL_PRIMARY_COLOR, GL_SRC_ALPHA,
+        EXPECT_EQ(env, (std::vector<GLint>{GL_COMBINE, GL_MODULATE, GL_TEXTURE, GL_PREVIOUS, GL_SRC_COLOR, GL_SRC_COLOR,
+                                           GL_REPLACE, coords ? GL_PREVIOUS : GL_PRIMARY_COLOR, GL_SRC_ALPHA,
                                            GL_SRC_ALPHA, coords ? 2 : 0, GL_SPHERE_MAP}));
         const std::vector<float> turned = {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0.5f, 0.25f, 0, 1};
         EXPECT_EQ(std::vector<float>(matrix, matrix + 16), flags == TextureTransform::Count2 ? turned : identity);
@@ -183,8 +190,8 @@ TEST_F(DeviceStateTest, StageStatesReachGl) {
 // as GL takes it, on either side.
 TEST_F(DeviceStateTest, AlphaTestComparesBytesAndEveryBlendFactorReachesGl) {
     Dev().SetTexture(0, Texels({0x5EFFFFFF, 0x5FFFFFFF, 0x60FFFFFF}));
-    Stage0(TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Modulate,
-           TextureArg::Texture, TextureArg::Diffuse);
+    Stage0(TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Modulate, TextureArg::Texture,
+           TextureArg::Diffuse);
     Dev().SetRenderState(RenderState::AlphaTestEnable, 1u);
     Dev().SetRenderState(RenderState::AlphaRef, 95u);
     const std::pair<Cmp, const char*> cases[] = {
@@ -198,7 +205,8 @@ TEST_F(DeviceStateTest, AlphaTestComparesBytesAndEveryBlendFactorReachesGl) {
             drawn += ReadPixel(Dev(), x, i) == 0xFFFFFFFFu ? '#' : '.';
         EXPECT_EQ(drawn, cases[i].second) << i;
     }
-    const std::pair<Blend, GLint> factors[] = {{Blend::Zero, GL_ZERO}, {Blend::One, GL_ONE},
+    const std::pair<Blend, GLint> factors[] = {
+        {Blend::Zero, GL_ZERO},           {Blend::One, GL_ONE},
         {Blend::SrcColor, GL_SRC_COLOR},  {Blend::InvSrcColor, GL_ONE_MINUS_SRC_COLOR},
         {Blend::SrcAlpha, GL_SRC_ALPHA},  {Blend::InvSrcAlpha, GL_ONE_MINUS_SRC_ALPHA},
         {Blend::DestAlpha, GL_DST_ALPHA}, {Blend::InvDestAlpha, GL_ONE_MINUS_DST_ALPHA},
@@ -209,7 +217,8 @@ TEST_F(DeviceStateTest, AlphaTestComparesBytesAndEveryBlendFactorReachesGl) {
         Dev().SetRenderState(RenderState::DestBlend, factors[9 - i].first);
         Quad(0, 0, 2, 2, 0x40C86432);
         EXPECT_EQ(std::pair(GlInt(GL_BLEND_SRC), GlInt(GL_BLEND_DST)),
-                  std::pair(factors[i].second, factors[9 - i].second)) << i;
+                  std::pair(factors[i].second, factors[9 - i].second))
+            << i;
     }
 }
 
@@ -296,7 +305,8 @@ TEST_F(DeviceStateTest, PngTexelsLandExactlyInTheirPixelsAndRenderTargetsReceive
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(Dev().StretchBackBufferTo(plain, true));
     for (auto [w, h, format] : {std::tuple{8u, kMaxImageSize + 1, Format::X8R8G8B8},
-                                {kMaxImageSize + 1, 8u, Format::X8R8G8B8}, {0u, 8u, Format::X8R8G8B8},
+                                {kMaxImageSize + 1, 8u, Format::X8R8G8B8},
+                                {0u, 8u, Format::X8R8G8B8},
                                 {8u, 8u, Format::Unknown}})
         EXPECT_EQ(Dev().CreateTexture(w, h, 0, format), nullptr) << w << "x" << h;
 }

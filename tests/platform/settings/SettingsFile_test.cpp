@@ -36,8 +36,9 @@ TEST(SettingsFile, ReadsValuesKeepsOtherLinesOnSetTellsFilesItCannotReadAndSaves
     EXPECT_EQ(std::pair(v, w), std::pair(4294967295u, 1u));
 
     TempDir dir;
-    std::string path = dir.Write("settings", "Fullscreen=1\r\n# note\r\nWindowWidth=abc\nWindowHeight = 720 \n"
-                                             "junk line\n=5");  // no newline at the end
+    std::string path = dir.Write("settings",
+                                 "Fullscreen=1\r\n# note\r\nWindowWidth=abc\nWindowHeight = 720 \n"
+                                 "junk line\n=5");  // no newline at the end
     SettingsFile file;
     ASSERT_EQ(file.Load(path), SettingsFile::LoadResult::Loaded);
     // Names are exact.
@@ -57,8 +58,10 @@ TEST(SettingsFile, ReadsValuesKeepsOtherLinesOnSetTellsFilesItCannotReadAndSaves
     const std::string longName = dir.File(std::string(250, 'n'));  // fits, but not with a suffix added
     std::filesystem::create_directories(dir.File("folder"));
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);  // would block a plain open for ever
-    for (auto [bad, reason] : {std::pair{dir.Write("big", big), "too large"}, {dir.File("folder"), "not a regular"},
-                               {dir.File("fifo"), "not a regular file"}, {longName + "nnnnnnnnnn", "cannot open"}}) {
+    for (auto [bad, reason] : {std::pair{dir.Write("big", big), "too large"},
+                               {dir.File("folder"), "not a regular"},
+                               {dir.File("fifo"), "not a regular file"},
+                               {longName + "nnnnnnnnnn", "cannot open"}}) {
         EXPECT_EQ(file.Load(bad, &error), SettingsFile::LoadResult::Failed);
         EXPECT_TRUE(error.find(reason) != std::string::npos && Value(file, "Fullscreen") == "none ") << error;
     }

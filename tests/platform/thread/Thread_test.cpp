@@ -19,7 +19,8 @@ TEST(Event, WaitManyAnyConsumesOnlyTheFirstSetAndAllNothingUntilAllAreSet) {
     Event a(false, false), b(false, true), c(true, true), d(false, true), e(false, false);
     Event* events[] = {&a, &b, &c};
     EXPECT_EQ((std::vector<uint32_t>{Event::WaitMany(events, 3, false, 0), Event::WaitMany(events, 3, false, 0),
-                                     Event::WaitMany(events, 3, false, 0)}), (std::vector<uint32_t>{1, 2, 2}));
+                                     Event::WaitMany(events, 3, false, 0)}),
+              (std::vector<uint32_t>{1, 2, 2}));
     c.Reset();
     EXPECT_EQ(Event::WaitMany(events, 3, false, 0), kWaitTimeout);
     Event *withNull[] = {&a, nullptr}, *nullFirst[] = {nullptr, &a};
@@ -40,7 +41,6 @@ TEST(Event, WaitManyAnyConsumesOnlyTheFirstSetAndAllNothingUntilAllAreSet) {
     setter.join();
     EXPECT_EQ(std::pair(d.Wait(0), e.Wait(0)), std::pair(kWaitTimeout, kWaitTimeout));
 }
-
 
 namespace {
 

@@ -30,8 +30,8 @@ bool Near(const uint8_t* bgra, uint32_t rgb, int tolerance = 12) {
 // "<has video> <width>x<height> <has audio> <channels>@<rate>".
 std::string Streams(const Reader& r) {
     const AudioFormat& audio = r.GetAudioFormat();
-    return std::to_string(r.HasVideo()) + " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height()) +
-           " " + std::to_string(r.HasAudio()) + " " + std::to_string(audio.channels) + "@" +
+    return std::to_string(r.HasVideo()) + " " + std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + " " +
+           std::to_string(r.HasAudio()) + " " + std::to_string(audio.channels) + "@" +
            std::to_string(audio.samplesPerSec);
 }
 
@@ -119,7 +119,8 @@ TEST_F(VideoReader, TheSoundOfAClipRunsWithoutGaps) {
 TEST_F(VideoReader, ASeekShowsTheFrameAtTheTarget) {
     ASSERT_TRUE(openClip(clip) && reader.NextVideoFrame(frame) == ReadResult::Sample) << error;
     const int64_t first = frame.time;
-    while (reader.NextVideoFrame(frame) == ReadResult::Sample || reader.NextAudioChunk(chunk) == ReadResult::Sample) {}
+    while (reader.NextVideoFrame(frame) == ReadResult::Sample || reader.NextAudioChunk(chunk) == ReadResult::Sample) {
+    }
     // Streams read to their end play again from a seek: the frame showing at the target, the
     // sound from the target (a chunk's earlier frames go). The last target is where a frame
     // starts: that frame, not the one ending there.
@@ -178,7 +179,8 @@ TEST_F(VideoReader, SoundNoDecoderTakesIsLeftOut) {
     }
     EXPECT_TRUE(testing::internal::GetCapturedStderr().empty() || std::getenv("TALLYVOX_LOG"));
     // Neither stream left: no clip.
-    const authoring::VideoClip wide = {.width = kMaxFrameSize + 16, .height = 16, .colours = {kColours[0]}, .secondsPerColour = 0.2, .toneHz = 0};
+    const authoring::VideoClip wide = {
+        .width = kMaxFrameSize + 16, .height = 16, .colours = {kColours[0]}, .secondsPerColour = 0.2, .toneHz = 0};
     EXPECT_FALSE(openClip(authoring::EncodeWindowsMediaClip(wide)));
     EXPECT_NE(error.find("no playable stream"), std::string::npos) << error;
 }

@@ -56,7 +56,8 @@ int g_exitMarkFd = -1;
     [[maybe_unused]] ssize_t written = write(readyFd, "ready\n", 6);
     // Bounded: a child the loss did not end leaves by itself.
     for (int i = 0; i < 4000; ++i) {
-        for (Message message; backend.PollMessage(message);) {}
+        for (Message message; backend.PollMessage(message);) {
+        }
         usleep(5000);
     }
     _exit(3);

@@ -20,23 +20,46 @@ inline std::string Describe(const std::vector<Message>& messages, bool withFocus
         const std::string at = "@" + std::to_string(m.x) + "," + std::to_string(m.y);
         const std::string key = std::to_string(m.key) + (m.alt ? "+alt" : "");
         switch (m.kind) {
-            case MessageKind::KeyDown: text += "down:" + key; break;
-            case MessageKind::KeyUp: text += "up:" + key; break;
-            case MessageKind::Char: text += "char:" + std::to_string(int(m.unit)); break;
-            case MessageKind::MouseMove: text += "move" + at; break;
-            case MessageKind::ButtonDown: text += "press:" + (kButtons[int(m.button)] + at); break;
-            case MessageKind::ButtonUp: text += "release:" + (kButtons[int(m.button)] + at); break;
-            case MessageKind::Wheel: text += "wheel:" + std::to_string(m.wheelDelta) + at; break;
-            case MessageKind::ModeSwitch: text += "mode"; break;
-            case MessageKind::Destroy: text += "destroy"; break;
-            case MessageKind::Quit: text += "quit"; break;
-            default:
-                if (!withFocus)
-                    continue;
-                text += m.kind == MessageKind::Activate ? "activate" : m.kind == MessageKind::Deactivate ? "deactivate"
-                        : m.kind == MessageKind::MouseLeave ? "leave" : m.kind == MessageKind::CloseRequest ? "close"
-                        : m.kind == MessageKind::Terminate ? "terminate"
-                        : m.kind == MessageKind::Repaint ? "repaint" : "?";
+        case MessageKind::KeyDown:
+            text += "down:" + key;
+            break;
+        case MessageKind::KeyUp:
+            text += "up:" + key;
+            break;
+        case MessageKind::Char:
+            text += "char:" + std::to_string(int(m.unit));
+            break;
+        case MessageKind::MouseMove:
+            text += "move" + at;
+            break;
+        case MessageKind::ButtonDown:
+            text += "press:" + (kButtons[int(m.button)] + at);
+            break;
+        case MessageKind::ButtonUp:
+            text += "release:" + (kButtons[int(m.button)] + at);
+            break;
+        case MessageKind::Wheel:
+            text += "wheel:" + std::to_string(m.wheelDelta) + at;
+            break;
+        case MessageKind::ModeSwitch:
+            text += "mode";
+            break;
+        case MessageKind::Destroy:
+            text += "destroy";
+            break;
+        case MessageKind::Quit:
+            text += "quit";
+            break;
+        default:
+            if (!withFocus)
+                continue;
+            text += m.kind == MessageKind::Activate       ? "activate"
+                    : m.kind == MessageKind::Deactivate   ? "deactivate"
+                    : m.kind == MessageKind::MouseLeave   ? "leave"
+                    : m.kind == MessageKind::CloseRequest ? "close"
+                    : m.kind == MessageKind::Terminate    ? "terminate"
+                    : m.kind == MessageKind::Repaint      ? "repaint"
+                                                          : "?";
         }
         text += ' ';
     }

@@ -24,19 +24,23 @@ TEST(Replay, EachLineIsOneTimedEventAndABadLineIsToldAndSkipped) {
     // Lines each read alone, and the error each gives after "line 1: " (empty: good lines of an
     // event each; none: good lines of no event).
     const std::pair<const char*, std::vector<const char*>> cases[] = {
-        {"", {"at 5 key F5 up", "at 5 mouse 10 -3", "at 5 mouse 10 20 right up", "at 5 when pointer 10 20 within 9",
-              "at 5 when MenuScreen/exitButton shown", "at 5 when Popup/PopupConfirm/Confirm shown within 9"}},
+        {"",
+         {"at 5 key F5 up", "at 5 mouse 10 -3", "at 5 mouse 10 20 right up", "at 5 when pointer 10 20 within 9",
+          "at 5 when MenuScreen/exitButton shown", "at 5 when Popup/PopupConfirm/Confirm shown within 9"}},
         {nullptr, {"  # a comment", "seed 4294967295"}},
         {"expected \"at <ms> <event>\" or \"after <ms> <event>\"", {"at x key A down", "at 5x quit"}},
         {"\"after\" with no \"when\" line above", {"after 5 quit"}},
         {"expected \"when <Screen>/<widget> shown [within <ms>]\"",
          {"at 5 when A/b", "at 5 when A/b shown within 0", "at 5 when A/b shown in 9"}},
         {"expected \"when pointer <x> <y> [within <ms>]\"", {"at 5 when pointer 10", "at 5 when pointer 10 y"}},
-        {"unknown key \"Nokey\"", {"at 5 key Nokey down"}}, {"expected \"key <name> down|up\"", {"at 5 key A held"}},
+        {"unknown key \"Nokey\"", {"at 5 key Nokey down"}},
+        {"expected \"key <name> down|up\"", {"at 5 key A held"}},
         {"expected \"text <chars>\"", {"at 5 text"}},
         {"expected \"mouse <x> <y> [left|right down|up]\"", {"at 5 mouse 10 20 middle down"}},
-        {"expected \"shot <file.png>\"", {"at 5 shot"}}, {"expected \"quit\" alone", {"at 5 quit now"}},
-        {"unknown event \"jump\"", {"at 5 jump"}}, {"expected \"speed <1-16>\"", {"speed 17", "speed 2 x"}},
+        {"expected \"shot <file.png>\"", {"at 5 shot"}},
+        {"expected \"quit\" alone", {"at 5 quit now"}},
+        {"unknown event \"jump\"", {"at 5 jump"}},
+        {"expected \"speed <1-16>\"", {"speed 17", "speed 2 x"}},
         {"expected \"seed <0-4294967295>\"", {"seed 4294967296", "seed -1", "seed 5x"}}};
     for (const auto& [error, lines] : cases)
         for (const char* line : lines) {
@@ -60,8 +64,10 @@ TEST(Replay, EachLineIsOneTimedEventAndABadLineIsToldAndSkipped) {
     EXPECT_EQ(std::pair(replay.Seed(), Replay::Parse("seed 0\nat 1 quit", errors).Seed()),
               std::pair(std::optional<uint32_t>(), std::optional<uint32_t>(0)));
     // "after" counts from the last "when" above it; a wait without "within" holds for the default.
-    replay = Replay::Parse("at 100 when A/b shown\nafter 20 text c\nat 110 text d\nafter 30 when A/e shown within 7\n"
-                           "after 1 text f\n", errors);
+    replay = Replay::Parse(
+        "at 100 when A/b shown\nafter 20 text c\nat 110 text d\nafter 30 when A/e shown within 7\n"
+        "after 1 text f\n",
+        errors);
     std::string order;
     for (; replay.TakeNext(1000, event); order += " ")
         order += std::to_string(event.line) + "@" + std::to_string(event.atMs) + ":" + event.text +
@@ -112,14 +118,15 @@ protected:
 TEST_F(ReplayRun, AWhenHoldsTheClockUntilItsWidgetIsShownOrFailsTheRun) {
     FakeScreen screen;
     SetReplayScreen(&screen);
-    Open("at 10 when S/x|S/a shown\nafter 5 key Space down\nat 12 key A down\n"
-         "after 20 when S/b|S/c shown within 50\nafter 1 key B down\nseed 7\n");
+    Open(
+        "at 10 when S/x|S/a shown\nafter 5 key Space down\nat 12 key A down\n"
+        "after 20 when S/b|S/c shown within 50\nafter 1 key B down\nseed 7\n");
     EXPECT_EQ(ReplaySeed(), 7u) << "the game draws from the script's seed";
     // The clock stops at 10 while neither S/x nor S/a is shown, however long that takes, then goes on from
     // there: "A" (at 12) 2 ms later, Space (after 5, at 15) 3 ms after it.
     const std::tuple<uint32_t, bool, const char*> steps[] = {
-        {10, false, ""}, {80, false, ""}, {80, false, ""}, {1, true, ""}, {2, true, "down:65 "},
-        {2, true, ""},   {1, true, "down:32 "}, {14, true, ""}, {50, true, ""}};
+        {10, false, ""}, {80, false, ""},       {80, false, ""}, {1, true, ""}, {2, true, "down:65 "},
+        {2, true, ""},   {1, true, "down:32 "}, {14, true, ""},  {50, true, ""}};
     for (auto [advanceMs, shown, expected] : steps) {
         clock.AdvanceMs(advanceMs);
         screen.shown = {shown ? "S/a" : ""};
@@ -144,8 +151,9 @@ TEST_F(ReplayRun, AWhenHoldsTheClockUntilItsWidgetIsShownOrFailsTheRun) {
 
 // A pointer wait holds the clock until the system (not the script) moves the pointer there.
 TEST_F(ReplayRun, APointerWaitHoldsUntilTheSystemPointerArrives) {
-    Open("at 10 mouse 300 200\nat 11 when pointer 300 200 within 50\nafter 1 key B down\n"
-         "at 20 when pointer 5 5 within 9\n");
+    Open(
+        "at 10 mouse 300 200\nat 11 when pointer 300 200 within 50\nafter 1 key B down\n"
+        "at 20 when pointer 5 5 within 9\n");
     clock.AdvanceMs(30);
     EXPECT_EQ(Drain(backend, 2, false), "move@300,200 ") << "the script's own move does not end the wait";
     SDL_Event move{SDL_MOUSEMOTION};
@@ -165,9 +173,10 @@ TEST_F(ReplayRun, APointerWaitHoldsUntilTheSystemPointerArrives) {
 
 TEST_F(ReplayRun, TheWindowQueuesTheScriptAsSystemInputAndSavesShots) {
     const std::string shot = dir.File("shot.png");
-    Open("at 10 key Space down\nat 10 key Space up\nat 20 text h\xC3\xA9\nat 20 mouse 100 200 left down\n"
-         "at 20 mouse 100 200 left up\nat 15 nonsense\nat 30 key Return down\nat 40 mouse 5 6\nat 50 shot " + shot +
-         "\nat 150 quit\n");
+    Open(
+        "at 10 key Space down\nat 10 key Space up\nat 20 text h\xC3\xA9\nat 20 mouse 100 200 left down\n"
+        "at 20 mouse 100 200 left up\nat 15 nonsense\nat 30 key Return down\nat 40 mouse 5 6\nat 50 shot " +
+        shot + "\nat 150 quit\n");
     SDL_Window* window = static_cast<SDL_Window*>(backend.NativeHandle());
     SDL_GLContext context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
@@ -191,10 +200,18 @@ TEST_F(ReplayRun, TheWindowQueuesTheScriptAsSystemInputAndSavesShots) {
     // The clock advanced by so many ms, the messages of the tick that follows.
     // One event a tick: a press and its release due together are read apart. A gap of 200 ms
     // (a slow frame) counts as the game's longest frame, 84 ms.
-    const std::pair<uint32_t, const char*> steps[] = {
-        {9, ""}, {1, "down:32 "}, {0, "up:32 "}, {6, ""}, {4, "char:104 char:233 "},
-        {0, "move@100,200 press:left@100,200 "}, {0, "move@100,200 release:left@100,200 "},
-        {10, "down:13 char:13 "}, {10, "move@5,6 "}, {10, ""}, {200, ""}, {16, "destroy "}};
+    const std::pair<uint32_t, const char*> steps[] = {{9, ""},
+                                                      {1, "down:32 "},
+                                                      {0, "up:32 "},
+                                                      {6, ""},
+                                                      {4, "char:104 char:233 "},
+                                                      {0, "move@100,200 press:left@100,200 "},
+                                                      {0, "move@100,200 release:left@100,200 "},
+                                                      {10, "down:13 char:13 "},
+                                                      {10, "move@5,6 "},
+                                                      {10, ""},
+                                                      {200, ""},
+                                                      {16, "destroy "}};
     // The input messages of one tick of the run loop: every waiting one, then one more poll.
     for (auto [advanceMs, expected] : steps) {
         clock.AdvanceMs(advanceMs);

@@ -37,7 +37,8 @@ std::pair<uint32_t, uint32_t> ClientSize(const Backend& backend) {
 std::string Mode(const SdlBackend& backend) {
     const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(backend.NativeHandle()));
     const char* kind = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP ? "desktop"
-                       : (flags & SDL_WINDOW_FULLSCREEN) ? "exclusive" : "-";
+                       : (flags & SDL_WINDOW_FULLSCREEN)                                        ? "exclusive"
+                                                                                                : "-";
     return std::string(backend.IsFullscreen() ? "full " : "windowed ") + kind +
            (SDL_IsScreenSaverEnabled() ? " saver" : " no-saver");
 }
@@ -142,9 +143,13 @@ TEST(SdlDisplayModes, ARateTheDriverDoesNotGiveIsZero) {
 // exists, answers as the window's own context would and leaves no window behind.
 TEST(SdlRenderer, SoftwareRasterisersAreToldApartByTheirRendererName) {
     const std::pair<const char*, bool> names[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Mesa X11 SWRAST", true},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 SWRAST", true},
         {"AMD Radeon RX 580 (radeonsi, polaris10, LLVM 15.0.6, DRM 3.49)", false},
-        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"", false}, {nullptr, false}};
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"", false},
+        {nullptr, false}};
     for (const auto& [name, software] : names)
         EXPECT_EQ(IsSoftwareRenderer(name), software) << (name ? name : "null");
     SdlBackend backend;
@@ -240,7 +245,8 @@ TEST_F(SdlWindow, SharedModifiersAreReleasedOnce) {
     // A shared modifier code must not be released while the other side is held, nor stay held
     // after the focus went away with one side down.
     const std::tuple<SDL_Scancode, SDL_Scancode, std::string> pairs[] = {
-        {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, "16"}, {SDL_SCANCODE_RCTRL, SDL_SCANCODE_LCTRL, "17"},
+        {SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, "16"},
+        {SDL_SCANCODE_RCTRL, SDL_SCANCODE_LCTRL, "17"},
         {SDL_SCANCODE_LALT, SDL_SCANCODE_RALT, "18"}};
     for (auto [first, second, vk] : pairs) {
         Key(true, first);
@@ -260,8 +266,8 @@ TEST_F(SdlWindow, SharedModifiersAreReleasedOnce) {
 TEST_F(SdlWindow, TextBecomesUtf16Units) {
     // Text becomes UTF-16 units, malformed bytes replacement characters.
     Text("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");  // a é € U+1F600
-    Text("\xC3(\xED\xA0\x80\xED\xBF\xBF");              // broken sequence, encoded surrogates
-    Text("\x80\xC0\xAF\xF4\x90\x80\x80\xF8");         // stray continuation, overlong, past U+10FFFF, bad lead
+    Text("\xC3(\xED\xA0\x80\xED\xBF\xBF");          // broken sequence, encoded surrogates
+    Text("\x80\xC0\xAF\xF4\x90\x80\x80\xF8");       // stray continuation, overlong, past U+10FFFF, bad lead
     Text("\xC2\x80\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF");  // the edges of the valid ranges
     Text("\xEF\xBF\xBF\xF0\x90\x80\x80");
     std::u16string units;
@@ -281,7 +287,8 @@ TEST_F(SdlWindow, MouseButtonsLeavingAndTheWheel) {
     Push(e);
     for (auto [type, button] : {std::pair{SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE},
                                 {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1},  // no message of ours
-                                {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT}, {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT}}) {
+                                {SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT},
+                                {SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT}}) {
         e = {Uint32(type)};
         e.button.button = Uint8(button);
         e.button.x = 3;
@@ -299,8 +306,9 @@ TEST_F(SdlWindow, MouseButtonsLeavingAndTheWheel) {
         e.wheel.mouseY = 9;
         Push(e);
     }
-    EXPECT_EQ(Drain(), "move@799,5 press:middle@3,4 release:right@3,4 press:left@3,4 leave wheel:360@7,9 "
-                       "wheel:-120@7,9 wheel:60@7,9 ");
+    EXPECT_EQ(Drain(),
+              "move@799,5 press:middle@3,4 release:right@3,4 press:left@3,4 leave wheel:360@7,9 "
+              "wheel:-120@7,9 wheel:60@7,9 ");
 }
 
 // The window shown, uncovered or resized asks for a repaint, each time.

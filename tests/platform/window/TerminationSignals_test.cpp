@@ -7,7 +7,9 @@
 namespace {
 
 volatile sig_atomic_t g_ownHandlerRan = 0;
-void OwnHandler(int) { g_ownHandlerRan = 1; }
+void OwnHandler(int) {
+    g_ownHandlerRan = 1;
+}
 
 }  // namespace
 
@@ -18,7 +20,8 @@ using namespace platform::window;
 TEST(TerminationSignals, TheLastStopPutsTheReplacedHandlerBack) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        struct sigaction own {}, previous {};
+        struct sigaction own {
+        }, previous{};
         own.sa_handler = &OwnHandler;
         sigemptyset(&own.sa_mask);
         sigaction(signal, &own, &previous);

@@ -53,24 +53,28 @@ TEST(Character, APartModelSkinsBackToItsRestPoseAndBadSourceLinesAreReportedWith
     }
 
     // A bad source line is reported with its file and line, and the rest still builds.
-    const struct { const char *file, *good, *bad, *message; } cases[] = {
-        {"content/characters.txt", "look AppearanceHost Male3  1 1 1  4  4 3 3  0", "look AppearanceHost Male3  1 1 1  4  9 3 3  0",
-         "Top 9 is not in the wardrobe of \"Male3\""},
-        {"content/characters.txt", "look AppearanceHost Male3  1 1 1  4", "look AppearanceHost Male3  1 1 1  0",
-         "1 first, eyewear 0 none"},
-        {"content/characters.txt", "assembly Male6    106 Male   wht", "assembly Male6    1x6 Male   wht", "expected \"assembly"},
-        {"content/characters.txt", "80s_F3_AppearanceOpponentMale02 Male6  1 2 2  1  2",
-         "80s_F3_AppearanceOpponentMale02 Male6  1 2 2  1  3",
-         "look \"80s_F3_AppearanceOpponentMale02\" wears the top of \"80s_F1_AppearanceOpponentMale01\""},
-        {"content/behaviors.txt", "action MenuAvatar Try_Top    TryTop    once", "action MenuAvatar Try_Top    TryTop    twice",
-         "malformed \"action\""},
-        {"content/awards.txt", "| Hair_Topknot Hair_Bun", "| Hair_Topknot Hair_Afro", "needs a male and a female unlockable"},
-        {"content/art/characters.txt", "anim Pose8     30", "anim Pose8     3O", "malformed \"anim\""},
-        {"content/art/characters.txt", "wear Male   Hair_Crew          hair_short FF3A2816", "wear Male   Hair_Crew          hair_shrt FF3A2816",
-         "malformed \"wear\""}};
+    const struct {
+        const char *file, *good, *bad, *message;
+    } cases[] = {{"content/characters.txt", "look AppearanceHost Male3  1 1 1  4  4 3 3  0",
+                  "look AppearanceHost Male3  1 1 1  4  9 3 3  0", "Top 9 is not in the wardrobe of \"Male3\""},
+                 {"content/characters.txt", "look AppearanceHost Male3  1 1 1  4",
+                  "look AppearanceHost Male3  1 1 1  0", "1 first, eyewear 0 none"},
+                 {"content/characters.txt", "assembly Male6    106 Male   wht", "assembly Male6    1x6 Male   wht",
+                  "expected \"assembly"},
+                 {"content/characters.txt", "80s_F3_AppearanceOpponentMale02 Male6  1 2 2  1  2",
+                  "80s_F3_AppearanceOpponentMale02 Male6  1 2 2  1  3",
+                  "look \"80s_F3_AppearanceOpponentMale02\" wears the top of \"80s_F1_AppearanceOpponentMale01\""},
+                 {"content/behaviors.txt", "action MenuAvatar Try_Top    TryTop    once",
+                  "action MenuAvatar Try_Top    TryTop    twice", "malformed \"action\""},
+                 {"content/awards.txt", "| Hair_Topknot Hair_Bun", "| Hair_Topknot Hair_Afro",
+                  "needs a male and a female unlockable"},
+                 {"content/art/characters.txt", "anim Pose8     30", "anim Pose8     3O", "malformed \"anim\""},
+                 {"content/art/characters.txt", "wear Male   Hair_Crew          hair_short FF3A2816",
+                  "wear Male   Hair_Crew          hair_shrt FF3A2816", "malformed \"wear\""}};
     for (const auto& c : cases) {
         TempDir dir;
-        for (const char* file : {"content/characters.txt", "content/behaviors.txt", "content/awards.txt", "content/art/characters.txt"}) {
+        for (const char* file :
+             {"content/characters.txt", "content/behaviors.txt", "content/awards.txt", "content/art/characters.txt"}) {
             std::string bytes = FileContents(kData + "/" + file);
             if (file == std::string(c.file)) {
                 const size_t at = bytes.find(c.good);

@@ -35,5 +35,6 @@ TEST(CheckArt2D, MissingAndDamagedPicturesFontsAndAnimationsAreTold) {
         "does not load"};
     expected = {damaged[0], expected[0], damaged[1], damaged[2], damaged[3], expected[1], damaged[4]};
     EXPECT_EQ(content.Check({}), expected);
-    EXPECT_NE(content.Checked().CountsLine().find(" 53 PRSC animations"), std::string::npos) << content.Checked().CountsLine();
+    EXPECT_NE(content.Checked().CountsLine().find(" 53 PRSC animations"), std::string::npos)
+        << content.Checked().CountsLine();
 }

@@ -8,7 +8,9 @@
 
 namespace {
 
-struct Planted { const char *from, *to, *camera, *fault; };
+struct Planted {
+    const char *from, *to, *camera, *fault;
+};
 
 // Each on a camera of its own (a camera is told once, at its first fault).
 const Planted kPlanted[] = {
@@ -42,16 +44,23 @@ TEST(CheckCameras, EachPlantedViewIsRefusedAtItsLine) {
     std::vector<std::string> errors = content.Check({});
     std::erase_if(errors, [](const std::string& error) { return !error.starts_with("data/content/cameras.txt:"); });
     // The board shot of old also puts a score screen under the board panel.
-    EXPECT_EQ(std::erase(errors, "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera "
-                                 "\"cam_board\" (cut to by \"right_answer_round\", which shows the board): "
-                                 "screen_digits_left lies under ScreenGame's AnswersBox"), 1u);
+    EXPECT_EQ(std::erase(errors,
+                         "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera "
+                         "\"cam_board\" (cut to by \"right_answer_round\", which shows the board): "
+                         "screen_digits_left lies under ScreenGame's AnswersBox"),
+              1u);
     ASSERT_EQ(errors.size(), std::size(kPlanted)) << ::testing::PrintToString(errors);
     for (const Planted& planted : kPlanted)
-        EXPECT_EQ(std::ranges::count_if(errors, [&](const std::string& error) {
-                      return error.find(std::string("(Global3D/") + planted.camera + ".cam): error: camera \"" +
-                                        planted.camera + "\"") != std::string::npos &&
-                             error.ends_with(planted.fault);
-                  }), 1) << planted.camera << "\n" << ::testing::PrintToString(errors);
+        EXPECT_EQ(std::ranges::count_if(errors,
+                                        [&](const std::string& error) {
+                                            return error.find(std::string("(Global3D/") + planted.camera +
+                                                              ".cam): error: camera \"" + planted.camera + "\"") !=
+                                                       std::string::npos &&
+                                                   error.ends_with(planted.fault);
+                                        }),
+                  1)
+            << planted.camera << "\n"
+            << ::testing::PrintToString(errors);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ TEST(CharacterCheck, BadAssembliesLooksAndAwardsAreToldAtTheirRecord) {
     content.ReplaceBuilt("GlobalXml/awards.xml", "Type=\"Top\"", "Type=\"Bottom\"");
     content.ReplaceBuilt("CharactereXML/wardrobe_female1.xml", "<Eyewear>\n",
                          "<Eyewear>\n<item><Id>40</Id><Name>ChF_No_Eyewear.mdl</Name></item>\n");
-    const std::string retailer = "data/content/characters.txt:64 (CharactereXML/wardrobe_retailerpack01_male.xml): error: ";
+    const std::string retailer =
+        "data/content/characters.txt:64 (CharactereXML/wardrobe_retailerpack01_male.xml): error: ";
     const std::string look = "data/content/characters.txt:92 (gameshowavatarxmls/appearancefemale03.xml): error: ";
     const std::string awards = "data/content/awards.txt (GlobalXml/awards.xml): error: ";
     EXPECT_EQ(content.Check({}),

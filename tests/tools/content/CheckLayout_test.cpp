@@ -69,8 +69,10 @@ TEST(CheckLayout, BankTextsThatDoNotFitAreToldAtTheirLines) {
     content.Replace("questions/80s.txt", "- a yoga studio", "- Supercalifragilisticexpialidocious");
     content.Replace("questions/90s.txt", "= 30 Karaoke:", "= 30 Kara\x95ke:");
     const auto cut = [](const std::string& widget, const std::string& text, const std::string& sizes) {
-        return "data/questions/70s.txt:8 (MenuXmls/screengame.xaml): error: \"" + widget + "\" would cut the display "
-               "text \"" + text + "\" with \"...\": in \"impactwhite18\", its smallest font, it is " + sizes + " row";
+        return "data/questions/70s.txt:8 (MenuXmls/screengame.xaml): error: \"" + widget +
+               "\" would cut the display "
+               "text \"" +
+               text + "\" with \"...\": in \"impactwhite18\", its smallest font, it is " + sizes + " row";
     };
     // A character the font it shows in lacks.
     const auto glyph = [](const std::string& widget, const std::string& text, const std::string& font) {

@@ -22,7 +22,8 @@ TEST(CheckScreens, EachFaultIsToldAtItsSourceAndTheWrittenPopupsAndFlowAreChecke
     // The viewports: one of another kind, one on the other face's component level.
     content.Replace(screenGame, "viewport right3DViewport 10 10 200 130 ComponentLevelName=ComponentAvatarFace_Right",
                     "image right3DViewport 10 10 200 130 ImageDefault=ui_clear.png");
-    content.Replace(screenGame, "ComponentLevelName=ComponentAvatarFace_Left", "ComponentLevelName=ComponentAvatarFace_Right");
+    content.Replace(screenGame, "ComponentLevelName=ComponentAvatarFace_Left",
+                    "ComponentLevelName=ComponentAvatarFace_Right");
     EXPECT_EQ(content.Check({"xml"}).size(), 9u);
     EXPECT_TRUE(content.BuildErrors().empty());
     // The tool refuses a priority of 0 itself, so the written file is changed; so are faults the
@@ -44,14 +45,17 @@ TEST(CheckScreens, EachFaultIsToldAtItsSourceAndTheWrittenPopupsAndFlowAreChecke
     const std::vector<std::string> expected = {
         "data/content/layouts/flow.txt:4 (MenuXmls/sketch.flow): error: screen \"ScreenLoad\" names layout "
         "\"ScreenLoading.xaml\", which no package holds",
-        at("menuscreen", "", "page \"compositionWardrobe\" looks up \"DoneButton\", which its root panel does not "
+        at("menuscreen", "",
+           "page \"compositionWardrobe\" looks up \"DoneButton\", which its root panel does not "
            "hold"),
-        at("menuscreen", ":88", "\"softkeyboard\" has Visibility \"visible\"; the game shows a widget only for exactly "
+        at("menuscreen", ":88",
+           "\"softkeyboard\" has Visibility \"visible\"; the game shows a widget only for exactly "
            "\"Visible\""),
         at("menuscreen", ":88", "soft keyboard \"softkeyboard\" sets no MaxEntryTextChar"),
         at("screengame", "", "screen \"ScreenGame\" binds \"QuestionLabel\", which its layout does not hold"),
         at("screengame", ":149", "\"SoftKeyboardWidget\" is a Label; ScreenGame needs a SoftKeyboard"),
-        at("screengame", ":48", "viewport \"left3DViewport\" shows the component level \"ComponentAvatarFace_Right\"; "
+        at("screengame", ":48",
+           "viewport \"left3DViewport\" shows the component level \"ComponentAvatarFace_Right\"; "
            "the match loads \"ComponentAvatarFace_Left\" there"),
         at("screengame", ":54", "\"right3DViewport\" is a Image; ScreenGame needs a ViewPort3D"),
         at("screenstartup", ":13", "\"Splash\" has Background \"#FF00GG00\", which is no colour"),

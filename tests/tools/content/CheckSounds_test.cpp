@@ -23,7 +23,8 @@ TEST(CheckSounds, MissingMisflaggedAndDamagedSoundsAndClipsAreTold) {
                            ".snd): error: cue \"round2\" is streamed, the descriptor is not");
     expected.push_back(
         "data/content/sounds.txt: error: cue \"answerreveal\" has no sound \"answerrevealk.snd\" in any package");
-    expected.push_back("data/content/sounds.txt: error: cue \"endclock\" has no sound \"sfx_endclock.snd\" in any package");
+    expected.push_back(
+        "data/content/sounds.txt: error: cue \"endclock\" has no sound \"sfx_endclock.snd\" in any package");
     EXPECT_EQ(content.Check({"audio", "xml"}), expected);
     EXPECT_TRUE(content.BuildErrors().empty());
 
@@ -36,10 +37,12 @@ TEST(CheckSounds, MissingMisflaggedAndDamagedSoundsAndClipsAreTold) {
                      "\"streams/music_intro.ogg\" does not exist",
                      "data/content/sounds.txt:37 (GameAudiosNotStreamed/intro.snd): error: sound descriptor does not "
                      "load"});
-    expected.insert(expected.end() - 2, "data/content/sounds.txt:102 (GameAudiosNotStreamed/ending.snd): error: sound "
-                                        "data \"ending.ogg\" does not decode to 0.1 s of Ogg Vorbis");
-    expected.push_back("data/content/videos.txt (video/korvologo.vid): error: clip \"KorvoLogo.vid\" does not open in "
-                       "the video player");
+    expected.insert(expected.end() - 2,
+                    "data/content/sounds.txt:102 (GameAudiosNotStreamed/ending.snd): error: sound "
+                    "data \"ending.ogg\" does not decode to 0.1 s of Ogg Vorbis");
+    expected.push_back(
+        "data/content/videos.txt (video/korvologo.vid): error: clip \"KorvoLogo.vid\" does not open in "
+        "the video player");
     EXPECT_EQ(content.Check({}), expected);
     EXPECT_NE(content.Checked().CountsLine().find(" 325 sound descriptors"), std::string::npos)
         << content.Checked().CountsLine();

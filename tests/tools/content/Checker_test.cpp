@@ -29,8 +29,8 @@ std::vector<std::string> PackageErrors(const content::Checker& checker) {
 std::string SequenceXml(const std::vector<std::vector<std::string>>& events) {
     std::string items;
     for (const auto& e : events)
-        items += "<item sequencer=\"" + e[0] + "\" name=\"" + e[1] + "\" target=\"" + e[2] + "\" parameter=\"" +
-                 e[3] + "\"/>";
+        items += "<item sequencer=\"" + e[0] + "\" name=\"" + e[1] + "\" target=\"" + e[2] + "\" parameter=\"" + e[3] +
+                 "\"/>";
     return "<root><Sequence duration=\"100\"><OnStart><Events>" + items +
            "</Events></OnStart><Acts/><OnEnd><Events/></OnEnd></Sequence></root>";
 }
@@ -63,11 +63,14 @@ TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
     WriteAllPackages(dir);
     content::Checker checker("data", dir.Path(), dir.File("map"));
     checker.Run();
-    EXPECT_EQ(PackageErrors(checker), std::vector<std::string>{
-              "data/content/b.txt:41 (Global2D/shared.xml): error: \"shared.xml\" is held by \"GlobalXml.dir\" (made by "
-              "data/content/a.txt:40) and \"Global2D.dir\" (made by data/content/b.txt:41)"});
+    EXPECT_EQ(
+        PackageErrors(checker),
+        std::vector<std::string>{
+            "data/content/b.txt:41 (Global2D/shared.xml): error: \"shared.xml\" is held by \"GlobalXml.dir\" (made by "
+            "data/content/a.txt:40) and \"Global2D.dir\" (made by data/content/b.txt:41)"});
     EXPECT_TRUE(checker.CountsLine().starts_with("content check: 15 packages, 85 sequences")) << checker.CountsLine();
-    EXPECT_EQ(checker.TotalsLine(), "content check: " + std::to_string(checker.Errors().size()) + " errors, 0 warnings");
+    EXPECT_EQ(checker.TotalsLine(),
+              "content check: " + std::to_string(checker.Errors().size()) + " errors, 0 warnings");
     const content::PackageEntry* own = checker.Find("OWN3.XML");
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->from.Text(), "data/content/a.txt:4");
@@ -96,12 +99,13 @@ TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
     EXPECT_TRUE(damaged.CountsLine().starts_with("content check: 13 packages, 85 sequences")) << damaged.CountsLine();
 
     // Sequences need their file, known sequencers and cue events; the packages written afresh.
-    WriteAllPackages(dir, {{"sequence_intro.xml", ""},
-                           {"sequence_strike2.xml", SequenceXml({{"AudioSequencer", "Play", "recievedstrikebadanswer", ""},
-                                                                 {"AudioSequencer", "Stop", "answer", "voices"},
-                                                                 {"AudioSequencer", "Stop", "answer", "crowed"}})},
-                           {"sequence_blank.xml", SequenceXml({{"EntitySequencr", "Timer", "ScreenGame", "Start"}})},
-                           {"sequence_time_is_up.xml", "<root><Sequence duration="}});
+    WriteAllPackages(dir,
+                     {{"sequence_intro.xml", ""},
+                      {"sequence_strike2.xml", SequenceXml({{"AudioSequencer", "Play", "recievedstrikebadanswer", ""},
+                                                            {"AudioSequencer", "Stop", "answer", "voices"},
+                                                            {"AudioSequencer", "Stop", "answer", "crowed"}})},
+                      {"sequence_blank.xml", SequenceXml({{"EntitySequencr", "Timer", "ScreenGame", "Start"}})},
+                      {"sequence_time_is_up.xml", "<root><Sequence duration="}});
     content::Checker sequences("data", dir.Path(), dir.File("map"));
     sequences.Run();
     std::vector<std::string> told = PackageErrors(sequences);
@@ -117,7 +121,8 @@ TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
         "data/content/sequences.txt:175 (ingamexml/sequence_strike2.xml): error: AudioSequencer stop names no "
         "category: \"voices\""};
     EXPECT_EQ(told, expectedSequences);
-    EXPECT_TRUE(sequences.CountsLine().starts_with("content check: 15 packages, 83 sequences")) << sequences.CountsLine();
+    EXPECT_TRUE(sequences.CountsLine().starts_with("content check: 15 packages, 83 sequences"))
+        << sequences.CountsLine();
 }
 
 }  // namespace
@@ -150,13 +155,14 @@ TEST(ContentChecker, BuiltContentCountsTwiceHeldAndUnused) {
     content.Replace("content/art/stage.txt", "material board_back_color cycle", "material board_back    cycle");
     content.Replace("content/art/stage.txt", "model board_back board_back_color ", "model board_back board_back ");
     // The stage behaviour still animates the material under its old name.
-    EXPECT_EQ(content.Check({"art3d"}),
-              (std::vector<std::string>{"data/content/art/interface.txt:83 (specific_globalgameassets/board_back.mat): "
-                                        "error: \"board_back.mat\" is held by \"Global3D.dir\" (made by "
-                                        "data/content/art/stage.txt:93) and \"specific_globalgameassets.dir\" (made "
-                                        "by data/content/art/interface.txt:83)",
-                                        "data/content/stage.txt (GlobalXml/stagebehaviors.xml): error: action \"AnimIFL\" "
-                                        "of \"board_back_color\" animates the material \"board_back_color.mat\", which no "
-                                        "package holds"}));
+    EXPECT_EQ(
+        content.Check({"art3d"}),
+        (std::vector<std::string>{"data/content/art/interface.txt:83 (specific_globalgameassets/board_back.mat): "
+                                  "error: \"board_back.mat\" is held by \"Global3D.dir\" (made by "
+                                  "data/content/art/stage.txt:93) and \"specific_globalgameassets.dir\" (made "
+                                  "by data/content/art/interface.txt:83)",
+                                  "data/content/stage.txt (GlobalXml/stagebehaviors.xml): error: action \"AnimIFL\" "
+                                  "of \"board_back_color\" animates the material \"board_back_color.mat\", which no "
+                                  "package holds"}));
     EXPECT_TRUE(content.BuildErrors().empty());
 }

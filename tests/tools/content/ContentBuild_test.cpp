@@ -47,7 +47,9 @@ TEST(ContentBuild, EntriesOutsideTheGroupOrTwiceAreErrors) {
 
 // Resources keep the name the game hashes; documents are read by their lower-cased name.
 TEST(ContentBuild, DocumentNamesAreLowerCased) {
-    for (const auto& [name, entry] : {std::pair{"ChM_Top.mdl", "ChM_Top.mdl"}, {"Sketch.Flow", "sketch.flow"},
-                                      {"Screen.XAML", "screen.xaml"}, {"Music_Countdown.loop.snd", "music_countdown.loop.snd"}})
+    for (const auto& [name, entry] : {std::pair{"ChM_Top.mdl", "ChM_Top.mdl"},
+                                      {"Sketch.Flow", "sketch.flow"},
+                                      {"Screen.XAML", "screen.xaml"},
+                                      {"Music_Countdown.loop.snd", "music_countdown.loop.snd"}})
         EXPECT_EQ(content::EntryName(name), entry) << name;
 }

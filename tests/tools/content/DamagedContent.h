@@ -17,7 +17,8 @@
 class DamagedContent {
 public:
     DamagedContent() {
-        for (const auto& [from, to] : {std::pair{TALLYVOX_CONTENT_DATA, "data"}, {TALLYVOX_BUILT_CONTENT, "out"},
+        for (const auto& [from, to] : {std::pair{TALLYVOX_CONTENT_DATA, "data"},
+                                       {TALLYVOX_BUILT_CONTENT, "out"},
                                        {TALLYVOX_CONTENT_MAPS, "map"}})
             std::filesystem::copy(from, m_dir.File(to), std::filesystem::copy_options::recursive);
     }

@@ -11,7 +11,8 @@
 // real sources build is held by the content checker.
 TEST(InterfaceSources, RangesPlaceTheirWidgets) {
     TempDir dir;
-    dir.Write("l.txt", "screen S 800 600\nstyle s Label TextColor=#FF000000\nstyle b s Text=\"a & b\"\n"
+    dir.Write("l.txt",
+              "screen S 800 600\nstyle s Label TextColor=#FF000000\nstyle b s Text=\"a & b\"\n"
               "grid G 1 2 30 40\n b Cell{1..3}x 10 20 5 6 \\\n each=2,100,50 Text=\"{n}: {p|q|r}\"\nend\n");
     content::Output out(dir.Path(), {});
     const content::Layout layout = content::ReadLayout(content::SourceFile(dir.Path(), "l.txt"), out);
@@ -29,7 +30,8 @@ TEST(InterfaceSources, RangesPlaceTheirWidgets) {
 TEST(InterfaceSources, BadRecordsAreToldWithTheirLine) {
     TempDir dir;
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"grid A 0 0 10 10\n", ":2: error: grid without \"end\""}, {"end\n", ":2: error: \"end\" without an open grid"},
+        {"grid A 0 0 10 10\n", ":2: error: grid without \"end\""},
+        {"end\n", ":2: error: \"end\" without an open grid"},
         {"nostyle A 0 0 1 1\n", ":2: error: unknown style \"nostyle\""},
         {"style s Wobble\n", ":2: error: expected: style <name> <Kind or style>"},
         {"style s Label\ns A 0 0 1\n", ":3: error: expected: s <Name> <x> <y> <width> <height>"},
@@ -50,14 +52,16 @@ TEST(InterfaceSources, BadRecordsAreToldWithTheirLine) {
 TEST(InterfaceSources, PicturesAndFontsNeedTheirSource) {
     TempDir dir;
     dir.Write("content/layouts/flow.txt", "S S.xaml Navigation 0 0\n");
-    dir.Write("content/layouts/s.txt", "screen S 800 600\nstyle l Label TextFontName=nofont.fon\nstyle i Image\n"
+    dir.Write("content/layouts/s.txt",
+              "screen S 800 600\nstyle l Label TextFontName=nofont.fon\nstyle i Image\n"
               "l A 0 0 1 1\ni B 0 0 1 1 ImageDefault=nopic.png\ni C 0 0 1 1 ImageDefault=Own_1.png\n");
     dir.Write("content/fonts.txt", "license /usr/share/doc/fonts-dejavu-core/copyright\n");
     dir.Write("content/animations.txt", "");
     dir.Write("content/art/interface.txt", "elsewhere own_\n");
     content::Output art(dir.Path(), {"Global2D.dir"});
     content::GenerateInterfaceArt(art);
-    EXPECT_EQ(art.Errors(), (std::vector<std::string>{
+    EXPECT_EQ(art.Errors(),
+              (std::vector<std::string>{
                   "content/layouts/s.txt: error: image \"nopic.png\" has no recipe in content/art/interface.txt",
                   "content/layouts/s.txt: error: font \"nofont.fon\" is not in content/fonts.txt"}));
 }
@@ -67,19 +71,24 @@ TEST(InterfaceSources, BadRecipesAndMovesAreRefused) {
     content::FontSet fonts(out);
     std::vector<uint32_t> argb;
     std::string error, bytes;
-    const std::vector<std::vector<std::string>> recipes = {
-        {"solid"}, {"solid", "FF00"}, {"panel", "FF000000", "FF000000", "FF000000", "2"}, {"blur", "FF000000"},
-        {"digit", "FFFFFFFF", "0", "12"}, {"text", "FFFFFFFF", "00000000", "nofont", "x"}};
+    const std::vector<std::vector<std::string>> recipes = {{"solid"},
+                                                           {"solid", "FF00"},
+                                                           {"panel", "FF000000", "FF000000", "FF000000", "2"},
+                                                           {"blur", "FF000000"},
+                                                           {"digit", "FFFFFFFF", "0", "12"},
+                                                           {"text", "FFFFFFFF", "00000000", "nofont", "x"}};
     for (const auto& recipe : recipes)
         EXPECT_FALSE(content::DrawRecipe(recipe, 8, 8, fonts, argb, error)) << recipe[0];
     // Text the picture would cut: a line too wide, or lines too many for its height.
     content::Output sample(TALLYVOX_CONTENT_SOURCES, {});
     content::FontSet sampleFonts(sample);
     for (const char* text : {"MMMM", "M|M|M"})
-        EXPECT_FALSE(content::DrawRecipe({"text", "FFFFFFFF", "00000000", "tvx_sans_14", text}, 40, 32, sampleFonts, argb,
-                                         error)) << text;
-    EXPECT_TRUE(content::DrawRecipe({"text", "FFFFFFFF", "00000000", "tvx_sans_14", "M|M"}, 40, 40, sampleFonts, argb,
-                                    error)) << error;
+        EXPECT_FALSE(content::DrawRecipe({"text", "FFFFFFFF", "00000000", "tvx_sans_14", text}, 40, 32, sampleFonts,
+                                         argb, error))
+            << text;
+    EXPECT_TRUE(
+        content::DrawRecipe({"text", "FFFFFFFF", "00000000", "tvx_sans_14", "M|M"}, 40, 40, sampleFonts, argb, error))
+        << error;
     ASSERT_TRUE(content::DrawRecipe({"digit", "FFFFFFFF", "FF000000", "1"}, 16, 32, fonts, argb, error)) << error;
     // A one: right-hand segments lit, left-hand column dark.
     EXPECT_EQ(std::pair(argb[size_t(8) * 16 + 3], argb[size_t(8) * 16 + 12]), std::pair(0xFF000000u, 0xFFFFFFFFu));

@@ -65,7 +65,8 @@ TEST(SampleMenuLayout, TheLooksAreDrawnWhole) {
     for (const std::string k : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}) {
         const content::WidgetBox look = Box("compositionBasicLook/effect" + k);
         const content::WidgetBox picture = Box("compositionBasicLook/lookPicture" + k);
-        EXPECT_EQ(Attribute(Find(Find(menus.layout.widgets, "compositionBasicLook")->children, "effect" + k), "ImageCheckSize"),
+        EXPECT_EQ(Attribute(Find(Find(menus.layout.widgets, "compositionBasicLook")->children, "effect" + k),
+                            "ImageCheckSize"),
                   std::to_string(look.width) + "," + std::to_string(look.height));
         EXPECT_TRUE(picture.x == look.x && picture.y == look.y && picture.width >= 96 && picture.height >= 128) << k;
     }
@@ -77,7 +78,8 @@ TEST(SampleMenuLayout, EachProfileSlotCoversItsCard) {
         const content::WidgetBox card = Box("compositionProfiles/baseImage" + k);
         const content::WidgetBox slot = Box("compositionProfiles/profile" + k + "Checkbox");
         EXPECT_TRUE(slot.x <= card.x && slot.y <= card.y && slot.x + slot.width >= card.x + card.width &&
-                    slot.y + slot.height >= card.y + card.height) << k;
+                    slot.y + slot.height >= card.y + card.height)
+            << k;
     }
 }
 
@@ -87,5 +89,6 @@ TEST(SampleMenuLayout, TheClipsHaveTheirWidget) {
     const Screen startup("content/layouts/screenstartup.txt");
     const LayoutWidget* video = Find(startup.layout.widgets, QZ2011::QZStartup::kVideoWidget);
     ASSERT_NE(video, nullptr);
-    EXPECT_EQ(video->kind + " " + Attribute(video, "VideoAssetName"), std::string("Video ") + QZ2011::QZStartup::kVideoAsset);
+    EXPECT_EQ(video->kind + " " + Attribute(video, "VideoAssetName"),
+              std::string("Video ") + QZ2011::QZStartup::kVideoAsset);
 }

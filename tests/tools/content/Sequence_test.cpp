@@ -17,14 +17,16 @@ namespace {
 
 // The components the in-game screen shows ("FamilyName" is only hidden) and the cameras.
 const std::set<std::string> kComponents = {
-    "SoftKeyboard", "left3DViewport", "right3DViewport", "AnswersBox", "CenterAnswersBox", "Question", "PlayOrPass",
-    "Rounds", "SpecialRounds", "RoundWon", "GameWon", "FadeGameWon", "FadeGameWon20k", "GameLost", "Strikes",
-    "FamilyNameLeft", "FamilyNameRight", "Retry", "AIBox", "AIDecide", "FreqFM1", "FreqFM2", "FreqFM3", "FreqFM4",
-    "FreqFM5", "BlinkingSquare", "FMBoard", "Achievement", "RotateBlocks", "RotateBlock1", "RotateBlock2",
-    "RotateBlock3", "RotateBlock4", "RotateBlock5", "RotateBlock6", "RotateBlock7", "RotateBlock8"};
-const std::set<std::string> kCameras = {"cam_wide", "cam_board", "cam_host", "cam_left_family", "cam_right_family",
-                                        "cam_faceoff", "cam_podium_left", "cam_podium_right", "cam_crowd",
-                                        "cam_fastmoney"};
+    "SoftKeyboard",   "left3DViewport", "right3DViewport", "AnswersBox",     "CenterAnswersBox", "Question",
+    "PlayOrPass",     "Rounds",         "SpecialRounds",   "RoundWon",       "GameWon",          "FadeGameWon",
+    "FadeGameWon20k", "GameLost",       "Strikes",         "FamilyNameLeft", "FamilyNameRight",  "Retry",
+    "AIBox",          "AIDecide",       "FreqFM1",         "FreqFM2",        "FreqFM3",          "FreqFM4",
+    "FreqFM5",        "BlinkingSquare", "FMBoard",         "Achievement",    "RotateBlocks",     "RotateBlock1",
+    "RotateBlock2",   "RotateBlock3",   "RotateBlock4",    "RotateBlock5",   "RotateBlock6",     "RotateBlock7",
+    "RotateBlock8"};
+const std::set<std::string> kCameras = {"cam_wide",         "cam_board",    "cam_host",        "cam_left_family",
+                                        "cam_right_family", "cam_faceoff",  "cam_podium_left", "cam_podium_right",
+                                        "cam_crowd",        "cam_fastmoney"};
 
 content::Output Generate(const std::string& dataRoot) {
     content::Output out(dataRoot, {"ingamexml.dir"});
@@ -53,8 +55,11 @@ std::vector<GameShow::SequenceEvent> AllEvents(const GameShow::Sequence& s) {
 // The show's sequences generated from the data folder, each entry read back from a file.
 class SequenceContent : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NE(std::getenv("TALLYVOX_DATA"), nullptr) << "the data folder is given by TALLYVOX_DATA"; }
-    template <typename Check> void ForEachSequence(Check check) {
+    void SetUp() override {
+        ASSERT_NE(std::getenv("TALLYVOX_DATA"), nullptr) << "the data folder is given by TALLYVOX_DATA";
+    }
+    template <typename Check>
+    void ForEachSequence(Check check) {
         for (const auto& [file, name] : QZ2011::QZ11Game::InGameSequences()) {
             SCOPED_TRACE(name);
             check(name, authoring::LowerName(file), Load(dir, out, authoring::LowerName(file)));
@@ -63,20 +68,20 @@ protected:
     // Blocks with one bad line of each kind.
     content::Output Blocks() {
         dir.Write("content/sequences.txt",
-                  "  start cut cam_wide\n"                                        // 1: before any sequence
-                  "sequence s_{a}{b}.xml n{a}{b} 500 skip a=1..2 b=x,y\n"         // 2: four sequences
-                  "  start play cue{b}\n"                                         // 3
-                  "  400 timer stop\n"                                            // 4
-                  "  500 play late\n"                                             // 5: at the duration
-                  "  skip stop cue{a} sound\n"                                    // 6: unknown category
-                  "  end  wave cam\n"                                             // 7: unknown verb
-                  "  end  show {c}\n"                                             // 8: unknown variable
-                  "sequence bad.xml bad 0 skip\n"                                 // 9: no duration
-                  "  start play x\n"                                              // 10: skipped with it
-                  "sequence r.xml r 100 noskip n=3..1\n"                          // 11: empty range
-                  "sequence u.xml n1x 100 noskip\n"                               // 12: name taken
-                  "  skip timer start\n"                                          // 13: never fires
-                  "sequence ../up.xml up 100 noskip\n");                          // 14: outside the package
+                  "  start cut cam_wide\n"                                 // 1: before any sequence
+                  "sequence s_{a}{b}.xml n{a}{b} 500 skip a=1..2 b=x,y\n"  // 2: four sequences
+                  "  start play cue{b}\n"                                  // 3
+                  "  400 timer stop\n"                                     // 4
+                  "  500 play late\n"                                      // 5: at the duration
+                  "  skip stop cue{a} sound\n"                             // 6: unknown category
+                  "  end  wave cam\n"                                      // 7: unknown verb
+                  "  end  show {c}\n"                                      // 8: unknown variable
+                  "sequence bad.xml bad 0 skip\n"                          // 9: no duration
+                  "  start play x\n"                                       // 10: skipped with it
+                  "sequence r.xml r 100 noskip n=3..1\n"                   // 11: empty range
+                  "sequence u.xml n1x 100 noskip\n"                        // 12: name taken
+                  "  skip timer start\n"                                   // 13: never fires
+                  "sequence ../up.xml up 100 noskip\n");                   // 14: outside the package
         return Generate(dir.Path());
     }
 
@@ -93,10 +98,19 @@ TEST_F(SequenceContent, TheShowTableLoadsWithItsTimings) {
     for (const auto& [name, item] : out.Packages().at("ingamexml.dir"))
         entries.insert(name);
     // (sequence, duration, skippable) of one member of each family.
-    const struct { const char* name; i32 duration; bool skippable; } timings[] = {
-        {"Intro", 7000, true},           {"right_pose00Med", 2500, true}, {"buzz8_left", 1500, false},
-        {"strike3_TimeUp", 1800, false}, {"preanswer_round", 800, false}, {"reveal_answer8", 1500, true},
-        {"playOrPassRight", 2000, false}, {"blank", 100, false}, {"end_game_20k_win_right", 6000, true}};
+    const struct {
+        const char* name;
+        i32 duration;
+        bool skippable;
+    } timings[] = {{"Intro", 7000, true},
+                   {"right_pose00Med", 2500, true},
+                   {"buzz8_left", 1500, false},
+                   {"strike3_TimeUp", 1800, false},
+                   {"preanswer_round", 800, false},
+                   {"reveal_answer8", 1500, true},
+                   {"playOrPassRight", 2000, false},
+                   {"blank", 100, false},
+                   {"end_game_20k_win_right", 6000, true}};
     ForEachSequence([&](const std::string& name, const std::string& entry, const GameShow::Sequence& s) {
         tableFiles.insert(entry);
         ASSERT_GT(s.m_Duration, 0);
@@ -162,7 +176,6 @@ TEST_F(SequenceContent, MatchEventsOpenTheEntryAndShowThePoints) {
     const GameShow::Sequence reveal = Load(dir, out, "sequence_fast_money_round_reveal3.xml");
     ASSERT_EQ(reveal.m_Acts.size(), 1u);
     EXPECT_EQ(reveal.m_Acts[0].events.back().parameter, "FreqFM3");
-
 }
 
 // Blocks expand their variables; bad lines are told with their place.
@@ -182,12 +195,11 @@ TEST_F(SequenceContent, BadBlockLinesAreToldWithTheirPlace) {
         line = "content/sequences.txt:" + line;
     EXPECT_EQ(blocks.Errors(), expected);
     EXPECT_EQ(blocks.Warnings(), (std::vector<std::string>{"content/sequences.txt:12 (ingamexml/u.xml): warning: skip "
-                                                        "events of a sequence that cannot be skipped never fire"}));
+                                                           "events of a sequence that cannot be skipped never fire"}));
     std::set<std::string> entries;
     for (const auto& [name, item] : blocks.Packages().at("ingamexml.dir"))
         entries.insert(name);
     EXPECT_EQ(entries, (std::set<std::string>{"s_1x.xml", "s_1y.xml", "s_2x.xml", "s_2y.xml"}));
-
 }
 
 TEST_F(SequenceContent, GoodBlockLinesStillMakeSequences) {

@@ -21,7 +21,8 @@ class ShotProbeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data.Write("content/layouts/flow.txt", "Probe Probe.xaml Navigation 0 0\n");
-        data.Write("content/layouts/probe.txt", "screen Probe 400 300\n"
+        data.Write("content/layouts/probe.txt",
+                   "screen Probe 400 300\n"
                    "style button Button ImageDefault=plate.png\n"
                    "style text Label\n"
                    "grid Page 100 50 300 250\n"
@@ -54,16 +55,19 @@ protected:
 // 12 (a label's text or the pointer may cover two).
 TEST_F(ShotProbeTest, APictureShowsAtThreeOfItsFivePoints) {
     const int points[5][2] = {{260, 160}, {260, 148}, {260, 172}, {232, 160}, {288, 160}};
-    const struct { uint32_t colours[5]; const char* failure; } cases[] = {
-        {{0xFF0E1822, 0xFF18202A, 0xFF0C1620, 0xFF0C1620, 0xFF0C1620}, ""},
-        {{0xFF0F1620, 0xFFFFFFFF, 0xFF0C1620, 0xFF0C1620, 0xFF0C1620}, ""},
-        {{0xFF0F1620, 0xFFFFFFFF, 0xFF000000, 0xFF0C1620, 0xFF0C1620},
-         "2 of 5 points show it; at 0.50,0.50 the shot shows 15,22,32, plate.png has 12,22,32"}};
+    const struct {
+        uint32_t colours[5];
+        const char* failure;
+    } cases[] = {{{0xFF0E1822, 0xFF18202A, 0xFF0C1620, 0xFF0C1620, 0xFF0C1620}, ""},
+                 {{0xFF0F1620, 0xFFFFFFFF, 0xFF0C1620, 0xFF0C1620, 0xFF0C1620}, ""},
+                 {{0xFF0F1620, 0xFFFFFFFF, 0xFF000000, 0xFF0C1620, 0xFF0C1620},
+                  "2 of 5 points show it; at 0.50,0.50 the shot shows 15,22,32, plate.png has 12,22,32"}};
     for (const auto& c : cases) {
         for (int i = 0; i < 5; ++i)
             Set(points[i][0], points[i][1], c.colours[i]);
-        EXPECT_EQ(Probe("Probe/Go=image"), *c.failure ? std::vector<std::string>{std::string("Probe/Go=image: ") + c.failure}
-                                                       : std::vector<std::string>{});
+        EXPECT_EQ(Probe("Probe/Go=image"), *c.failure
+                                               ? std::vector<std::string>{std::string("Probe/Go=image: ") + c.failure}
+                                               : std::vector<std::string>{});
     }
 }
 
@@ -78,11 +82,14 @@ TEST_F(ShotProbeTest, APictureIsFoundDrawnAtItsOwnSize) {
 }
 
 TEST_F(ShotProbeTest, BadChecksAreToldWithTheirReason) {
-    const struct { const char* check; const char* reason; } badChecks[] = {
-        {"Probe/Page/Go", "expected <Screen>/<widget>=image|ink"},
-        {"Other/Go=image", "no screen \"Other\" in the flow"}, {"Probe/Page/Stop=image", "no widget \"Stop\" in Page"},
-        {"Probe/Page/Name=image", "the widget has no ImageDefault"},
-        {"Popup/PopupNone/Ok=ink", "no popup layout \"PopupNone\" with that widget"}};
+    const struct {
+        const char* check;
+        const char* reason;
+    } badChecks[] = {{"Probe/Page/Go", "expected <Screen>/<widget>=image|ink"},
+                     {"Other/Go=image", "no screen \"Other\" in the flow"},
+                     {"Probe/Page/Stop=image", "no widget \"Stop\" in Page"},
+                     {"Probe/Page/Name=image", "the widget has no ImageDefault"},
+                     {"Popup/PopupNone/Ok=ink", "no popup layout \"PopupNone\" with that widget"}};
     for (const auto& c : badChecks)
         EXPECT_EQ(Probe(c.check), std::vector<std::string>{std::string(c.check) + ": " + c.reason});
 }

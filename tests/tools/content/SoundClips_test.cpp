@@ -52,12 +52,14 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
 
     // Faulty clip lines are reported with their line and skipped.
     // Each line and its error; an empty error: the line is good.
-    const struct { const char *line, *error; } lines[] = {
-        {"good.vid 1.0 440 #102030", ""},
-        {"short.vid 1.0 440", "a clip needs a file name, its seconds, a tone and at least one colour"},
-        {"sub/clip.vid 1.0 440 #102030", "clip file \"sub/clip.vid\" is not a plain \".vid\" name"},
-        {"clip.vid nan 440 #102030", "bad seconds \"nan\""}, {"clip.vid 1.0 hum #102030", "bad tone \"hum\""},
-        {"clip.vid 1.0 440 #102030 102030", "bad colour \"102030\" (#RRGGBB)"}};
+    const struct {
+        const char *line, *error;
+    } lines[] = {{"good.vid 1.0 440 #102030", ""},
+                 {"short.vid 1.0 440", "a clip needs a file name, its seconds, a tone and at least one colour"},
+                 {"sub/clip.vid 1.0 440 #102030", "clip file \"sub/clip.vid\" is not a plain \".vid\" name"},
+                 {"clip.vid nan 440 #102030", "bad seconds \"nan\""},
+                 {"clip.vid 1.0 hum #102030", "bad tone \"hum\""},
+                 {"clip.vid 1.0 440 #102030 102030", "bad colour \"102030\" (#RRGGBB)"}};
     std::string text;
     std::vector<std::string> expected;
     for (size_t i = 0; i < std::size(lines); ++i) {

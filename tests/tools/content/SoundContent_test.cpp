@@ -102,7 +102,8 @@ TEST(SoundContent, EveryDescriptorLoadsThroughTheEngineAndDecodes) {
             std::vector<float> samples;
             const bool decoded = Decode(sound->IsStreamed() ? FileContents(dir.File(sound->GetDataName().c_str()))
                                         : data ? std::string(reinterpret_cast<const char*>(data->Bytes()), data->Size())
-                                               : "", samples);
+                                               : "",
+                                        samples);
             PCSound::Give(sound);
             const double seconds = double(samples.size()) / 22050.0;
             EXPECT_TRUE(decoded && seconds >= 0.1) << name;

@@ -12,13 +12,16 @@
 
 // Notes and chords by name; a folded loop starts where its tail leads and keeps its body.
 TEST(SoundSynth, NotesAndChordsByNameAndAFoldedLoopStartsWhereItsTailLeads) {
-    const std::pair<const char*, double> notes[] = {{"A4", 440.0}, {"C4", 261.626}, {"C#3", 138.591}, {"Bb2", 116.541},
-                                                    {"G0", 24.499}, {"H4", 0},       {"A9", 0},         {"Ab#4", 0}};
+    const std::pair<const char*, double> notes[] = {{"A4", 440.0},  {"C4", 261.626}, {"C#3", 138.591}, {"Bb2", 116.541},
+                                                    {"G0", 24.499}, {"H4", 0},       {"A9", 0},        {"Ab#4", 0}};
     for (const auto& [note, hz] : notes)
         EXPECT_NEAR(content::NoteHz(note), hz, 0.01) << note;
-    const std::pair<const char*, std::vector<double>> chords[] = {
-        {"Am", {440.0, 523.251, 659.255}}, {"G7", {391.995, 493.883, 587.330, 698.456}},
-        {"F#m", {369.994, 440.0, 554.365}}, {"Bdim", {493.883, 587.330, 698.456}}, {"Cx", {}}, {"", {}}};
+    const std::pair<const char*, std::vector<double>> chords[] = {{"Am", {440.0, 523.251, 659.255}},
+                                                                  {"G7", {391.995, 493.883, 587.330, 698.456}},
+                                                                  {"F#m", {369.994, 440.0, 554.365}},
+                                                                  {"Bdim", {493.883, 587.330, 698.456}},
+                                                                  {"Cx", {}},
+                                                                  {"", {}}};
     for (const auto& [chord, hz] : chords) {
         const std::vector<double> got = content::ChordHz(chord);
         ASSERT_EQ(got.size(), hz.size()) << chord;
@@ -42,11 +45,17 @@ TEST(SoundSynth, NotesAndChordsByNameAndAFoldedLoopStartsWhereItsTailLeads) {
 // Each recipe gives exactly its length at its peak level; another seed gives other samples;
 // a loop's seam is no bigger a step than the sound takes elsewhere.
 TEST(SoundSynth, SamplesHaveTheirLengthLevelSeedAndSeam) {
-    const struct { std::vector<std::string> words; double seconds; } recipes[] = {
-        {{"host", "syl=5", "contour=rise", "notes=C4,E4"}, 1.3},
-        {{"music", "chords=C,G", "bpm=120", "loop", "level=0.5"}, 4.0},
-        {{"crowd", "mood=cheer", "loop"}, 2.0}, {{"crowd", "mood=groan"}, 1.0}, {{"strike", "notes=A2,D2"}, 0.5},
-        {{"ticks", "count=4"}, 0.8}, {{"ding", "notes=E5,B5", "step=0.1"}, 0.4}, {{"murmur"}, 0.7}};
+    const struct {
+        std::vector<std::string> words;
+        double seconds;
+    } recipes[] = {{{"host", "syl=5", "contour=rise", "notes=C4,E4"}, 1.3},
+                   {{"music", "chords=C,G", "bpm=120", "loop", "level=0.5"}, 4.0},
+                   {{"crowd", "mood=cheer", "loop"}, 2.0},
+                   {{"crowd", "mood=groan"}, 1.0},
+                   {{"strike", "notes=A2,D2"}, 0.5},
+                   {{"ticks", "count=4"}, 0.8},
+                   {{"ding", "notes=E5,B5", "step=0.1"}, 0.4},
+                   {{"murmur"}, 0.7}};
     for (const auto& r : recipes) {
         content::SoundRecipe recipe;
         recipe.seconds = r.seconds;
@@ -72,17 +81,21 @@ TEST(SoundSynth, SamplesHaveTheirLengthLevelSeedAndSeam) {
 
 TEST(SoundSynth, FaultySoundLinesAreReportedWithTheirLineAndSkipped) {
     // Each line and its error; an empty error: the line is good.
-    const struct { const char *line, *error; } lines[] = {
-        {"good memory 0.2 click", ""},
-        {"onlythree memory 1.0", "a sound needs a name, memory or stream, its seconds and a recipe"},
-        {"a disk 1.0 host", "\"disk\" is neither memory nor stream"}, {"a memory 0 host", "bad seconds \"0\""},
-        {"a memory nan host", "bad seconds \"nan\""}, {"a memory 1.0 hum", "unknown recipe \"hum\""},
-        {"a memory 1.0 host syl=0", "bad value in \"syl=0\""}, {"a memory 1.0 host wobble", "unknown word \"wobble\""},
-        {"a memory 1.0 host chords=C", "\"chords\" does not apply to a host recipe"},
-        {"a memory 1.0 music bpm=100", "a music recipe needs chords="},
-        {"a memory 1.0 chord notes=H4", "bad value in \"notes=H4\""},
-        {"a memory 1.0 strike notes=A2", "a strike recipe needs notes=<from>,<to>"},
-        {"a[A..3] memory 1.0 host", "bad variant range in \"a[A..3]\" (name[A..K])"}};
+    const struct {
+        const char *line, *error;
+    } lines[] = {{"good memory 0.2 click", ""},
+                 {"onlythree memory 1.0", "a sound needs a name, memory or stream, its seconds and a recipe"},
+                 {"a disk 1.0 host", "\"disk\" is neither memory nor stream"},
+                 {"a memory 0 host", "bad seconds \"0\""},
+                 {"a memory nan host", "bad seconds \"nan\""},
+                 {"a memory 1.0 hum", "unknown recipe \"hum\""},
+                 {"a memory 1.0 host syl=0", "bad value in \"syl=0\""},
+                 {"a memory 1.0 host wobble", "unknown word \"wobble\""},
+                 {"a memory 1.0 host chords=C", "\"chords\" does not apply to a host recipe"},
+                 {"a memory 1.0 music bpm=100", "a music recipe needs chords="},
+                 {"a memory 1.0 chord notes=H4", "bad value in \"notes=H4\""},
+                 {"a memory 1.0 strike notes=A2", "a strike recipe needs notes=<from>,<to>"},
+                 {"a[A..3] memory 1.0 host", "bad variant range in \"a[A..3]\" (name[A..K])"}};
     TempDir dir;
     std::string text = "# header\n";
     std::vector<std::string> expected;

@@ -8,8 +8,13 @@
 #include "tools/content/Generators.h"
 
 TEST(SystemContent, BadSourceLinesAreErrorsWithTheirPlace) {
-    const struct { const char* file; const char* text; const char* error; } cases[] = {
-        {"content/runtime.txt", "Game NbPlayer\n", "content/runtime.txt:1: error: expected \"<Section> <Name> <Value>\""},
+    const struct {
+        const char* file;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"content/runtime.txt", "Game NbPlayer\n",
+         "content/runtime.txt:1: error: expected \"<Section> <Name> <Value>\""},
         {"content/runtime.txt", "A B 1\nA B 2\n", "content/runtime.txt:2: error: \"A\" \"B\" is given twice"},
         {"content/actions.txt", "Click key press mouseleft\n", "content/actions.txt:1: error: a trigger before any"},
         {"content/actions.txt", "context D\n#\nGo key press keyenter\n",
@@ -20,7 +25,8 @@ TEST(SystemContent, BadSourceLinesAreErrorsWithTheirPlace) {
          "content/popups.txt:2: error: popup \"P\" has priority 0 and would never show"},
         {"content/popups.txt", "layout L.xaml button:A\npopup Popups.xml P 1 L.xaml T\noption B T\n",
          "content/popups.txt:3: error: popup \"P\" has option \"B\", which is no button of L.xaml"},
-        {"content/popups.txt", "popup Popups.xml P 1 None.xaml T\n", "content/popups.txt:1: error: popup \"P\" uses layout"},
+        {"content/popups.txt", "popup Popups.xml P 1 None.xaml T\n",
+         "content/popups.txt:1: error: popup \"P\" uses layout"},
         {"content/popups.txt", "layout L.xaml\npopup Popups.xml P 1 L.xaml T\npopup GameShowPopUps.xml P 1 L.xaml T\n",
          "content/popups.txt:3: error: popup \"P\" is described twice"},
         {"content/popups.txt", "layout L.xaml\npopup Popups.xml P 1 L.xaml MISSING\n",

@@ -14,8 +14,8 @@
 namespace {
 
 // The sources read into `read` (a bank of its own when none is given), then checked.
-qbank::Diagnostics Check(const std::string& seventies, const std::string& pairs = "",
-                         const std::string& noughties = "", qbank::Bank* read = nullptr) {
+qbank::Diagnostics Check(const std::string& seventies, const std::string& pairs = "", const std::string& noughties = "",
+                         qbank::Bank* read = nullptr) {
     qbank::Bank own;
     qbank::Bank& bank = read ? *read : own;
     qbank::Diagnostics d;
@@ -40,8 +40,8 @@ std::string QuestionAtTheLimits() {
     std::string source = "? 70-0001 Name a long word.\n";
     for (size_t a = 0; a < 8; ++a) {
         const std::string w1 = RunWord(2 * a), w2 = RunWord(2 * a + 1);
-        source += "= " + std::to_string(80 - 10 * a) + " " + w1 + ": " + w1 + ", " + w2 + ", " + w2 + "_" + w1 +
-                  ", " + w1 + "_" + w2 + "_" + w1 + "_" + w2 + "_" + w1 + "_" + w2 + "\n";
+        source += "= " + std::to_string(80 - 10 * a) + " " + w1 + ": " + w1 + ", " + w2 + ", " + w2 + "_" + w1 + ", " +
+                  w1 + "_" + w2 + "_" + w1 + "_" + w2 + "_" + w1 + "_" + w2 + "\n";
     }
     return source + "- a glacier\n";
 }
@@ -64,10 +64,11 @@ TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLi
     EXPECT_TRUE(Check("", "", "? 20-0001 Q\n= 1 A: a\n- b\n").Errors().empty()) << "20- ids are 00s";
 
     // A word a multi-group answer cannot use is warned of.
-    d = Check("? 70-0001 Q\n"
-              "= 40 Bucket and spade: bucket_and_spade, bucket | spade, beach_spade\n"
-              "= 20 Beach ball: beach_ball, ball\n"
-              "- a glacier\n");
+    d = Check(
+        "? 70-0001 Q\n"
+        "= 40 Bucket and spade: bucket_and_spade, bucket | spade, beach_spade\n"
+        "= 20 Beach ball: beach_ball, ball\n"
+        "- a glacier\n");
     EXPECT_THAT(d.Warnings(), testing::ElementsAre(testing::HasSubstr("\"beach\" is shared with another answer")));
 
     std::string nine = "? 70-0001 Q\n";
@@ -85,7 +86,9 @@ TEST(BankChecker, ASoundBankPassesUnusableWordsAreWarnedOfAndShapeJudgementAndLi
             letters += std::string(", ") + c + std::string(15, d);
         letters += "\n";
     }
-    const struct { std::string source, pairs, error; } cases[] = {
+    const struct {
+        std::string source, pairs, error;
+    } cases[] = {
         {std::string(kGood) + kGood, "", "id 70-0001 is also used at 70s.txt:1"},
         {"? 80-0001 Q\n= 1 A: a\n- b\n", "", "does not belong to this decade's file"},
         {"? 70-0001 Q\n- b\n", "", "has 0 answers"},

@@ -10,8 +10,9 @@
 TEST(BankCompiler, CompilesAFolderPackageTheGameMountsErrorsStopTheBuildAndMissingSourcesAreReported) {
     TempDir dir;
     dir.Write("src/00s.txt", "? 00-0001 Name a phone feature.\n= 30 Camera: camera\n- a fax\n");
-    dir.Write("src/70s.txt", "? 70-0001 Name a seaside thing.\n= 40 Photo/Photograph: photo, photograph\n"
-                             "= 20 Sea: sea, ocean\n- a glacier\n");
+    dir.Write("src/70s.txt",
+              "? 70-0001 Name a seaside thing.\n= 40 Photo/Photograph: photo, photograph\n"
+              "= 20 Sea: sea, ocean\n- a glacier\n");
     dir.Write("src/80s.txt", "? 80-0001 Name a toy.\n= 30 Yo yo: yo_yo, yoyo\n- a lathe\n");
     dir.Write("src/90s.txt", "? 90-0001 Name a pet.\n= 30 Cat: cat, kitten\n= 10 Dog: dog\n- a yak\n");
     dir.Write("src/equivalences.txt", "ph > f\n");

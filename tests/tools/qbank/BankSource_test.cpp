@@ -9,14 +9,15 @@ using V = std::vector<std::string>;
 TEST(BankSource, ReadsQuestionsAnswersGroupsWrongAnswersAndCompletionsAndTellsMalformedLinesWithTheirPlace) {
     qbank::Bank bank;
     qbank::Diagnostics d;
-    qbank::ReadDecadeSource("# a comment\n\n"
-                            "? 80-0001 Name something people kept in a shoebox.\n"
-                            "= 30 Photos/Photographs: photo, photos | polaroid_style_print\n"
-                            "=  12   Letters : letters, love_letters\n"
-                            "- a live goldfish\n"
-                            "~ xa-bc\n"
-                            "? 80-0002 Second question?\n= 5 Thing: thing\n- nothing\n",
-                            "80s.txt", 1, bank, d);
+    qbank::ReadDecadeSource(
+        "# a comment\n\n"
+        "? 80-0001 Name something people kept in a shoebox.\n"
+        "= 30 Photos/Photographs: photo, photos | polaroid_style_print\n"
+        "=  12   Letters : letters, love_letters\n"
+        "- a live goldfish\n"
+        "~ xa-bc\n"
+        "? 80-0002 Second question?\n= 5 Thing: thing\n- nothing\n",
+        "80s.txt", 1, bank, d);
     EXPECT_FALSE(d.HasErrors());
     ASSERT_EQ(bank.questions.size(), 2u);
     const qbank::BankQuestion& q = bank.questions[0];
@@ -28,8 +29,8 @@ TEST(BankSource, ReadsQuestionsAnswersGroupsWrongAnswersAndCompletionsAndTellsMa
     EXPECT_EQ(qbank::FirstForm(q.answers[0].text), "Photos");
 
     // Malformed lines are reported with their place.
-    qbank::ReadDecadeSource("= 5 Orphan: orphan\n? 70-0001\n= x Bad points: bad\n= 5 No colon\n* what\n", "70s.txt",
-                            0, bank, d);
+    qbank::ReadDecadeSource("= 5 Orphan: orphan\n? 70-0001\n= x Bad points: bad\n= 5 No colon\n* what\n", "70s.txt", 0,
+                            bank, d);
     EXPECT_THAT(d.Errors(), testing::ElementsAre("70s.txt:1: error: line before the first question",
                                                  HasSubstr("70s.txt:2: error: question 70-0001 has no text"),
                                                  HasSubstr("are not a number"), HasSubstr("70s.txt:4:"),

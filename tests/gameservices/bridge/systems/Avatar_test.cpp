@@ -31,11 +31,14 @@ class AvatarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (const char* part : kParts)
-            authoring::AddTexturedBox(package.Writer(), authoring::TexturedBox{.name = part, .slotController = {}, .model = {}});
+            authoring::AddTexturedBox(package.Writer(),
+                                      authoring::TexturedBox{.name = part, .slotController = {}, .model = {}});
         authoring::AddSkeletonSample(package.Writer(), "rig");
         package.Mount();
-        LoadCapacities(dir, {{"FactoryRenderableModelData", 2}, {"FactoryGsAvatar", 2},
-                             {"FactoryRenderableAvatarData", 2}, {"FactoryEntityAnimations", 2}});
+        LoadCapacities(dir, {{"FactoryRenderableModelData", 2},
+                             {"FactoryGsAvatar", 2},
+                             {"FactoryRenderableAvatarData", 2},
+                             {"FactoryEntityAnimations", 2}});
         RenderingSystem::Startup();
         CreateEngineAnimationFactories();
         for (u32 i = 0; i < 7; ++i)
@@ -124,8 +127,11 @@ TEST_F(AvatarTest, PartsJoinTheLayerFollowTheCharacterAndSwapOnce) {
     RenderingSystem::SetRenderableAvatarData(dad, description);
     RenderingSystem::InitializeAvatar(dad);
     Frame();
-    const struct { i32 type; const char* name; size_t drawn; } changes[] = {
-        {4, "top2.mdl", 8}, {0, "", 7}, {3, "hair.mdl", 7}};
+    const struct {
+        i32 type;
+        const char* name;
+        size_t drawn;
+    } changes[] = {{4, "top2.mdl", 8}, {0, "", 7}, {3, "hair.mdl", 7}};
     for (const auto& c : changes) {
         AGModel* const before = TheAvatar().m_Parts[3];
         description.m_PartNames[c.type] = c.name;

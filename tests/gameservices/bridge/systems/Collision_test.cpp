@@ -24,7 +24,9 @@ using V = std::vector<f32>;
 
 namespace {
 
-V P(const AGVec3& v) { return {v.x, v.y, v.z}; }
+V P(const AGVec3& v) {
+    return {v.x, v.y, v.z};
+}
 // Tested, hit, normal, penetration.
 V R(const CollisionResult& r) {
     return {f32(r.m_DetailTested), f32(r.m_DetailHit), r.m_Normal.x,      r.m_Normal.y,
@@ -71,10 +73,14 @@ protected:
             {5, 4, 3, 2, 1, 0});
         Add("empty", {}, {});
         package.Mount();
-        LoadCapacities(dir, {{"FactoryRenderableModelData", 16}, {"FactoryCollisionData", 8},
-                             {"FactoryCollisionObject", 8}, {"FactoryCollisionShapeRectangle", 4},
-                             {"FactoryCollisionShapeModel", 1}, {"FactoryCollisionShapeBox", 2},
-                             {"FactoryCollisionShapeCircle", 1}, {"FactoryCollisionShapeSphere", 10}});
+        LoadCapacities(dir, {{"FactoryRenderableModelData", 16},
+                             {"FactoryCollisionData", 8},
+                             {"FactoryCollisionObject", 8},
+                             {"FactoryCollisionShapeRectangle", 4},
+                             {"FactoryCollisionShapeModel", 1},
+                             {"FactoryCollisionShapeBox", 2},
+                             {"FactoryCollisionShapeCircle", 1},
+                             {"FactoryCollisionShapeSphere", 10}});
         RenderingSystem::Startup();
         CollisionSystem::Startup();
     }
@@ -94,11 +100,15 @@ protected:
         vb.positions = positions;
         for (u16 i = u16(map.size()); i < positions.size(); ++i)
             map.push_back(i);
-        const authoring::MeshData mesh{.vertexMap = map, .colorIndex = map, .texCoordIndex = map, .triangles = triangles};
+        const authoring::MeshData mesh{
+            .vertexMap = map, .colorIndex = map, .texCoordIndex = map, .triangles = triangles};
         const authoring::ModelData model{.vertexBufferId = authoring::NameId(name + ".vb"),
-                                         .meshIds = {authoring::NameId(name + ".mesh")}, .materialIds = {}};
-        package.Writer().Add(name + ".vb", 0, authoring::VertexBufferBytes(vb))
-            .Add(name + ".mesh", 0, authoring::MeshBytes(mesh)).Add(name + ".mdl", 0, authoring::ModelBytes(model));
+                                         .meshIds = {authoring::NameId(name + ".mesh")},
+                                         .materialIds = {}};
+        package.Writer()
+            .Add(name + ".vb", 0, authoring::VertexBufferBytes(vb))
+            .Add(name + ".mesh", 0, authoring::MeshBytes(mesh))
+            .Add(name + ".mdl", 0, authoring::ModelBytes(model));
     }
     AGModel* Model(const std::string& name) { return package.Get<AGModel>(TypeKey::Model, name + ".mdl"); }
     template <typename S>
@@ -124,18 +134,21 @@ protected:
 }  // namespace
 
 TEST_F(Collisions, BoundaryPairsByCode) {
-    const struct { i32 a, b; AGVec3 bAt; bool hit = false, reported = false; } rows[] = {
-        {.a = kShapeSphere, .b = kShapeSphere, .bAt = {2, 0, 0}, .hit = true},  // just touching
-        {.a = kShapeCircle, .b = kShapeSphere, .bAt = {0, 0, 50}, .hit = true},  // 1002 ignores height
-        {.a = kShapeSphere, .b = kShapeCircle, .bAt = {0, 0, 0}, .reported = true},  // 2001
-        {.a = kShapeRectangle, .b = kShapeBox, .bAt = {1.9f, -1.9f, 100}, .hit = true},  // z ignored
-        {.a = kShapeSphere, .b = kShapeSphere, .bAt = {0, 1.5f, 1.5f}},
-        {.a = kShapeBox, .b = kShapeBox, .bAt = {2, 2, 2}, .hit = true},
-        {.a = kShapeCircle, .b = kShapeCircle, .bAt = {0, 2.1f, 0}},
-        {.a = kShapeBox, .b = kShapeBox, .bAt = {0, 0, 2.1f}},
-        {.a = kShapeSphere, .b = kShapeBox, .bAt = {0, 0, 0}},
-        {.a = kShapeBox, .b = kShapeSphere, .bAt = {0, 0, 0}},
-        {.a = kShapeBox, .b = kShapeRectangle, .bAt = {0, 2.1f, 0}}};
+    const struct {
+        i32 a, b;
+        AGVec3 bAt;
+        bool hit = false, reported = false;
+    } rows[] = {{.a = kShapeSphere, .b = kShapeSphere, .bAt = {2, 0, 0}, .hit = true},           // just touching
+                {.a = kShapeCircle, .b = kShapeSphere, .bAt = {0, 0, 50}, .hit = true},          // 1002 ignores height
+                {.a = kShapeSphere, .b = kShapeCircle, .bAt = {0, 0, 0}, .reported = true},      // 2001
+                {.a = kShapeRectangle, .b = kShapeBox, .bAt = {1.9f, -1.9f, 100}, .hit = true},  // z ignored
+                {.a = kShapeSphere, .b = kShapeSphere, .bAt = {0, 1.5f, 1.5f}},
+                {.a = kShapeBox, .b = kShapeBox, .bAt = {2, 2, 2}, .hit = true},
+                {.a = kShapeCircle, .b = kShapeCircle, .bAt = {0, 2.1f, 0}},
+                {.a = kShapeBox, .b = kShapeBox, .bAt = {0, 0, 2.1f}},
+                {.a = kShapeSphere, .b = kShapeBox, .bAt = {0, 0, 0}},
+                {.a = kShapeBox, .b = kShapeSphere, .bAt = {0, 0, 0}},
+                {.a = kShapeBox, .b = kShapeRectangle, .bAt = {0, 2.1f, 0}}};
     for (const auto& r : rows) {
         log.Clear();
         EXPECT_EQ(TestBoundaryShapes(*Ball(r.a, {}), *Ball(r.b, r.bAt)), r.hit) << r.a << r.b;
@@ -147,7 +160,11 @@ TEST_F(Collisions, BoundaryPairsByCode) {
 TEST_F(Collisions, ABoundaryHitDecides) {
     // Boundaries of radius 3 (boundary scale 3), details of radius 1.
     // Tested: detail tested, detail hit.
-    const struct { f32 bx; bool bDetail, hit; V tested; } scaled[] = {
+    const struct {
+        f32 bx;
+        bool bDetail, hit;
+        V tested;
+    } scaled[] = {
         {4, true, true, {1, 0}}, {1.5f, true, true, {1, 1}}, {7, true, false, {0, 0}}, {4, false, true, {0, 0}}};
     for (const auto& r : scaled) {
         CollisionObject a, b;
@@ -163,7 +180,8 @@ TEST_F(Collisions, ABoundaryHitDecides) {
     CollisionResult result;
     log.Clear();
     EXPECT_FALSE(CollisionObject::Collide(ball, none, result) || CollisionObject::Collide(none, ball, result));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>(2, "All the CollisionObject must have a boundary collision shape !!!")));
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>(2, "All the CollisionObject must have a boundary collision shape !!!")));
 }
 
 TEST_F(Collisions, DetailShapesMeet) {
@@ -173,12 +191,22 @@ TEST_F(Collisions, DetailShapesMeet) {
     tri.SetModel(Model("tri"));
     pair.SetModel(Model("pair"));
     const V miss{1, 0, 0, 0, 0, 0, 0, 0}, face{1, 1, 0, 0, -1, 0, 0, 0};
-    const struct { AGVec3 a; const CollisionShape* b; V result; } pairs[] = {
-        {{0, 0, 1}, nullptr, {1, 1, 0, 0, 0, 0, 0, 0}}, {{1.5f, 0, 1}, nullptr, {1, 1, 1, 0, 0, 0.5f, 0, 0}},
-        {{2.5f, 0, 1}, nullptr, miss},  {{5, 5, 0.5f}, &tri, face},     {{0, 0, -1}, &tri, face},
-        {{5, 5, 1.5f}, &tri, miss},     {{6, 6, 0}, &tri, miss},        {{-0.5f, 2, 0}, &tri, miss},
-        {{2, -0.5f, 0}, &tri, miss},    {{25, 2, 0.5f}, &pair, face},   {{5, 2, 0.5f}, &pair, face},
-        {{15, 2, 0.5f}, &pair, miss}};
+    const struct {
+        AGVec3 a;
+        const CollisionShape* b;
+        V result;
+    } pairs[] = {{{0, 0, 1}, nullptr, {1, 1, 0, 0, 0, 0, 0, 0}},
+                 {{1.5f, 0, 1}, nullptr, {1, 1, 1, 0, 0, 0.5f, 0, 0}},
+                 {{2.5f, 0, 1}, nullptr, miss},
+                 {{5, 5, 0.5f}, &tri, face},
+                 {{0, 0, -1}, &tri, face},
+                 {{5, 5, 1.5f}, &tri, miss},
+                 {{6, 6, 0}, &tri, miss},
+                 {{-0.5f, 2, 0}, &tri, miss},
+                 {{2, -0.5f, 0}, &tri, miss},
+                 {{25, 2, 0.5f}, &pair, face},
+                 {{5, 2, 0.5f}, &pair, face},
+                 {{15, 2, 0.5f}, &pair, miss}};
     for (const auto& p : pairs) {
         CollisionResult r;
         auto other = Make<CollisionShapeSphere>("ball", {0, 0, 1});
@@ -193,9 +221,14 @@ TEST_F(Collisions, ATriangleFollowsItsShapesTransform) {
     Entities::Matrix44 raised, turned;
     Entities::ComposeRotationTranslation(raised, 0, 0, 0, 1, AGVec3{0, 0, 5});
     Entities::ComposeRotationTranslation(turned, 0, 0, 90, Entities::Prop::kDegreesToRadians, AGVec3{});
-    const struct { const Entities::Matrix44* transform; AGVec3 at; bool hit; } moved[] = {
-        {&raised, {5, 5, 5.5f}, true}, {&raised, {5, 5, 0.5f}, false}, {&turned, {-2, 7, 0}, true},
-        {&turned, {5, 5, 0.5f}, false}};
+    const struct {
+        const Entities::Matrix44* transform;
+        AGVec3 at;
+        bool hit;
+    } moved[] = {{&raised, {5, 5, 5.5f}, true},
+                 {&raised, {5, 5, 0.5f}, false},
+                 {&turned, {-2, 7, 0}, true},
+                 {&turned, {5, 5, 0.5f}, false}};
     for (const auto& m : moved) {
         CollisionShapeModel shape;
         shape.SetModel(Model("tri"));
@@ -269,15 +302,18 @@ TEST_F(Collisions, BuildsHoldTheScaleOnce) {
 TEST_F(Collisions, TurnsAtBuildTimeStay) {
     // Turned at build time, about x (x, y, z) -> (x, -z, y), then y -> (z, y, -x), then z ->
     // (-y, x, z); later updates move the shape and keep the turn. A rectangle stays in z = 0.
-    const struct { bool box; f32 x, y = 0, z = 0; V centre, half; } turns[] = {
-        {.box = true, .x = 90, .centre = {11, 0, 5}, .half = {10, 5, 5}},
-        {.box = true, .x = 0, .y = 90, .centre = {1, 5, -10}, .half = {5, 5, 10}},
-        {.box = true, .x = 0, .z = 90, .centre = {-4, 10, 0}, .half = {5, 10, 5}},
-        {.box = true, .x = 90, .y = 90, .centre = {6, 0, -10}, .half = {5, 5, 10}},
-        {.box = false, .x = 90, .centre = {11, 0, 0}, .half = {10, 5, 0}}};
+    const struct {
+        bool box;
+        f32 x, y = 0, z = 0;
+        V centre, half;
+    } turns[] = {{.box = true, .x = 90, .centre = {11, 0, 5}, .half = {10, 5, 5}},
+                 {.box = true, .x = 0, .y = 90, .centre = {1, 5, -10}, .half = {5, 5, 10}},
+                 {.box = true, .x = 0, .z = 90, .centre = {-4, 10, 0}, .half = {5, 10, 5}},
+                 {.box = true, .x = 90, .y = 90, .centre = {6, 0, -10}, .half = {5, 5, 10}},
+                 {.box = false, .x = 90, .centre = {11, 0, 0}, .half = {10, 5, 0}}};
     for (const auto& t : turns) {
-        std::unique_ptr<CollisionShapeBounds> turned(
-            t.box ? static_cast<CollisionShapeBounds*>(new CollisionShapeBox) : new CollisionShapeRectangle);
+        std::unique_ptr<CollisionShapeBounds> turned(t.box ? static_cast<CollisionShapeBounds*>(new CollisionShapeBox)
+                                                           : new CollisionShapeRectangle);
         turned->BuildFromModel(Model("span"), ShapePlacement{{}, {1, 1, 1}, t.x, t.y, t.z}, 1.0f, AGVec3{});
         turned->Update(ShapePlacement{{1, 0, 0}});
         for (int axis = 0; axis < 3; ++axis) {
@@ -327,14 +363,26 @@ TEST_F(Collisions, ShapeTypesAreExactWords) {
 TEST_F(Collisions, ObjectsBuildTheShapesTheirTypesAskFor) {
     // Each refusal is reported and builds nothing, a refused boundary no detail either; otherwise
     // the shapes asked for are built. A null model stands for the sprite.
-    const struct { i32 boundary, detail; const char* model; size_t reports; } rows[] = {
-        {kShapeCircle, kShapeNone, "ball", 0}, {kShapeSphere, kShapeSphere, "ball", 0},
-        {kShapeRectangle, kShapeBox, "ball", 0}, {kShapeBox, kShapeModel, "ball", 0},
-        {kShapeNone, kShapeCircle, "ball", 2}, {kShapeModel, kShapeRectangle, "ball", 2}, {9, 6, "ball", 1},
-        {kShapeRectangle, kShapeModel, "", 2}, {kShapeSphere, kShapeBox, "empty", 2},
-        {kShapeRectangle, kShapeNone, nullptr, 0}, {kShapeCircle, kShapeSphere, nullptr, 2},
-        {kShapeSphere, kShapeCircle, nullptr, 2}, {kShapeBox, kShapeBox, nullptr, 2},
-        {kShapeModel, kShapeModel, nullptr, 2}, {kShapeNone, kShapeRectangle, nullptr, 2}, {7, 6, nullptr, 1}};
+    const struct {
+        i32 boundary, detail;
+        const char* model;
+        size_t reports;
+    } rows[] = {{kShapeCircle, kShapeNone, "ball", 0},
+                {kShapeSphere, kShapeSphere, "ball", 0},
+                {kShapeRectangle, kShapeBox, "ball", 0},
+                {kShapeBox, kShapeModel, "ball", 0},
+                {kShapeNone, kShapeCircle, "ball", 2},
+                {kShapeModel, kShapeRectangle, "ball", 2},
+                {9, 6, "ball", 1},
+                {kShapeRectangle, kShapeModel, "", 2},
+                {kShapeSphere, kShapeBox, "empty", 2},
+                {kShapeRectangle, kShapeNone, nullptr, 0},
+                {kShapeCircle, kShapeSphere, nullptr, 2},
+                {kShapeSphere, kShapeCircle, nullptr, 2},
+                {kShapeBox, kShapeBox, nullptr, 2},
+                {kShapeModel, kShapeModel, nullptr, 2},
+                {kShapeNone, kShapeRectangle, nullptr, 2},
+                {7, 6, nullptr, 1}};
     AGSprite sprite;
     sprite.SetSize(8, 4);
     CollisionPools& pools = CollisionSystem::Pools();
@@ -356,7 +404,8 @@ TEST_F(Collisions, ObjectsBuildTheShapesTheirTypesAskFor) {
         EXPECT_EQ(log.Lines().size(), r.reports);
         object.ReleaseShapes();
         EXPECT_EQ(pools.circles->GetUsedCount() + pools.spheres->GetUsedCount() + pools.rectangles->GetUsedCount() +
-                      pools.boxes->GetUsedCount() + pools.models->GetUsedCount(), 0u);
+                      pools.boxes->GetUsedCount() + pools.models->GetUsedCount(),
+                  0u);
     }
     // Both shapes follow the entity; the detail keeps boundary scale 1 and no offset.
     CollisionObject object;
@@ -420,10 +469,14 @@ protected:
     Entities::Prop a, b, c, own, inactive, plain, bare, dot, wall;  // wall: the model-detail test's
     RenderableModelData ball;
     CollisionData sphere, kept;
-    const struct { Entities::PlacedEntity* entity; const char* name; AGVec3 at; bool described; } entities[9] = {
-        {&e, "e", {0, 1, 0}, true},   {&a, "a", {0, 0, 0}, true},     {&b, "b", {1.5f, 0, 0}, true},
-        {&c, "c", {10, 0, 0}, true},  {&own, "own", {0, 0, 0}, true}, {&inactive, "inactive", {}, false},
-        {&plain, "plain", {}, false}, {&bare, "bare", {}, false},     {&dot, "dot", {}, true}};
+    const struct {
+        Entities::PlacedEntity* entity;
+        const char* name;
+        AGVec3 at;
+        bool described;
+    } entities[9] = {{&e, "e", {0, 1, 0}, true},   {&a, "a", {0, 0, 0}, true},     {&b, "b", {1.5f, 0, 0}, true},
+                     {&c, "c", {10, 0, 0}, true},  {&own, "own", {0, 0, 0}, true}, {&inactive, "inactive", {}, false},
+                     {&plain, "plain", {}, false}, {&bare, "bare", {}, false},     {&dot, "dot", {}, true}};
     Entities::ComponentLevel view;
     Entities::Character dad{"Dad"};
     CollisionPools& pools = CollisionSystem::Pools();
@@ -439,10 +492,14 @@ TEST_F(CollisionLevel, EachCollidableIsTestedAgainstTheLevel) {
     ICollisionSystem::Get()->RegisterCollidable(&probe);
     log.Clear();
     EXPECT_EQ(Hits(), (std::vector<Entities::Entity*>{&e, &a, &b}));
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                               "The Prop doesn't have a Collision info, call CollisionSystem::Initialize(..) before!bare"}));
-    const struct { bool active; AGVec3 at; std::vector<Entities::Entity*> hits; } frames[] = {
-        {false, {0, 0, 0}, {}}, {true, {10, 0.5f, 0}, {&c}}};
+    EXPECT_EQ(log.Lines(),
+              (std::vector<std::string>{
+                  "The Prop doesn't have a Collision info, call CollisionSystem::Initialize(..) before!bare"}));
+    const struct {
+        bool active;
+        AGVec3 at;
+        std::vector<Entities::Entity*> hits;
+    } frames[] = {{false, {0, 0, 0}, {}}, {true, {10, 0.5f, 0}, {&c}}};
     for (const auto& f : frames) {
         probe.active = f.active, probe.position = f.at;
         EXPECT_EQ(Hits(), f.hits) << f.at.x;
@@ -517,8 +574,9 @@ TEST_F(CollisionLevel, ASecondInitialisationReusesTheObject) {
         hollow.VolatileDatas.Set(kCOLLISION_DATA, &kept);
         CollisionSystem::InitializeEntity(hollow, ShapePlacement{});
     }
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>(2, "The Entity doesn't have a geometry, call "
-                                                        "RenderingSystem::Initialize(..) before!")));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>(2,
+                                                     "The Entity doesn't have a geometry, call "
+                                                     "RenderingSystem::Initialize(..) before!")));
     EXPECT_EQ(pools.objects->GetUsedCount(), 5u);
 }
 

@@ -24,9 +24,9 @@ constexpr u32 kEnter = 13, kSpace = 32;
 std::vector<std::string> Texts(const ActionRecorder& recorder) {
     std::vector<std::string> texts;
     for (const sActionData& d : recorder.records)
-        texts.push_back(std::string(d.m_ActionName.c_str()) + " " + std::to_string(d.m_DeviceId) +
-                        " " + std::to_string(int(d.m_X)) + "," + std::to_string(int(d.m_Y)) +
-                        " " + std::to_string(d.m_KeyCode) + " " + std::to_string(d.m_KeyFlag) +
+        texts.push_back(std::string(d.m_ActionName.c_str()) + " " + std::to_string(d.m_DeviceId) + " " +
+                        std::to_string(int(d.m_X)) + "," + std::to_string(int(d.m_Y)) + " " +
+                        std::to_string(d.m_KeyCode) + " " + std::to_string(d.m_KeyFlag) +
                         std::to_string(d.m_PointerFlag) + std::to_string(d.m_KeyDown) +
                         (d.m_PointerVisible ? " v" : " -"));
     return texts;
@@ -42,8 +42,8 @@ protected:
     // A trigger of any device (-1) fires with the index of the device's key or cursor; a key
     // trigger has a state, a move trigger none.
     void Listen(const char* name, const char* state, ActionRecorder& recorder, i32 deviceId = -1) {
-        DeviceTrigger* trigger = state ? devices.ListenKey(name, state, &recorder.delegate)
-                                       : devices.ListenMove(name, &recorder.delegate);
+        DeviceTrigger* trigger =
+            state ? devices.ListenKey(name, state, &recorder.delegate) : devices.ListenMove(name, &recorder.delegate);
         trigger->m_DeviceId = deviceId, trigger->m_ActionName = name;
     }
 
@@ -164,7 +164,8 @@ TEST(DeviceSystemPools, AnExhaustedPoolReportsAndUnlistenedTriggersReturnAtTheEn
     for (const char* key : {"q", "w"})
         devices.ListenKey(key, "none", &recorder.delegate)->m_ActionName = "typing";
     // Another action's name, state or key removes nothing.
-    for (auto [key, state, action] : {std::tuple{"q", "none", "other"}, {"q", "press", "typing"}, {"e", "none", "typing"}})
+    for (auto [key, state, action] :
+         {std::tuple{"q", "none", "other"}, {"q", "press", "typing"}, {"e", "none", "typing"}})
         devices.UnlistenKey(key, state, &recorder.delegate, action);
     recorder.then = [&](const sActionData&) {
         devices.UnlistenKey("q", "none", &recorder.delegate, "typing");

@@ -68,8 +68,9 @@ protected:
         hold[0].position.Key(0, {10, 0, 0}).Key(30, {10, 0, 0});
         w.Add("rig.slide", 0, authoring::SkinAnimationBytes(31, 30, bones))
             .Add("rig.hold", 0, authoring::SkinAnimationBytes(31, 30, hold))
-            .Add("spin.anm", 0, authoring::ModelAnimationBytes(100, 30, authoring::Track::Vec3(),
-                                                                authoring::Track::Quat(), authoring::Track::Vec3()));
+            .Add("spin.anm", 0,
+                 authoring::ModelAnimationBytes(100, 30, authoring::Track::Vec3(), authoring::Track::Quat(),
+                                                authoring::Track::Vec3()));
         // Sprite materials: "pair" steps textures in slot 0 and pans in slot 1; "flip" only steps.
         authoring::TextureSlotData flip, pan;
         flip.controller = authoring::SlotController{4};
@@ -83,8 +84,10 @@ protected:
             .Add("pair.mat", TypeKey::Material, authoring::MaterialBytes(pair))
             .Add("flip.mat", TypeKey::Material, authoring::MaterialBytes(flipOnly));
         package.Mount();
-        LoadCapacities(dir, {{"FactoryEntityAnimations", 3}, {"FactoryEngineAnimationSkin", 3},
-                             {"FactoryEntityAnimationStoryboard", 1}, {"FactoryEntityAnimationKeyFrame", 2}});
+        LoadCapacities(dir, {{"FactoryEntityAnimations", 3},
+                             {"FactoryEngineAnimationSkin", 3},
+                             {"FactoryEntityAnimationStoryboard", 1},
+                             {"FactoryEntityAnimationKeyFrame", 2}});
         CreateEngineAnimationFactories();
         model = package.Instance<AGModel>(TypeKey::Model, "rig.mdl");
         box.VolatileDatas.Set(kENGINE_DATA_MODEL, model);
@@ -102,8 +105,9 @@ protected:
     void TearDown() override {
         CleanupAnimations(&set);
         const AnimationFactories& pools = GetAnimationFactories();
-        EXPECT_EQ(pools.m_Entities->GetUsedCount() + pools.m_Skins->GetUsedCount() +
-                      pools.m_Models->GetUsedCount() + pools.m_Handlers->GetUsedCount(), 0u);
+        EXPECT_EQ(pools.m_Entities->GetUsedCount() + pools.m_Skins->GetUsedCount() + pools.m_Models->GetUsedCount() +
+                      pools.m_Handlers->GetUsedCount(),
+                  0u);
         DestroyEngineAnimationFactories();
         EXPECT_TRUE(!pools.m_Entities && !pools.m_Skins && !pools.m_Models && !pools.m_Textures && !pools.m_UVs &&
                     !pools.m_Cameras && !pools.m_Handlers && !GetPendingKeyRemovals(kSkinKind) &&
@@ -139,8 +143,11 @@ protected:
 };
 
 TEST_F(EntityAnimationsTest, PlayModesConvertOrAreReported) {
-    const struct { i32 mode; u32 converted; bool reported; } modes[] = {
-        {0, 1, false}, {1, 1, false}, {2, 1, true}, {3, 3, false}, {6, 6, false}, {7, 1, true}, {-1, 1, true}};
+    const struct {
+        i32 mode;
+        u32 converted;
+        bool reported;
+    } modes[] = {{0, 1, false}, {1, 1, false}, {2, 1, true}, {3, 3, false}, {6, 6, false}, {7, 1, true}, {-1, 1, true}};
     for (const auto& m : modes) {
         log.Clear();
         EXPECT_EQ(ConvertPlayMode(m.mode), m.converted) << m.mode;
@@ -153,7 +160,8 @@ TEST_F(EntityAnimationsTest, StartsPlaceTheControllerAtTheirFrame) {
     controller.SetRange(0, 120);
     SetCameraAnimation(camera, 3, 2.0f, 10, -1);
     EXPECT_FLOAT_EQ(controller.GetOutput(), 10.0f);
-    EXPECT_EQ(EntityAnimationServices().GetEndFrame(camera, {KorvoGame::kAnimationCamera, {}, {}}), 119);  // the last frame
+    EXPECT_EQ(EntityAnimationServices().GetEndFrame(camera, {KorvoGame::kAnimationCamera, {}, {}}),
+              119);  // the last frame
     // Replaying keeps the speed.
     ReplayCameraAnimation(camera, 3, 0, -1);
     controller.UpdateBy(100.0f);
@@ -172,18 +180,22 @@ TEST_F(EntityAnimationsTest, StartsPlaceTheControllerAtTheirFrame) {
 
 // A controller at frame 20 of 0..60, speed 2; then one step of 300 ms.
 TEST_F(EntityAnimationsTest, PlayModesPlaceAndTimeTheController) {
-    const struct { i32 mode; f32 speed; i32 start, end = -1; u32 controllerMode; f32 frame, after; } rows[] = {
-        // start placed, speed kept
-        {.mode = 3, .speed = -1.0f, .start = 10, .controllerMode = 3, .frame = 10, .after = 28},
-        // place kept
-        {.mode = 3, .speed = 0.5f, .start = -1, .controllerMode = 3, .frame = 20, .after = 24.5f},
-        // speed 0 holds
-        {.mode = 4, .speed = 0.0f, .start = 5, .end = 7, .controllerMode = 4, .frame = 5, .after = 5},
-        // backward: the start frame is not used
-        {.mode = 5, .speed = 1.0f, .start = 10, .controllerMode = 5, .frame = 20, .after = 11},
-        // backward from the controller's own end
-        {.mode = 6, .speed = 1.0f, .start = -1, .end = 7, .controllerMode = 6, .frame = 60, .after = 51}
-    };
+    const struct {
+        i32 mode;
+        f32 speed;
+        i32 start, end = -1;
+        u32 controllerMode;
+        f32 frame, after;
+    } rows[] = {// start placed, speed kept
+                {.mode = 3, .speed = -1.0f, .start = 10, .controllerMode = 3, .frame = 10, .after = 28},
+                // place kept
+                {.mode = 3, .speed = 0.5f, .start = -1, .controllerMode = 3, .frame = 20, .after = 24.5f},
+                // speed 0 holds
+                {.mode = 4, .speed = 0.0f, .start = 5, .end = 7, .controllerMode = 4, .frame = 5, .after = 5},
+                // backward: the start frame is not used
+                {.mode = 5, .speed = 1.0f, .start = 10, .controllerMode = 5, .frame = 20, .after = 11},
+                // backward from the controller's own end
+                {.mode = 6, .speed = 1.0f, .start = -1, .end = 7, .controllerMode = 6, .frame = 60, .after = 51}};
     for (const auto& r : rows) {
         AGController controller;
         controller.SetRange(0, 60);
@@ -270,7 +282,10 @@ TEST_F(EntityAnimationsTest, KeysFireOncePerPassInTheirOrder) {
 
 // Frames seen in turn by a key at frame 10, and whether it fires on each.
 TEST_F(EntityAnimationsTest, KeysFireByPlayDirection) {
-    const struct { u32 mode; std::vector<std::pair<f32, bool>> steps; } runs[] = {
+    const struct {
+        u32 mode;
+        std::vector<std::pair<f32, bool>> steps;
+    } runs[] = {
         {AGController::kOnce, {{8.9f, false}, {9.0f, true}, {9.5f, false}, {12, false}, {0, false}, {9.2f, true}}},
         {AGController::kLoop, {{9.0f, true}, {10, false}, {8.9f, false}, {9.0f, true}}},
         {AGController::kOnceReverse, {{10.5f, false}, {10, true}, {9, false}, {11, false}, {10, true}}},
@@ -340,9 +355,9 @@ TEST_F(EntityAnimationsTest, SkinsPoseTheSkeletonAndCrossFade) {
     // The level's end lets go of the skeleton, of the clock and of every animation the skin loaded.
     CleanupAnimations(&set);
     EXPECT_EQ(model->GetController(), nullptr);
-    const std::pair<u32, const char*> loaded[] = {
-        {TypeKey::Skeleton, "rig.skel"}, {TypeKey::SkeletonPrsAnimation, "rig.slide"},
-        {TypeKey::SkeletonPrsAnimation, "rig.hold"}};
+    const std::pair<u32, const char*> loaded[] = {{TypeKey::Skeleton, "rig.skel"},
+                                                  {TypeKey::SkeletonPrsAnimation, "rig.slide"},
+                                                  {TypeKey::SkeletonPrsAnimation, "rig.hold"}};
     for (const auto& [type, name] : loaded)
         EXPECT_EQ(package.Provider(type)->Find(Crc32Hash(name)), nullptr) << name;
     // Without resources a skin gets neither skeleton nor animation, only its clock, and its
@@ -406,7 +421,8 @@ TEST_F(EntityAnimationsTest, TextureSlotsHaveTheirOwnControllers) {
     EXPECT_EQ(GetEntityAnimations(box)->m_UVs.size(), 1u);
     // The slot does not step textures: no texture animation, with the report.
     SetTextureAnimation(box, "tile.mat", 4, 1.0f, -1, -1);
-    EXPECT_TRUE(GetEntityAnimations(box)->m_Textures.empty() && log.Contains("can't Find the controller in this material"));
+    EXPECT_TRUE(GetEntityAnimations(box)->m_Textures.empty() &&
+                log.Contains("can't Find the controller in this material"));
     CleanupAnimations(&set);
     package.GiveBack(TypeKey::Model, tile);
 }
@@ -414,8 +430,11 @@ TEST_F(EntityAnimationsTest, TextureSlotsHaveTheirOwnControllers) {
 // A sprite's UV animation takes a slot that does not step; its texture animation does too, and
 // takes the stepping slot only when there is no other. Slot -1: none made, reported.
 TEST_F(EntityAnimationsTest, SpriteAnimationsTakeTheirSlots) {
-    const struct { const char* material; bool texture; i32 slot, endFrame; } sprites[] = {
-        {"pair.mat", true, 1, 6}, {"flip.mat", true, 0, 2}, {"flip.mat", false, -1, 0}};
+    const struct {
+        const char* material;
+        bool texture;
+        i32 slot, endFrame;
+    } sprites[] = {{"pair.mat", true, 1, 6}, {"flip.mat", true, 0, 2}, {"flip.mat", false, -1, 0}};
     RenderableModelData flat;
     flat.m_RenderableKind = RenderableModelData::kSprite;
     for (const auto& s : sprites) {
@@ -430,8 +449,9 @@ TEST_F(EntityAnimationsTest, SpriteAnimationsTakeTheirSlots) {
         else
             SetUVAnimation(card, "card", 4, 1.0f, -1, -1);
         EntityAnimations& record = *GetEntityAnimations(card);
-        const EngineAnimationBase* made = s.texture ? static_cast<EngineAnimationBase*>(FindTextureAnimation(record, "card"))
-                                                    : FindUVAnimation(record, "card");
+        const EngineAnimationBase* made = s.texture
+                                              ? static_cast<EngineAnimationBase*>(FindTextureAnimation(record, "card"))
+                                              : FindUVAnimation(record, "card");
         const std::string row = std::string(s.material) + (s.texture ? " texture" : " uv");
         ASSERT_EQ(made != nullptr, s.slot >= 0) << row;
         EXPECT_EQ(log.Contains("can't Find the controller in this material"), s.slot < 0) << row;
@@ -439,7 +459,8 @@ TEST_F(EntityAnimationsTest, SpriteAnimationsTakeTheirSlots) {
             EXPECT_EQ(sprite.GetMaterial()->GetSlot(u32(s.slot))->GetController(), made->m_Controller) << row;
             EXPECT_EQ(i32(made->m_Controller->GetEndFrame()), s.endFrame) << row;
             EXPECT_TRUE(made->IsA(Entities::ClassTypes::kEngineAnimationTexture.m_Id) &&
-                        made->IsA(Entities::ClassTypes::kEngineAnimationBase.m_Id)) << row;
+                        made->IsA(Entities::ClassTypes::kEngineAnimationBase.m_Id))
+                << row;
         }
         set.m_Props.push_back(&card);
         CleanupAnimations(&set);
@@ -466,7 +487,10 @@ TEST_F(EntityAnimationsTest, MissingAnimationsAreReportedAndAnswerZero) {
     const char* const speed = "you try to change the speed of an animation that doesn't exist !!";
     const char* const noKey = "can't find this animation to add a key";
     const char* const noTexture = "can't find this texture animation";
-    const struct { std::function<i32()> call; const char* report; } rows[] = {
+    const struct {
+        std::function<i32()> call;
+        const char* report;
+    } rows[] = {
         {[&] { return ReplayModelAnimation(bare, 3, -1, -1), 0; }, first},
         {[&] { return GetModelAnimationEndFrame(bare); }, first},
         {[&] { return GetCameraAnimationEndFrame(bare); }, first},
@@ -474,20 +498,41 @@ TEST_F(EntityAnimationsTest, MissingAnimationsAreReportedAndAnswerZero) {
         {[&] { return GetTextureAnimationEndFrame(bare, "tile.mat"); }, first},
         {[&] { return GetUVAnimationEndFrame(bare, "tile.mat"); }, first},
         {[&] { return ReplaySkinAnimation(box, {}, 3, -1, -1), 0; }, "The skin  drives no model"},
-        {[&] { return anim.Replay(box, {kAnimationSkin, &skin, {}}, 3, -1, -1), 0; }, replay},
+        {[&] {
+             return anim.Replay(box, {kAnimationSkin, &skin, {}}, 3, -1, -1), 0;
+         },
+         replay},
         {[&] { return ReplayModelAnimation(camera, 3, -1, -1), 0; }, replay},
         {[&] { return SetSkinAnimationSpeed(box, skin, 1.0f), 0; }, speed},
         {[&] { return SetCameraAnimationSpeed(box, 1.0f), 0; }, speed},
         {[&] { return AddSkinAnimationKey(box, skin, key), 0; }, noKey},
-        {[&] { return anim.AddKey(box, {kAnimationCamera, {}, {}}, 1, &listener), 0; }, noKey},
-        {[&] { return anim.RemoveKey(box, {kAnimationCamera, {}, {}}, 1, &listener), 0; }, noKey},
+        {[&] {
+             return anim.AddKey(box, {kAnimationCamera, {}, {}}, 1, &listener), 0;
+         },
+         noKey},
+        {[&] {
+             return anim.RemoveKey(box, {kAnimationCamera, {}, {}}, 1, &listener), 0;
+         },
+         noKey},
         {[&] { return RemoveModelAnimationKey(camera, key), 0; }, "can't find this animation "},
-        {[&] { return anim.RemoveKey(box, {kAnimationTexture, {}, "tile.mat"}, 1, &listener), 0; }, noTexture},
+        {[&] {
+             return anim.RemoveKey(box, {kAnimationTexture, {}, "tile.mat"}, 1, &listener), 0;
+         },
+         noTexture},
         {[&] { return GetSkinAnimationEndFrame(box, skin); }, "Error GetSkinAnimationEndFrame failed!"},
-        {[&] { return anim.GetEndFrame(camera, {kAnimationModel, {}, {}}); }, "Error GetModelAnimationEndFrame failed!"},
+        {[&] {
+             return anim.GetEndFrame(camera, {kAnimationModel, {}, {}});
+         },
+         "Error GetModelAnimationEndFrame failed!"},
         {[&] { return GetTextureAnimationEndFrame(box, "tile.mat"); }, "Error GetTextureAnimationEndFrame failed!"},
-        {[&] { return anim.GetEndFrame(box, {kAnimationUV, {}, "flip"}); }, "Error GetUVAnimationEndFrame failed!"},
-        {[&] { return anim.GetEndFrame(box, {kAnimationCamera, {}, {}}); }, "Failed to retrieve AGCamera!"},
+        {[&] {
+             return anim.GetEndFrame(box, {kAnimationUV, {}, "flip"});
+         },
+         "Error GetUVAnimationEndFrame failed!"},
+        {[&] {
+             return anim.GetEndFrame(box, {kAnimationCamera, {}, {}});
+         },
+         "Failed to retrieve AGCamera!"},
         {[&] { return i32(!AddModelAnimation(*GetEntityAnimations(box), {}, "spin.anm")); },
          "You can't have two different Model animation"},  // the first goes back to its pool
         {[&] { return SetCameraAnimation(box, 4, 1.0f, -1, -1), 0; }, "Failed to initialize the Camera animation!"},
@@ -497,7 +542,9 @@ TEST_F(EntityAnimationsTest, MissingAnimationsAreReportedAndAnswerZero) {
          "ModelAnimation is not suported for the Avatar"},
         {[&] { return SetSkinAnimation(sprite, skin, "rig.slide", 0.0f, 4, 1.0f, -1, -1), 0; },
          "SkinAnimation is not suported for the Sprite"},
-        {[&] { return anim.Start(dressed, {kAnimationUV, {}, "tile.mat"}, 0.0f, 4, 1.0f, -1, -1), 0; },
+        {[&] {
+             return anim.Start(dressed, {kAnimationUV, {}, "tile.mat"}, 0.0f, 4, 1.0f, -1, -1), 0;
+         },
          "TextureAnimation is not suported for the Avatar"}};
     for (const auto& row : rows) {
         log.Clear();

@@ -33,12 +33,13 @@
 
 using namespace GameServices;
 using namespace GameServices::Entities::VolatileDataKeys;
-using Bridge::RenderingSystem;
 using authoring::NameId;
+using Bridge::RenderingSystem;
 
 namespace {
 
-const char kStage[] = "<Cameras><item><Name>Persp</Name><PositionZ>-10</PositionZ><FieldOfView>45</FieldOfView>"
+const char kStage[] =
+    "<Cameras><item><Name>Persp</Name><PositionZ>-10</PositionZ><FieldOfView>45</FieldOfView>"
     "<Activate>true</Activate></item><item><Name>Flat</Name><Orthographic>true</Orthographic></item></Cameras>"
     "<Lights><item><Name>Key</Name><AttenuationK1>0.25</AttenuationK1><HotSize>12</HotSize><Activate>true</Activate>"
     "</item></Lights><SetElements><item><Name>Card</Name><EngineDataFileName>Card.spt</EngineDataFileName>"
@@ -84,12 +85,13 @@ protected:
         const authoring::ModelData pair{.vertexBufferId = NameId("desk.vb"),
                                         .meshIds = {NameId("desk.mesh"), NameId("desk.mesh")},
                                         .materialIds = {NameId("desk.mat"), NameId("part.mat")}};
-        w.Add("pair.mdl", 0, authoring::ModelBytes(pair)).Add("card.spt", 0, authoring::SpriteBytes(0, 8, 8, ""))
+        w.Add("pair.mdl", 0, authoring::ModelBytes(pair))
+            .Add("card.spt", 0, authoring::SpriteBytes(0, 8, 8, ""))
             .Add("spark.emt", 0, authoring::EmitterBytes(authoring::EmitterData{}))
             .Add("stage.scn", 0, authoring::SceneBytes(stage));
         package.Mount();
-        LoadCapacities(dir, {{"FactoryRenderableModelData", 32}, {"FactoryEntityAnimations", 8},
-                             {"FactoryCollisionData", 4}});
+        LoadCapacities(
+            dir, {{"FactoryRenderableModelData", 32}, {"FactoryEntityAnimations", 8}, {"FactoryCollisionData", 4}});
         RenderingSystem::Startup();
         Bridge::CollisionSystem::Startup();
         Bridge::CreateEngineAnimationFactories();
@@ -135,16 +137,19 @@ protected:
 
 TEST_F(LevelRendering, EveryEntityGetsItsObject) {
     BuildStage();
-    const struct { Entities::Entity* entity; u32 key; } built[] = {
-        {set.FindSetElement("Card"), kENGINE_DATA_SPRITE}, {set.FindSetElement("Desk"), kENGINE_DATA_MODEL},
-        {set.FindProp("Chip"), kENGINE_DATA_SPRITE},        {set.FindProp("Box"), kENGINE_DATA_MODEL},
-        {set.FindCamera("Flat"), kENGINE_DATA_CAMERA},      {set.m_Lights[0], kENGINE_DATA_LIGHT}};
+    const struct {
+        Entities::Entity* entity;
+        u32 key;
+    } built[] = {{set.FindSetElement("Card"), kENGINE_DATA_SPRITE}, {set.FindSetElement("Desk"), kENGINE_DATA_MODEL},
+                 {set.FindProp("Chip"), kENGINE_DATA_SPRITE},       {set.FindProp("Box"), kENGINE_DATA_MODEL},
+                 {set.FindCamera("Flat"), kENGINE_DATA_CAMERA},     {set.m_Lights[0], kENGINE_DATA_LIGHT}};
     for (const auto& b : built)
         EXPECT_TRUE(b.entity->VolatileDatas.HasData(b.key)) << b.entity->Name.c_str();
     auto* scene = set.FindSetElement("Stage")->VolatileDatas.GetAs<AGScene3D>(kENGINE_DATA_SCENE3D);
     EXPECT_FALSE(scene->GetModel(1)->HasFlags(AGRenderable::kActive));  // a hidden scene's models start inactive
     // A sprite given a texture file draws with that texture's material.
-    const AGMaterial* card = set.FindSetElement("Card")->VolatileDatas.GetAs<AGSprite>(kENGINE_DATA_SPRITE)->GetMaterial();
+    const AGMaterial* card =
+        set.FindSetElement("Card")->VolatileDatas.GetAs<AGSprite>(kENGINE_DATA_SPRITE)->GetMaterial();
     EXPECT_EQ(card ? card->NameId() : 0u, NameId("desk.mat"));
     // A scene part takes the scene's model, its position and the diagonal as its scale.
     Entities::Prop* part = set.FindProp("Part");
@@ -159,9 +164,12 @@ TEST_F(LevelRendering, EveryEntityGetsItsObject) {
     auto* light = set.m_Lights[0]->VolatileDatas.GetAs<AGLight>(kENGINE_DATA_LIGHT);
     EXPECT_EQ(light->RefCount() * 10 + (light->NameId() == Crc32Hash("Key")), 11u);
     // Every light value reaches the engine light.
-    const f32 copied[] = {f32(light->m_kind), light->m_position.x + light->m_position.z, f32(light->m_valueF),
-                          f32(light->m_ambient), f32(light->m_diffuse), f32(light->m_specular), light->m_valueA,
-                          light->m_outerCone, light->m_range, light->m_valueB, light->m_valueD, light->m_innerCone};
+    const f32 copied[] = {f32(light->m_kind),    light->m_position.x + light->m_position.z,
+                          f32(light->m_valueF),  f32(light->m_ambient),
+                          f32(light->m_diffuse), f32(light->m_specular),
+                          light->m_valueA,       light->m_outerCone,
+                          light->m_range,        light->m_valueB,
+                          light->m_valueD,       light->m_innerCone};
     EXPECT_EQ(std::vector<f32>(std::begin(copied), std::end(copied)),
               (std::vector<f32>{2, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12}));
     // Props play the model animations their descriptions name.
@@ -194,8 +202,9 @@ TEST_F(LevelRendering, ChangesReachTheEngineEachFrame) {
     set.FindProp("Chip")->Synchronize = false;
     for (int frame = 0; frame < 2; ++frame) {
         RenderingSystem::Update(&set);
-        EXPECT_FALSE(set.FindSetElement("Card")->VolatileDatas.GetAs<AGSprite>(kENGINE_DATA_SPRITE)->HasFlags(
-            AGRenderable::kActive));
+        EXPECT_FALSE(set.FindSetElement("Card")
+                         ->VolatileDatas.GetAs<AGSprite>(kENGINE_DATA_SPRITE)
+                         ->HasFlags(AGRenderable::kActive));
         EXPECT_TRUE(set.m_Lights[0]->Synchronize && !set.FindProp("Chip")->Synchronize);
         const Entities::Entity* pipelined[] = {&set, &key, set.FindCamera("Persp")};
         for (const Entities::Entity* piped : pipelined)
@@ -240,7 +249,8 @@ TEST_F(LevelRendering, CleanupGivesEverythingBack) {
     RenderingSystem::Cleanup(&set);
     EXPECT_EQ(RenderingSystem::PeekSharedGraphicLayer()->ChildCount(), 0u);
     EXPECT_EQ(Clones(TypeKey::Model, "desk.mdl") + Clones(TypeKey::Sprite, "card.spt") +
-                  Clones(TypeKey::Scene3D, "stage.scn") + Clones(TypeKey::Camera, "Persp"), 0u);
+                  Clones(TypeKey::Scene3D, "stage.scn") + Clones(TypeKey::Camera, "Persp"),
+              0u);
     EXPECT_EQ(RenderingSystem::GetRenderableModelDataFactory()->GetUsedCount(), 0u);
     std::vector<Entities::Entity*> all(set.m_SetElements.begin(), set.m_SetElements.end());
     all.insert(all.end(), set.m_Props.begin(), set.m_Props.end());
@@ -252,9 +262,9 @@ TEST_F(LevelRendering, CleanupGivesEverythingBack) {
     }
     all.push_back(&set);
     for (auto* e : all)
-        for (u32 key : {kRENDERABLE_MODEL_DATA, kENGINE_DATA_SCENE, kENGINE_DATA_CAMERA, kENGINE_DATA_LIGHT, kENGINE_DATA_MODEL,
-                        kENGINE_DATA_SPRITE, kENGINE_DATA_SCENE3D, kENGINE_DATA_IN_PIPELINE, kENGINE_DATA_LAYER_3D,
-                        kENGINE_PROVIDERS})
+        for (u32 key : {kRENDERABLE_MODEL_DATA, kENGINE_DATA_SCENE, kENGINE_DATA_CAMERA, kENGINE_DATA_LIGHT,
+                        kENGINE_DATA_MODEL, kENGINE_DATA_SPRITE, kENGINE_DATA_SCENE3D, kENGINE_DATA_IN_PIPELINE,
+                        kENGINE_DATA_LAYER_3D, kENGINE_PROVIDERS})
             EXPECT_FALSE(e->VolatileDatas.HasData(key)) << e->Name.c_str();
     // The shared layer's camera and renderer go at shutdown: nothing made without a name is left.
     EXPECT_EQ(Clones(TypeKey::Camera, "") + Clones(TypeKey::Renderer, ""), 2u);
@@ -290,10 +300,11 @@ TEST_F(LevelRendering, SetsWithoutCamerasOrActiveCamerasAndAnExhaustedPool) {
     EXPECT_EQ(Bridge::IRenderingSystem::Get(), nullptr);
     LoadCapacities(dir, {{"FactoryRenderableModelData", 2}});
     RenderingSystem::Startup();
-    Load("<Props><item><Name>A</Name><EngineDataFileName>card.spt</EngineDataFileName></item><item><Name>B"
-         "</Name><EngineDataFileName>card.spt</EngineDataFileName></item><item><Name>C</Name>"
-         "<EngineDataFileName>card.spt</EngineDataFileName></item></Props><Cameras><item><Name>K</Name>"
-         "<Activate>true</Activate><Orthographic>true</Orthographic></item></Cameras>");
+    Load(
+        "<Props><item><Name>A</Name><EngineDataFileName>card.spt</EngineDataFileName></item><item><Name>B"
+        "</Name><EngineDataFileName>card.spt</EngineDataFileName></item><item><Name>C</Name>"
+        "<EngineDataFileName>card.spt</EngineDataFileName></item></Props><Cameras><item><Name>K</Name>"
+        "<Activate>true</Activate><Orthographic>true</Orthographic></item></Cameras>");
     EXPECT_TRUE(log.Contains("m_NbUsedObject < m_MaxSize for RenderableModelDataFacory"));
     RenderingSystem::Initialize(&set);
     RenderingSystem::Update(&set);
@@ -376,9 +387,13 @@ TEST_F(LevelRendering, PausingScenesPausesTheirModelsAndEmitters) {
 // The name id of the first part's material afterwards, and the report; a texture named without
 // its extension is a .png.
 TEST_F(LevelRendering, ModelsTakeTheirMaterials) {
-    const struct { const char *model, *texture; u32 material0; const char* report; } cases[] = {
-        {"pair.mdl", "Wood.PNG", NameId("desk.mat"), "Can not find the material pair_material.mat"},
-        {"desk.mdl", "Wood", NameId("wood.mat"), nullptr}, {"desk.mdl", "", NameId("desk.mat"), nullptr}};
+    const struct {
+        const char *model, *texture;
+        u32 material0;
+        const char* report;
+    } cases[] = {{"pair.mdl", "Wood.PNG", NameId("desk.mat"), "Can not find the material pair_material.mat"},
+                 {"desk.mdl", "Wood", NameId("wood.mat"), nullptr},
+                 {"desk.mdl", "", NameId("desk.mat"), nullptr}};
     for (const auto& c : cases) {
         log.Clear();
         Entities::Prop prop("Thing");
