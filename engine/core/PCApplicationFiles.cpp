@@ -61,10 +61,14 @@ bool PCApplicationImpl::LockSaveFolder() {
     case platform::FileLock::Result::HeldElsewhere:
         break;
     }
-    const std::string text = std::string(m_programName.c_str()) + " is already running with the save folder " + folder +
+    const std::string name = m_programName.c_str();
+    const std::string text = name + " is already running with the save folder " + folder +
                              ". Only one game at a time can use it: close the other one first.";
     fprintf(stderr, "%s\n", text.c_str());
-    platform::window::ShowErrorBox(m_programName.c_str(), text.c_str());
+    // The box does not wrap its text: one line of it would run past the screen's edges.
+    const std::string boxText = name + " is already running with the save folder\n" + folder +
+                                "\nOnly one game at a time can use it: close the other one first.";
+    platform::window::ShowErrorBox(m_programName.c_str(), boxText.c_str());
     return false;
 }
 
