@@ -223,8 +223,12 @@ TEST_F(ScreenManagerTest, FocusGoesToTheLastPopupAboveTheTop) {
     Widget* grid = Widget::FindChild("RootGrid", manager.GetCurrentScreen()->m_RootPanel);
     EXPECT_TRUE(replay.IsShown("AnswerScreen/RootGrid/SubmitButton") && !replay.IsShown("Popup/box/Yes") &&
                 !replay.IsShown("HintBar/SubmitButton"));
+    // A shot's record: the screen's labels on show by their paths, none under a hidden panel.
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    const Texts hint = {{"AnswerScreen/HintBar/HintGrid/HintLabel", "Click the keys or type your answer"}};
+    EXPECT_EQ(replay.ShownTexts(), (Texts{{"AnswerScreen/RootGrid/QuestionLabel", "Type your answer"}, hint[0]}));
     grid->SetVisible(false);
-    EXPECT_FALSE(replay.IsShown("AnswerScreen/SubmitButton"));
+    EXPECT_TRUE(!replay.IsShown("AnswerScreen/SubmitButton") && replay.ShownTexts() == hint);
     grid->SetVisible(true);
     Popup* z0 = Show("Z0");
     EXPECT_TRUE(manager.GetTopPopup() == nullptr && !z0->m_Loaded && closed.calls.size() == 1u);
