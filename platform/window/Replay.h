@@ -64,8 +64,8 @@ public:
     // True when the widget of the path ("MenuScreen/compositionMainMenu/exitButton",
     // "Popup/PopupConfirm/Confirm") is on show, at rest, and takes input.
     virtual bool IsShown(const std::string& path) const = 0;
-    // The labels on show on the current screen, each by its path ("ScreenGame/AnswersBox/
-    // AnswerLabel1") with the text it draws.
+    // The labels on show on the current screen, each by its path from the screen's name
+    // ("ScreenGame/GameRoot/AnswersBox/AnswerLabel1") with the text it draws.
     virtual std::vector<std::pair<std::string, std::string>> ShownTexts() const { return {}; }
 };
 
