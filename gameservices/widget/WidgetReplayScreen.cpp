@@ -4,10 +4,12 @@
 #include <sstream>
 #include <vector>
 
+#include "gameservices/bridge/LocalizationTables.h"
 #include "gameservices/widget/Popup.h"
 #include "gameservices/widget/Screen.h"
 #include "gameservices/widget/ScreenManager.h"
 #include "gameservices/widget/Widget.h"
+#include "gameservices/widget/WidgetClasses.h"
 
 namespace GameServices::Widget {
 
@@ -31,7 +33,30 @@ bool Moving(const Widget& widget) {
     return mode == AGController::kOnce || mode == AGController::kOnceReverse || mode == AGController::kOnceThenReverse;
 }
 
+// The visible labels at and below the widget, by their paths below `path`.
+void CollectTexts(const Widget& widget, const std::string& path,
+                  std::vector<std::pair<std::string, std::string>>& out) {
+    if (!widget.Visible)
+        return;
+    if (widget.IsA(TypeIds::Label)) {
+        const TextStyle& style = static_cast<const Label&>(widget).m_TextStyle;
+        out.emplace_back(path, Bridge::GetLocalizedTextOr(style.m_StringId, style.m_Text).c_str());
+    }
+    if (widget.IsA(TypeIds::Panel))
+        for (const Widget* child : static_cast<const Panel&>(widget).m_Children)
+            if (child)
+                CollectTexts(*child, path + "/" + child->Name.c_str(), out);
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> WidgetReplayScreen::ShownTexts() const {
+    std::vector<std::pair<std::string, std::string>> texts;
+    const ScreenManager& screens = m_Screens ? *m_Screens : ScreenManager::Instance();
+    if (const Screen* screen = screens.GetCurrentScreen(); screen && screen->IsLoaded() && screen->m_RootPanel)
+        CollectTexts(*screen->m_RootPanel, screen->m_ScreenName.c_str(), texts);
+    return texts;
+}
 
 bool WidgetReplayScreen::IsShown(const std::string& path) const {
     std::vector<std::string> names;

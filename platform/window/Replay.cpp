@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
 #include <sstream>
 
 namespace platform::window {
@@ -118,6 +119,18 @@ void SetReplayScreen(const ReplayScreen* screen) {
 
 const ReplayScreen* GetReplayScreen() {
     return g_screen;
+}
+
+bool SaveShownTexts(const ReplayScreen& screen, const std::string& shot, std::string& why) {
+    std::ofstream out(shot + ".texts", std::ios::binary | std::ios::trunc);
+    for (auto [path, text] : screen.ShownTexts()) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        out << path << '\t' << text << '\n';
+    }
+    out.close();
+    if (!out)
+        why = "cannot write " + shot + ".texts";
+    return bool(out);
 }
 
 bool ReplayFailed() {

@@ -7,7 +7,10 @@
 //   at <ms> key <name> down|up                     a key by its SDL name ("Space", "Return", "Right", "A", "F5")
 //   at <ms> text <chars>                           typed text: the rest of the line, UTF-8
 //   at <ms> mouse <x> <y> [left|right down|up]     the pointer moved to x, y (client pixels), then the button
-//   at <ms> shot <file.png>                        the window's last shown frame saved as PNG
+//   at <ms> shot <file.png>                        the window's last shown frame saved as PNG, and
+//                                                  beside it "<file.png>.texts": the texts the screen
+//                                                  showed (ReplayScreen::ShownTexts), "<path>\t<text>"
+//                                                  a line
 //   at <ms> quit                                   the window destroyed, which ends the run (no quit prompt)
 //   at <ms> when <Screen>/<widget>[|<Screen>/<widget>...] shown [within <ms>]
 //                                                  the script's clock held until the widget (or one of
@@ -31,6 +34,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/window/WindowMessage.h"
@@ -60,7 +64,14 @@ public:
     // True when the widget of the path ("MenuScreen/compositionMainMenu/exitButton",
     // "Popup/PopupConfirm/Confirm") is on show, at rest, and takes input.
     virtual bool IsShown(const std::string& path) const = 0;
+    // The labels on show on the current screen, each by its path from the screen's name
+    // ("ScreenGame/GameRoot/AnswersBox/AnswerLabel1") with the text it draws.
+    virtual std::vector<std::pair<std::string, std::string>> ShownTexts() const { return {}; }
 };
+
+// Writes "<shot>.texts": the screen's ShownTexts, "<path>\t<text>" a line (a line break in a text
+// written as a space). False with the reason when the file cannot be written.
+bool SaveShownTexts(const ReplayScreen& screen, const std::string& shot, std::string& why);
 
 // Borrowed; null removes it. Without one, a "when" line fails the run at once.
 void SetReplayScreen(const ReplayScreen* screen);

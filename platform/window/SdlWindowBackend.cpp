@@ -257,7 +257,8 @@ void SdlBackend::Inject(const ReplayEvent& event) {
     }
     case ReplayEvent::Kind::Shot: {
         std::string why;
-        if (!SaveWindowShot(m_window, event.text, why))
+        const ReplayScreen* screen = GetReplayScreen();
+        if (!SaveWindowShot(m_window, event.text, why) || (screen && !SaveShownTexts(*screen, event.text, why)))
             fprintf(stderr, "Replay shot %s: %s\n", event.text.c_str(), why.c_str());
         break;
     }

@@ -287,8 +287,20 @@ std::string ClearColourBlock(const platform::gfx::Image& shot) {
     return "";
 }
 
+// Each label of the record whose text ends in the cut's "...", as "<path> shows \"<text>\"".
+std::vector<std::string> CutTexts(const std::string& shownTexts) {
+    std::vector<std::string> cut;
+    std::istringstream in(shownTexts);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && line.ends_with("..."))
+            cut.push_back(line.substr(0, tab) + " shows \"" + line.substr(tab + 1) + "\"");
+    }
+    return cut;
+}
+
 std::vector<std::string> ProbeShot(const std::string& data, const std::string& built, const platform::gfx::Image& shot,
-                                   const std::vector<std::string>& checks) {
+                                   const std::vector<std::string>& checks, const std::string* shownTexts) {
     std::vector<std::string> failures;
     for (const std::string& check : checks) {
         const size_t equals = check.rfind('=');
@@ -297,6 +309,13 @@ std::vector<std::string> ProbeShot(const std::string& data, const std::string& b
         if (check == kNoClearColour) {
             if (const std::string where = ClearColourBlock(shot); !where.empty())
                 fail(where);
+            continue;
+        }
+        if (check == kNoCutText) {
+            if (!shownTexts)
+                fail("no record of the texts shown beside the shot");
+            for (const std::string& text : shownTexts ? CutTexts(*shownTexts) : std::vector<std::string>{})
+                fail(text);
             continue;
         }
         if (check.starts_with("@")) {

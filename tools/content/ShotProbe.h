@@ -11,6 +11,9 @@
 //          of a frame drawn behind), at least kInkPixels pixels far from the most common colour.
 // The check "noclear": no square of a few pixels shows the colour the device clears each frame to
 // (black), where no geometry was drawn: the camera sees past the set.
+// The check "nocut": no label the screen showed at the shot draws a text cut short with "..." (the
+// board's fitting of a text too wide for its row), as the run's record beside the shot tells
+// ("<shot>.png.texts", "<path>\t<text>" a line, written by the replay).
 // A check "@<x>,<y>=<picture>" finds a picture drawn at its own size in the window with its top
 // left at x, y of the 800 x 600 design scaled to the window (a pointer's tip where the mouse was
 // moved): three in four of its inner pixels show their colour at their places.
@@ -33,10 +36,12 @@ bool FindWidgetBox(const std::string& data, const std::string& path, WidgetBox& 
 
 // Runs the checks on a shot; one line per failed check ("<check>: <reason>"), empty when all pass.
 // built: the build's package folder, where the pictures' textures are read.
+// shownTexts: the record beside the shot, null when there is none.
 std::vector<std::string> ProbeShot(const std::string& data, const std::string& built, const platform::gfx::Image& shot,
-                                   const std::vector<std::string>& checks);
+                                   const std::vector<std::string>& checks, const std::string* shownTexts = nullptr);
 
 inline constexpr const char* kNoClearColour = "noclear";
+inline constexpr const char* kNoCutText = "nocut";
 
 // Pixels of a text at least, for "ink".
 inline constexpr int kInkPixels = 12;

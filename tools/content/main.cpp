@@ -123,8 +123,11 @@ int Probe(int argc, char** argv) {
         fprintf(stderr, "content probe: %s: %s\n", argv[4], why.empty() ? "cannot be read" : why.c_str());
         return 1;
     }
-    const std::vector<std::string> failures =
-        content::ProbeShot(argv[2], argv[3], shot, std::vector<std::string>(argv + 5, argv + argc));
+    // The texts the screen showed at the shot, when the run recorded them.
+    std::ifstream record(std::string(argv[4]) + ".texts", std::ios::binary);
+    const std::string texts((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> failures = content::ProbeShot(
+        argv[2], argv[3], shot, std::vector<std::string>(argv + 5, argv + argc), record ? &texts : nullptr);
     for (const std::string& line : failures)
         fprintf(stderr, "%s: %s\n", argv[4], line.c_str());
     printf("content probe: %s: %zu of %d checks failed\n", argv[4], failures.size(), argc - 5);

@@ -435,6 +435,8 @@ void ScreenGame::HideViewport(bool left) {
     Widget* top = left ? m_Left3DViewportTop : m_Right3DViewportTop;
     ShowWidget(background, false);
     ShowWidget(top, false);
+    // The name tag goes with its viewport: no name over the stage without its avatar.
+    ShowWidget(left ? m_LeftAvatarTag : m_RightAvatarTag, false);
     if (avatar) {
         avatar->Synchronize = false;
         avatar->SetVisible(false);

@@ -453,7 +453,7 @@ void ScreenGame::ShowViewport(bool left) {
     const char* slide = left ? kAnimations[kAnimAvatarLeft] : kAnimations[kAnimAvatarRight];
     PlayWidgetAnimation(background, slide, 1.0f);
     PlayWidgetAnimation(top, slide, 1.0f);
-    SetShown({background, top}, true);
+    SetShown({background, top, left ? m_LeftAvatarTag : m_RightAvatarTag}, true);
     if (avatar) {
         avatar->SetVisible(true);
         avatar->Synchronize = false;

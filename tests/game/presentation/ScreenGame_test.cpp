@@ -189,8 +189,8 @@ TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
          .show = true,
          .round = 1,
          .phase = PhaseFaceOffQuestion,
-         .shown = {"left3DViewportBG"},
-         .hidden = {"right3DViewportBG"}},
+         .shown = {"left3DViewportBG", "leftAvatarTag"},
+         .hidden = {"right3DViewportBG", "rightAvatarTag"}},
         {.component = "CenterAnswersBox",
          .show = true,
          .round = 1,
@@ -200,12 +200,12 @@ TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
          .show = true,
          .round = 1,
          .phase = PhaseFaceOffQuestion,
-         .shown = {"right3DViewportBG"}},
+         .shown = {"right3DViewportBG", "rightAvatarTag"}},
         {.component = "right3DViewport",
          .show = false,
          .round = 1,
          .phase = PhaseFaceOffQuestion,
-         .hidden = {"right3DViewportBG"}}};
+         .hidden = {"right3DViewportBG", "rightAvatarTag"}}};
     for (int n = 1; n <= 10; ++n)
         Bound("FreqLabelFM" + std::to_string(n))->SetVisible(false);
     const auto& members = context.GetTeamRegistry()->GetTeam()->m_Members;

@@ -2,7 +2,8 @@
 // prop under an orthographic camera, moved and hidden; a screen drawn over the level whether
 // it came before or after the level's pipeline; a viewport showing a level component. Layouts
 // built by the widget builder and drawn on a 1024 x 768 device: a nine-piece window of nine
-// distinct pictures, and widgets of a design-size layout scaled to the window, pressed where drawn.
+// distinct pictures, widgets of a design-size layout scaled to the window, pressed where drawn,
+// and a video widget's clip frame over the whole window.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,8 +12,10 @@
 #include "gameservices/entities/Camera.h"
 #include "gameservices/entities/Prop.h"
 #include "gameservices/entities/Set.h"
+#include "gameservices/entities/VideoAsset.h"
 #include "gameservices/widget/WidgetManager.h"
 #include "tests/gameservices/widget/LayoutTestSetup.h"
+#include "tests/support/FakeVideoPlayer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PoolSetup.h"
 #include "tests/support/WidgetRenderTest.h"
@@ -258,4 +261,26 @@ TEST_F(LevelDrawing, NinePiecesInTheirPlacesAndClicksWhereWidgetsAreDrawn) {
     key.maxX = key.maxY = 20.0f;
     TapAt(320, 179);
     EXPECT_EQ(keys->GetEnteredText(), "Q");
+}
+
+// The start-up screen's intro clip: a video widget over the whole 800 x 600 design draws the
+// player's frame over the whole 1024 x 768 window, its first and last rows and columns included.
+TEST_F(LevelDrawing, AClipFrameCoversTheWholeWindow) {
+    FakeVideoPlayerScope player;
+    const std::vector<u32> frame(64 * 48, 0x00FF00FFu);  // green, as RGBA
+    ASSERT_TRUE(player.player->texture.CreateDynamicTexture(64, 48) &&
+                player.player->texture.WritePixels(frame.data()));
+    Entities::VideoAsset clip;
+    clip.Name = "intro";
+    level.m_VideoAssets.push_back(&clip);
+    home.Write("-xml/screen/clip.xaml",
+               Layout("<Grid Width='800' Height='600'><GsWidgetLibrary:Video Width='800' Height='600' "
+                      "VideoAssetName='intro' ImageDefault='x/Red.png'/></Grid>"));
+    GameServices::Bridge::FileSystem::SetRootPath(TString<char>((home.Path() + "/").c_str()));
+    delete root;
+    screen.m_RootPanel = root = WidgetManager::Instance().BuildPanel(nullptr, "clip.xaml", true);
+    ShowScreen();
+    Frame();
+    for (auto [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {1023, 767}, {0, 384}, {512, 0}})
+        EXPECT_EQ(Pixel(x, y), kGreen) << x << "," << y;
 }

@@ -218,13 +218,17 @@ TEST_F(ScreenManagerTest, FocusGoesToTheLastPopupAboveTheTop) {
     manager.HidePopup("A2");
     EXPECT_TRUE(log.Contains("Did not find the popup to remove"));
     // With no popup open the screen's button is shown, but not on another screen's name, nor
-    // under a hidden panel.
+    // under a hidden panel; a screen's name alone names no widget.
     manager.Update(16);
     Widget* grid = Widget::FindChild("RootGrid", manager.GetCurrentScreen()->m_RootPanel);
     EXPECT_TRUE(replay.IsShown("AnswerScreen/RootGrid/SubmitButton") && !replay.IsShown("Popup/box/Yes") &&
-                !replay.IsShown("HintBar/SubmitButton"));
+                !replay.IsShown("HintBar/SubmitButton") && !replay.IsShown("AnswerScreen"));
+    // A shot's record: the screen's labels on show by their paths, none under a hidden panel.
+    using Texts = std::vector<std::pair<std::string, std::string>>;
+    const Texts hint = {{"AnswerScreen/HintBar/HintGrid/HintLabel", "Click the keys or type your answer"}};
+    EXPECT_EQ(replay.ShownTexts(), (Texts{{"AnswerScreen/RootGrid/QuestionLabel", "Type your answer"}, hint[0]}));
     grid->SetVisible(false);
-    EXPECT_FALSE(replay.IsShown("AnswerScreen/SubmitButton"));
+    EXPECT_TRUE(!replay.IsShown("AnswerScreen/SubmitButton") && replay.ShownTexts() == hint);
     grid->SetVisible(true);
     Popup* z0 = Show("Z0");
     EXPECT_TRUE(manager.GetTopPopup() == nullptr && !z0->m_Loaded && closed.calls.size() == 1u);

@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <fstream>
 #include <tuple>
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -77,12 +78,14 @@ TEST(Replay, EachLineIsOneTimedEventAndABadLineIsToldAndSkipped) {
 
 namespace {
 
-// Answers "when" lines from a set of shown paths.
+// Answers "when" lines from a set of shown paths, and a shot's record with its texts.
 struct FakeScreen : ReplayScreen {
     std::vector<std::string> shown;
+    std::vector<std::pair<std::string, std::string>> texts;
     bool IsShown(const std::string& path) const override {
         return std::find(shown.begin(), shown.end(), path) != shown.end();
     }
+    std::vector<std::pair<std::string, std::string>> ShownTexts() const override { return texts; }
 };
 
 constexpr uint64_t kStartNs = 1000000000u;
@@ -173,6 +176,9 @@ TEST_F(ReplayRun, APointerWaitHoldsUntilTheSystemPointerArrives) {
 
 TEST_F(ReplayRun, TheWindowQueuesTheScriptAsSystemInputAndSavesShots) {
     const std::string shot = dir.File("shot.png");
+    FakeScreen screen;
+    screen.texts = {{"S/Board/Row1", "TWO\nLINES"}, {"S/Title", ""}};
+    SetReplayScreen(&screen);
     Open(
         "at 10 key Space down\nat 10 key Space up\nat 20 text h\xC3\xA9\nat 20 mouse 100 200 left down\n"
         "at 20 mouse 100 200 left up\nat 15 nonsense\nat 30 key Return down\nat 40 mouse 5 6\nat 50 shot " +
@@ -229,6 +235,10 @@ TEST_F(ReplayRun, TheWindowQueuesTheScriptAsSystemInputAndSavesShots) {
     const unsigned char* bottom = &pixels[(300 * 800 + 400) * 3];
     EXPECT_EQ(std::vector<int>({top[0], top[1], top[2], bottom[0], bottom[1], bottom[2]}),
               (std::vector<int>{255, 0, 0, 0, 0, 255}));
+    // Beside the shot, the texts the screen showed, a line each.
+    SetReplayScreen(nullptr);
+    std::ifstream record(shot + ".texts");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(record), {}), "S/Board/Row1\tTWO LINES\nS/Title\t\n");
     // A shot fails without a file or a context. It leaves GL's row packing and read buffer as it
     // found them.
     std::string why;

@@ -132,3 +132,14 @@ TEST_F(ShotProbeTest, TheClearColourIsFound) {
             Set(x, y, 0xFF000000);
     EXPECT_EQ(Probe("noclear"), std::vector<std::string>{"noclear: the clear colour shows at 400,296"});
 }
+
+// "nocut" reads the record the run wrote beside the shot: a label on show drawing a text cut with
+// "..." is told; a shot without a record fails.
+TEST_F(ShotProbeTest, ACutTextOnShowIsToldFromTheRecord) {
+    const std::string cut = "Probe/Board/Row1\tPOSTER\nProbe/Board/Row2\tDISCO BALL/M...\n",
+                      whole = "Probe/Row\tA...B\n";
+    EXPECT_EQ(content::ProbeShot(data.Path(), built.Path(), shot, {"nocut"}, &cut),
+              std::vector<std::string>{"nocut: Probe/Board/Row2 shows \"DISCO BALL/M...\""});
+    EXPECT_TRUE(content::ProbeShot(data.Path(), built.Path(), shot, {"nocut"}, &whole).empty());
+    EXPECT_EQ(Probe("nocut"), std::vector<std::string>{"nocut: no record of the texts shown beside the shot"});
+}
