@@ -245,11 +245,14 @@ public:
         content::WidgetBox decision, board;
         int width = 0, height = 0;
         std::string why;
-        if (FindWidgetBox(c.DataRoot(), std::string("ScreenGame/") + kDecision, decision, width, height, why) &&
-            FindWidgetBox(c.DataRoot(), std::string("ScreenGame/") + kBoard, board, width, height, why) &&
-            decision.x < board.x + board.width && board.x < decision.x + decision.width &&
-            decision.y < board.y + board.height && board.y < decision.y + decision.height)
-            c.Error({kLayoutSource, 0}, "", std::string("ScreenGame: ") + kDecision + " covers " + kBoard);
+        for (const std::string& drawn : content::DrawnPaths(std::string("ScreenGame/") + kBoard))
+            if (FindWidgetBox(c.DataRoot(), std::string("ScreenGame/") + kDecision, decision, width, height, why) &&
+                FindWidgetBox(c.DataRoot(), drawn, board, width, height, why) && decision.x < board.x + board.width &&
+                board.x < decision.x + decision.width && decision.y < board.y + board.height &&
+                board.y < decision.y + decision.height) {
+                c.Error({kLayoutSource, 0}, "", std::string("ScreenGame: ") + kDecision + " covers " + kBoard);
+                break;
+            }
     }
 
 private:
@@ -421,25 +424,27 @@ private:
 
     // The board's score screens (three digit faces, 94 x 44 about each prop's place) through a camera
     // of a sequence that shows the board: wholly in the window and clear of the boxes drawn over the
-    // board shots, all along the move.
+    // board shots (where either family's turn puts them), all along the move.
     void CheckBoardScores(const stage::ShowCamera& show, const std::string& sequence) {
         std::map<std::string, Vec3> places;
         const auto props = m_sources.props.find(stage::kDecades[0]);
         for (const stage::Prop& prop : props == m_sources.props.end() ? std::vector<stage::Prop>{} : props->second)
             places[prop.name] = prop.position;
         std::vector<std::pair<std::string, content::WidgetBox>> boxes;
-        for (const char* name : kOverTheBoardShot) {
-            content::WidgetBox box;
-            int width = 0, height = 0;
-            std::string why;
-            if (FindWidgetBox(c.DataRoot(), std::string("ScreenGame/") + name, box, width, height, why))
-                boxes.emplace_back(name, box);
-        }
+        for (const char* name : kOverTheBoardShot)
+            for (const std::string& drawn : content::DrawnPaths(std::string("ScreenGame/") + name)) {
+                content::WidgetBox box;
+                int width = 0, height = 0;
+                std::string why;
+                if (FindWidgetBox(c.DataRoot(), drawn, box, width, height, why))
+                    boxes.emplace_back(name, box);
+            }
+        std::set<std::string> told;  // each screen once
         for (int step = 0; step <= kMoveSteps; ++step) {
             const float t = float(step) / kMoveSteps;
             const Eye view(Mix(show.eye[0], show.eye[1], t), Mix(show.target[0], show.target[1], t),
                            show.fov[0] + (show.fov[1] - show.fov[0]) * t, 800, 600);
-            for (const char* name : {"screen_digits_left", "screen_digits_right"}) {
+            for (const char* name : {"screen_digits_left", "screen_digits_right", "screen_digit_center"}) {
                 const auto at = places.find(name);
                 float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
                 if (at == places.end() || !view.Project(Add(at->second, {47, 22, 0}), x0, y0) ||
@@ -453,12 +458,10 @@ private:
                     if (fault.empty() && r[0] < float(b.x + b.width) && float(b.x) < r[2] &&
                         r[1] < float(b.y + b.height) && float(b.y) < r[3])
                         fault = "lies under ScreenGame's " + box;
-                if (!fault.empty()) {
+                if (!fault.empty() && told.insert(name).second)
                     c.Error({"data/" + show.at.file, show.at.line}, "Global3D/" + show.name + ".cam",
                             "camera " + Quoted(show.name) + " (cut to by " + Quoted(sequence) +
                                 ", which shows the board): " + name + " " + fault);
-                    return;
-                }
             }
         }
     }
@@ -468,7 +471,9 @@ private:
     // The board panel, the computer's decision, and what the match draws over the board shots.
     static constexpr const char* kBoard = "AnswersBox";
     static constexpr const char* kDecision = "AIDecidePanel";
-    static constexpr const char* kOverTheBoardShot[3] = {"AnswersBox", "TimerPanel", "AIBox"};
+    // (The answer timer runs under the family and face-off shots: each sequence that cuts to the
+    // board stops it first.)
+    static constexpr const char* kOverTheBoardShot[2] = {"AnswersBox", "AIBox"};
     static constexpr const char* kLayoutSource = "data/content/layouts/screengame.txt";
 
     Checker& c;

@@ -413,6 +413,17 @@ std::vector<std::array<f32, 4>> LayoutCheck::Drawn(const Widget& widget) {
 // that declares itself (or a panel holding it) drawn over the other (or a panel holding it),
 // or over everything before it ("over=*").
 void LayoutCheck::CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPage>& pages) {
+    // The in-game screen draws the panels its answer turns move at either turn's place, never at
+    // their layout places: its widgets are compared as each turn draws them.
+    if (std::string(doc.Window().m_Name.c_str()) != "ScreenGame") {
+        CheckOverlaps(doc, pages, -1);
+        return;
+    }
+    for (int turn = 0; turn < 2; ++turn)
+        CheckOverlaps(doc, pages, turn);
+}
+
+void LayoutCheck::CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPage>& pages, int turn) {
     const std::string label = doc.Entry()->Label();
     std::map<const Widget*, Rect> boxes, drawn;  // drawn: the bounds of what the widget draws
     std::map<const Widget*, std::vector<Rect>> parts;
@@ -442,9 +453,13 @@ void LayoutCheck::CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPa
         return false;
     };
     std::vector<const Widget*> shown;
+    std::set<const Widget*> moved;  // the panels the turn moves
     for (const Widget* widget : doc.InOrder()) {
         const Widget* parent = doc.Parent(*widget);
-        const AGVec2 at = W::WidgetManager::ParsePosition(widget->m_Margin);
+        AGVec2 at = W::WidgetManager::ParsePosition(widget->m_Margin);
+        for (const auto& place : QZ2011::ScreenGame::kHudPlaces)
+            if (turn >= 0 && Name(*widget) == place.panel && moved.insert(widget).second)
+                at = AGVec2{place.x[turn], place.y};
         const Rect base = parent ? boxes[parent] : Rect{};
         boxes[widget] = Rect{base.x + at.x, base.y + at.y, f32(widget->m_Width), f32(widget->m_Height)};
         Rect& ink = drawn[widget];
@@ -474,7 +489,7 @@ void LayoutCheck::CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPa
                     return true;
         return false;
     };
-    for (const Widget* widget : doc.InOrder())
+    for (const Widget* widget : turn <= 0 ? doc.InOrder() : std::vector<const Widget*>{})
         for (const std::string& name : doc.Over(*widget)) {
             const Widget* target = name == "*" ? widget : doc.Find(name);
             if (!target)
@@ -509,9 +524,15 @@ void LayoutCheck::CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPa
             if (declared(over, under))
                 continue;
             const Widget* page = pageUnder ? pageUnder : pageOver;
+            const bool turns = std::ranges::any_of(
+                moved, [&](const Widget* panel) { return doc.Below(under, panel) || doc.Below(over, panel); });
+            // Told once: a pair the turns do not move is the same in both.
+            if (turn == 1 && !turns)
+                continue;
             m_checker.Error(doc.From(*over), label,
                             "\"" + Name(*over) + "\" " + drawn[over].Text() + " overlaps \"" + Name(*under) + "\" " +
                                 drawn[under].Text() + (page ? " on page \"" + Name(*page) + "\"" : "") +
+                                (turns ? std::string(turn ? " in the right" : " in the left") + " family's turn" : "") +
                                 "; move one, or declare \"over=" + Name(*under) +
                                 "\" if it is drawn over it on purpose");
         }

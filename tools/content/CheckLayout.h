@@ -3,7 +3,8 @@
 // the game's own text layout with the packaged fonts (a ScrollText scrolls and is not held to
 // its box); every character a widget can show is in its font; visible widgets of one page do
 // not overlap unless the later is declared drawn over the other ("over=" in the source, see
-// InterfaceLayout.h), a panel's children lying on the panel and a picture lying under the
+// InterfaceLayout.h; the in-game screen's as either family's turn places its moved panels,
+// ScreenGame::kHudPlaces), a panel's children lying on the panel and a picture lying under the
 // widgets of its own panel; no widget leaves the design's size, nor the borders of a nine-piece
 // window it is drawn over.
 #include <array>
@@ -76,6 +77,9 @@ private:
     void CheckText(const SourceRef& from, const std::string& label, const std::string& widget, const Text& text,
                    bool scrolls);
     void CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPage>& pages);
+    // As the in-game screen draws in a turn (0 the left family's, 1 the right's; -1: at the
+    // layout places).
+    void CheckOverlaps(const LayoutDoc& doc, const std::vector<LayoutPage>& pages, int turn);
     // Where a widget draws, as boxes (x, y, width, height) relative to its own position: a
     // label its laid-out text, a soft keyboard its key rows, keys and entry, any other widget
     // its box.

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "game/presentation/screens/ScreenGame.h"
 #include "tools/content/InterfaceArt.h"
 #include "tools/content/InterfaceLayout.h"
 #include "tools/content/SystemText.h"
@@ -226,11 +227,52 @@ bool FindPopupWidget(const std::string& data, const std::vector<std::string>& na
     return false;
 }
 
+// The panel of the in-game screen that the answer turns move, named first in a path below the
+// screen; null for any other path.
+const QZ2011::ScreenGame::HudPlace* MovedPanel(const std::vector<std::string>& names) {
+    if (names.size() < 2 || names[0] != "ScreenGame")
+        return nullptr;
+    for (const auto& place : QZ2011::ScreenGame::kHudPlaces)
+        if (names[1] == place.panel)
+            return &place;
+    return nullptr;
+}
+
+// The turn a path names ("left:" or "right:" before it), taken off it: 0, 1, or -1 when none.
+int TakeTurn(std::string& path) {
+    for (int side = 0; side < 2; ++side)
+        if (path.starts_with(kTurns[side])) {
+            path.erase(0, std::string(kTurns[side]).size());
+            return side;
+        }
+    return -1;
+}
+
 }  // namespace
 
-bool FindWidgetBox(const std::string& data, const std::string& path, WidgetBox& box, int& screenWidth,
+std::vector<std::string> DrawnPaths(const std::string& path) {
+    std::string bare = path;
+    if (TakeTurn(bare) >= 0 || !MovedPanel(SplitFields(bare, '/')))
+        return {path};
+    return {kTurns[0] + bare, kTurns[1] + bare};
+}
+
+bool FindWidgetBox(const std::string& data, const std::string& named, WidgetBox& box, int& screenWidth,
                    int& screenHeight, std::string& why) {
+    std::string path = named;
+    const int turn = TakeTurn(path);
     const std::vector<std::string> names = SplitFields(path, '/');
+    const QZ2011::ScreenGame::HudPlace* moved = MovedPanel(names);
+    if (moved && turn < 0) {
+        why = std::string("the screen draws ") + moved->panel +
+              " beside the family in play, never at its layout place: name the turn (" + kTurns[0] + " or " +
+              kTurns[1] + " before the path)";
+        return false;
+    }
+    if (turn >= 0 && !moved) {
+        why = std::string("only ScreenGame's panels moved by the answer turns take ") + kTurns[turn];
+        return false;
+    }
     if (!names.empty() && names[0] == "Popup") {
         screenWidth = 800;
         screenHeight = 600;
@@ -256,6 +298,13 @@ bool FindWidgetBox(const std::string& data, const std::string& path, WidgetBox& 
         if (!widget) {
             why = "no widget named";
             return false;
+        }
+        if (moved) {
+            // The whole path moves with the panel from its layout place to the turn's.
+            int panelX = 0, panelY = 0;
+            Find(layout.widgets, names[1], panelX, panelY);
+            x += int(moved->x[turn]) - panelX;
+            y += int(moved->y) - panelY;
         }
         box.x = x;
         box.y = y;

@@ -4,7 +4,8 @@
 // picture's pixels from the texture the build packaged.
 //
 // A check is "<Screen>/<name>[/<name>...]=<kind>": the widget found by the names in turn
-// (each searched below the one before, depth first), and
+// (each searched below the one before, depth first; see FindWidgetBox for the in-game screen's
+// moved panels), and
 //   image  the pixel at the widget's centre is the centre of its ImageDefault picture, within
 //          2 per colour channel (the picture is stretched over the widget's box);
 //   ink    the widget's box holds drawn text: in its inner part (a fifth off each side, clear
@@ -30,9 +31,18 @@ struct WidgetBox {
 };
 
 // The widget of a check's path ("MenuScreen/compositionMainMenu/exitButton") in the layout
-// sources under data; false with the reason when the screen or a name is not there.
+// sources under data; false with the reason when the screen or a name is not there. The in-game
+// screen draws the panels the answer turns move (ScreenGame::kHudPlaces) beside the family in
+// play: a path through one names the turn, "left:ScreenGame/AnswersBox/FreqLabel1" (the left
+// family's) or "right:...", and is found at the turn's place.
 bool FindWidgetBox(const std::string& data, const std::string& path, WidgetBox& box, int& screenWidth,
                    int& screenHeight, std::string& why);
+
+// The paths of every place a widget is drawn at: both turns' for a path through a moved panel
+// that names none, else the path itself.
+std::vector<std::string> DrawnPaths(const std::string& path);
+
+inline constexpr const char* kTurns[2] = {"left:", "right:"};
 
 // Runs the checks on a shot; one line per failed check ("<check>: <reason>"), empty when all pass.
 // built: the build's package folder, where the pictures' textures are read.

@@ -43,12 +43,6 @@ TEST(CheckCameras, EachPlantedViewIsRefusedAtItsLine) {
         content.Replace("content/cameras.txt", planted.from, planted.to);
     std::vector<std::string> errors = content.Check({});
     std::erase_if(errors, [](const std::string& error) { return !error.starts_with("data/content/cameras.txt:"); });
-    // The board shot of old also puts a score screen under the board panel.
-    EXPECT_EQ(std::erase(errors,
-                         "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera "
-                         "\"cam_board\" (cut to by \"right_answer_round\", which shows the board): "
-                         "screen_digits_left lies under ScreenGame's AnswersBox"),
-              1u);
     ASSERT_EQ(errors.size(), std::size(kPlanted)) << ::testing::PrintToString(errors);
     for (const Planted& planted : kPlanted)
         EXPECT_EQ(std::ranges::count_if(errors,
@@ -66,16 +60,21 @@ TEST(CheckCameras, EachPlantedViewIsRefusedAtItsLine) {
 }  // namespace
 
 // The boxes the match draws over the board shot: the computer's answer over a score screen, its
-// decision over the board.
+// decision over the bottom edge of the board where the turns draw it (clear of its layout place,
+// 6 higher), and the board over the round's points where they stood of old.
 TEST(CheckCameras, BoxesOverTheBoardAreRefused) {
     DamagedContent content;
-    content.Replace("content/layouts/screengame.txt", "grid AIBox 200 24", "grid AIBox 180 24");
-    content.Replace("content/layouts/screengame.txt", "grid AIDecidePanel 250 24", "grid AIDecidePanel 250 200");
+    content.Replace("content/layouts/screengame.txt", "grid AIBox 200 450", "grid AIBox 180 24");
+    content.Replace("content/layouts/screengame.txt", "grid AIDecidePanel 250 460", "grid AIDecidePanel 250 332");
+    content.Replace("content/stage.txt", "screen_digit_center    ScoreBoard screen_digits.mdl    0 408",
+                    "screen_digit_center    ScoreBoard screen_digits.mdl    0 340");
     std::vector<std::string> errors = content.Check({});
     std::erase_if(errors, [](const std::string& error) { return error.find("ScreenGame") == std::string::npos; });
+    const std::string board =
+        "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera \"cam_board\" "
+        "(cut to by \"right_answer_round\", which shows the board): ";
     EXPECT_EQ(errors, (std::vector<std::string>{
-                          "data/content/cameras.txt:22 (Global3D/cam_board.cam): error: camera \"cam_board\" "
-                          "(cut to by \"right_answer_round\", which shows the board): screen_digits_left lies "
-                          "under ScreenGame's AIBox",
+                          board + "screen_digits_left lies under ScreenGame's AIBox",
+                          board + "screen_digit_center lies under ScreenGame's AnswersBox",
                           "data/content/layouts/screengame.txt: error: ScreenGame: AIDecidePanel covers AnswersBox"}));
 }

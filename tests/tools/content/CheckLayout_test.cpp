@@ -34,6 +34,11 @@ TEST(CheckLayout, EachPlantedLayoutFaultIsTold) {
         {game, "button PassButton 179 104 120 56", "button PassButton 189 104 120 56",
          "screengame.txt:110 (MenuXmls/screengame.xaml): error: \"PassButton\" (395, 211, 120 x 56) sticks out of the "
          "frame \"PoPBackground\": inside its borders (inset by 15) is (246, 141, 265 x 138)"},
+        // A button beside the board where the left family's turn draws it (clear of its layout place).
+        {game, "button Resume 0 0 1 1", "button Resume 722 200 1 1",
+         "screengame.txt:157 (MenuXmls/screengame.xaml): error: \"Resume\" (722, 200, 1 x 1) overlaps \"boardBack\" "
+         "(247, 136, 480 x 200) in the left family's turn; move one, or declare \"over=boardBack\" if it is drawn "
+         "over it on purpose"},
         // A widget past the bottom of the design.
         {startup, "prompt SplashText 150 500 500 50", "prompt SplashText 150 570 500 50",
          "screenstartup.txt:14 (MenuXmls/screenstartup.xaml): error: \"SplashText\" (150, 570, 500 x 50) lies outside "

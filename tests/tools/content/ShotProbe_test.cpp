@@ -143,3 +143,35 @@ TEST_F(ShotProbeTest, ACutTextOnShowIsToldFromTheRecord) {
     EXPECT_TRUE(content::ProbeShot(data.Path(), built.Path(), shot, {"nocut"}, &whole).empty());
     EXPECT_EQ(Probe("nocut"), std::vector<std::string>{"nocut: no record of the texts shown beside the shot"});
 }
+
+// The in-game screen draws the panels the answer turns move at the turn's place, never at their
+// layout place: a path through one names the turn, and only such a path takes one.
+TEST_F(ShotProbeTest, MovedPanelsAreFoundAtTheTurnsPlace) {
+    data.Write("content/layouts/flow.txt", "ScreenGame ScreenGame.xaml Navigation 0 0\n");
+    data.Write("content/layouts/screengame.txt",
+               "screen ScreenGame 800 600\n"
+               "style text Label\n"
+               "grid GameRoot 0 0 800 600\n"
+               "  grid AnswersBox 160 130 480 200\n"
+               "    text FreqLabel6 424 56 44 42\n"
+               "  end\n"
+               "  text QuestionLabel 100 345 600 90\n"
+               "end\n");
+    content::WidgetBox box;
+    int width = 0, height = 0;
+    std::string why;
+    for (const auto& [path, x] : {std::pair{"left:ScreenGame/AnswersBox/FreqLabel6", 247 + 424},
+                                  std::pair{"right:ScreenGame/AnswersBox/FreqLabel6", 59 + 424}}) {
+        ASSERT_TRUE(content::FindWidgetBox(data.Path(), path, box, width, height, why)) << why;
+        EXPECT_EQ(std::vector<int>({box.x, box.y, box.width, box.height}), std::vector<int>({x, 136 + 56, 44, 42}))
+            << path;
+    }
+    EXPECT_FALSE(content::FindWidgetBox(data.Path(), "ScreenGame/AnswersBox/FreqLabel6", box, width, height, why));
+    EXPECT_EQ(why,
+              "the screen draws AnswersBox beside the family in play, never at its layout place: name the turn "
+              "(left: or right: before the path)");
+    EXPECT_FALSE(content::FindWidgetBox(data.Path(), "left:ScreenGame/QuestionLabel", box, width, height, why));
+    EXPECT_EQ(content::DrawnPaths("ScreenGame/AnswersBox"),
+              (std::vector<std::string>{"left:ScreenGame/AnswersBox", "right:ScreenGame/AnswersBox"}));
+    EXPECT_EQ(content::DrawnPaths("ScreenGame/QuestionLabel"), std::vector<std::string>{"ScreenGame/QuestionLabel"});
+}
