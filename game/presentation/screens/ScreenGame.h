@@ -415,6 +415,19 @@ public:
     static bool AnswerFits(f32 lineHeight, f32 textWidth, f32 rowWidth, f32 rowHeight) {
         return lineHeight <= rowHeight && textWidth < rowWidth - 1.0f;
     }
+    // The panels the answer turns move beside the family in play, and where (layout units, in the
+    // screen): x by side (0 the left family's turn, 1 the right's), then y. From the first buzz of
+    // a match on they are drawn there, never at their layout places.
+    struct HudPlace {
+        const char* panel;
+        f32 x[2];
+        f32 y;
+    };
+    static constexpr HudPlace kHudPlaces[5] = {{"AnswersBox", {247.0f, 59.0f}, 136.0f},
+                                               {"StrikePanel", {0.0f, -178.0f}, 0.0f},
+                                               {"TimerPanel", {489.0f, 45.0f}, 27.0f},
+                                               {"PoPPanel", {206.0f, 24.0f}, 107.0f},
+                                               {"AnswersBoxFM", {156.0f, -25.0f}, 47.0f}};
     // The 0-based board row that shows a 0-based answer; -1 when the board does not show it.
     static i32 BoardRowOf(u32 answer, bool shifted);
     // Names and answers are Latin-1 bytes on screen: every lower-case letter of Latin-1 upper-cased,
@@ -446,7 +459,9 @@ public:
     void onAnswerEntered(Member member);
     void onAnswerResult(Member member);
     void onAnswerTurn(Member member);
-    void ShowRevealedAnswers();
+    // The board's revealed rows; the contestants leave the stage unless `keepStage` (an answer
+    // turn in the face-off, whose pair stays in the shot).
+    void ShowRevealedAnswers(bool keepStage = false);
     void HideAnswerBoard();
     // Side 0 left, 1 right.
     void PlaceAnswerHud(u32 side);
