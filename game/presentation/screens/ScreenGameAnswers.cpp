@@ -66,11 +66,6 @@ u32 TimeLimit(const QZ2011GameContext& context) {
     return context.m_QuestionRoundTime;
 }
 
-struct HudPlace {
-    f32 x[2];
-    f32 y;
-};
-
 }  // namespace
 
 // ---- Answer entry, countdown and results ----
@@ -263,12 +258,12 @@ void ScreenGame::onAnswerResult(Member) {
 }
 
 void ScreenGame::onAnswerTurn(Member) {
-    ShowRevealedAnswers();
+    ShowRevealedAnswers(true);
     if (QZ2011GameContext* context = Context())
         context->m_AIMayAct = 1;
 }
 
-void ScreenGame::ShowRevealedAnswers() {
+void ScreenGame::ShowRevealedAnswers(bool keepStage) {
     QZ2011GameContext* context = Context();
     if (m_CurrentQuestion && context) {
         u32 count = std::min(m_CurrentQuestion->AnswerCount(), kBoardRows);
@@ -286,7 +281,7 @@ void ScreenGame::ShowRevealedAnswers() {
             Show(m_CenterFreqLabels[row], revealed);
         }
     }
-    if (m_Game)
+    if (m_Game && !keepStage)
         m_Game->HideAllContestants();
 }
 
@@ -304,17 +299,12 @@ void ScreenGame::HideAnswerBoard() {
 void ScreenGame::PlaceAnswerHud(u32 side) {
     if (side > 1)
         return;
-    const struct {
-        Widget* widget;
-        HudPlace place;
-    } panels[] = {{m_AnswersBox, {{247.0f, 59.0f}, 136.0f}},
-                  {m_StrikePanel, {{0.0f, -178.0f}, 0.0f}},
-                  {m_TimerPanel, {{489.0f, 45.0f}, 27.0f}},
-                  {m_PoPPanel, {{206.0f, 24.0f}, 107.0f}},
-                  {m_AnswersBoxFM, {{156.0f, -25.0f}, 47.0f}}};
-    for (const auto& panel : panels)
-        if (panel.widget)
-            panel.widget->SetPositionXY(panel.place.x[side], panel.place.y);
+    // In the order of kHudPlaces.
+    Widget* const panels[std::size(kHudPlaces)] = {m_AnswersBox, m_StrikePanel, m_TimerPanel, m_PoPPanel,
+                                                   m_AnswersBoxFM};
+    for (size_t i = 0; i < std::size(kHudPlaces); ++i)
+        if (panels[i])
+            panels[i]->SetPositionXY(kHudPlaces[i].x[side], kHudPlaces[i].y);
 }
 
 // ---- Face-off, play or pass and turns ----
