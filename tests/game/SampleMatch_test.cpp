@@ -406,6 +406,9 @@ protected:
         if (!open || (!fastMoney && (m_turnTaken || c.m_CurrentFamily != QZ2011GameContext::kPlayerOneFamily)) ||
             (fastMoney && (!keyboard->m_EntryText.IsEmpty() || m_nowMs - m_submitMs < 300)))
             return;
+        // A slow player answers the face-off once its opening sequence is over.
+        if (m_slowEnter && phase == PhaseFaceOffFirstAnswer && c.GetSequenceManager()->GetCurrentSequence())
+            return;
         m_turnTaken = !fastMoney;
         // The entry opens empty: the Space that buzzed in is no part of the answer.
         if (!keyboard->m_EntryText.IsEmpty())
@@ -569,8 +572,21 @@ protected:
                 [this, page] {
                     const std::string over = OverTheAvatar(page);
                     EXPECT_EQ(over, "") << "drawn over the avatar on " << page;
+                    m_avatarSeenOn.insert(page);
+                    for (const auto& [name, composition] : GameShow::CompositionManager::Instance().GetCompositions())
+                        m_menuPages.insert(name.c_str());
                 }};
     }
+    // A page no button of the single-player menus leads to, entered from another as the game does.
+    static Step PageFrom(const char* from, const char* to) {
+        return {std::string(to) + " from " + from, [from] { return PageSettled(from); },
+                [from, to] {
+                    GameShow::CompositionManager& pages = GameShow::CompositionManager::Instance();
+                    pages.SetNextComposition(pages.FindComposition(from), to);
+                }};
+    }
+    // The menu pages the avatar was checked in sight on, and all of them.
+    std::set<std::string> m_avatarSeenOn, m_menuPages;
 
     // Looks at the match screen: every typed answer (with the pause before Enter), the main game's
     // and fast money's apart, one board slot an answer, and every revealed answer's text on the
@@ -777,6 +793,14 @@ protected:
         }
         m_looks.push_back({"player_buzz", [=] { return playing("host_number_answer_left"); },
                            allDrawn("cam_faceoff", 2), 2 * kDrawEvery});
+        // The pair stays on the stage while player one answers after the buzz's sequence.
+        m_looks.push_back({"player_answering",
+                           [this] {
+                               return m_context.m_GamePhase == PhaseFaceOffFirstAnswer &&
+                                      !m_context.GetSequenceManager()->GetCurrentSequence() &&
+                                      Shown(m_context.GetGameScreen().BoundWidget("SoftKeyboard"));
+                           },
+                           allDrawn("cam_faceoff", 2), 2 * kDrawEvery});
     }
 
     AGAudioManager::ImplFactory m_savedAudio = nullptr;
@@ -835,7 +859,7 @@ TEST_F(SampleMatch, A70sMatchPlaysToItsEndWithNothingMissing) {
     PlayWholeMatch("Button70s", "EasyButton", PhaseGameOver, 0, "sample_match_70s.txt", 0, after);
     EXPECT_TRUE(Looked("typed_answer") && Looked("typed_fast_money") && Looked("board_slots") &&
                 Looked("player_family") && Looked("computer_family") && Looked("player_pose") &&
-                Looked("computer_pose") && Looked("player_buzz"));
+                Looked("computer_pose") && Looked("player_buzz") && Looked("player_answering"));
     // The first player answers all five questions.
     EXPECT_EQ(std::ranges::count_if(m_fastMoneyTyped, [](const auto& t) { return t.first < 5; }), 5);
     EXPECT_EQ(m_lookFailures, std::vector<std::string>());
@@ -867,6 +891,12 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
         steps, "singlePlayerButton on compositionMainMenu",
         {
             AvatarInSight("compositionMainMenu"),
+            PageFrom("compositionMainMenu", "compositionConnectionError"),
+            AvatarInSight("compositionConnectionError"),
+            PageFrom("compositionConnectionError", "compositionMainMenu"),
+            PageFrom("compositionMainMenu", "compositionNumberOfPlayer"),
+            AvatarInSight("compositionNumberOfPlayer"),
+            PageFrom("compositionNumberOfPlayer", "compositionMainMenu"),
             ClickOn("compositionMainMenu", "optionsButton"),
             AvatarInSight("compositionOptions"),
             EffectsSliderDragged(),
@@ -927,6 +957,7 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
     std::ranges::copy(PointerOnMainMenu(), std::back_inserter(steps));
     std::ranges::copy(ASecondMatchThenQuit(), std::back_inserter(steps));
     Play(std::move(steps), "menus_and_tutorial.txt");
+    EXPECT_EQ(m_avatarSeenOn, m_menuPages) << "every menu page is checked";
 }
 
 // The 00s on normal, every second answer wrong (strikes and steals both ways) and fast money
