@@ -310,15 +310,24 @@ private:
             content::WidgetBox box;
             int width = 0, height = 0;
             std::string why;
+            // A panel the turns move may be found only with the turn named, at its turn's place.
+            bool atTurn = false;
             if (!FindWidgetBox(c.DataRoot(), "ScreenGame/" + path, box, width, height, why)) {
-                c.Error({kLayoutSource, 0}, "", "ScreenGame/" + path + ": " + why);
-                return;
+                atTurn = side >= 0 &&
+                         FindWidgetBox(c.DataRoot(), std::string(side ? "right:" : "left:") + "ScreenGame/" + path, box,
+                                       width, height, why);
+                if (!atTurn) {
+                    c.Error({kLayoutSource, 0}, "", "ScreenGame/" + path + ": " + why);
+                    return;
+                }
             }
             Box2D drawn{path, float(box.x), float(box.y), float(box.x + box.width), float(box.y + box.height)};
             for (const auto& place : QZ2011::ScreenGame::kHudPlaces)
                 if (side >= 0 && path == place.panel) {
-                    drawn = {path + " (beside the family in play)", place.x[side], place.y,
-                             place.x[side] + float(box.width), place.y + float(box.height)};
+                    drawn.name += " (beside the family in play)";
+                    if (!atTurn)
+                        drawn = {drawn.name, place.x[side], place.y, place.x[side] + float(box.width),
+                                 place.y + float(box.height)};
                 }
             if (std::none_of(boxes.begin(), boxes.end(), [&](const Box2D& b) { return b.name == drawn.name; }))
                 boxes.push_back(drawn);
