@@ -737,7 +737,7 @@ protected:
         // shown is drawn (player one's own avatar among them), at least `least` of them in the
         // window, their hips (the skeleton's root, through the model's world) 60 px or more apart
         // across the window, so that none stands behind another.
-        auto allDrawn = [=, this](const char* close, size_t least) {
+        auto allDrawn = [=, this](const char* close, size_t least, f32 apart = 60) {
             return [=, this](const platform::gfx::Image&) {
                 if (StageCamera("") != StageCamera(close))
                     return std::string("the stage is not drawn through ") + close;
@@ -776,7 +776,7 @@ protected:
                     return std::to_string(hips.size()) + " contestants in the window";
                 for (size_t a = 0; a < hips.size(); ++a)
                     for (size_t b = a + 1; b < hips.size(); ++b)
-                        if (std::abs(hips[a].second.x - hips[b].second.x) < 60)
+                        if (std::abs(hips[a].second.x - hips[b].second.x) < apart)
                             return "contestants " + std::to_string(hips[a].first) + " and " +
                                    std::to_string(hips[b].first) + " drawn one over the other";
                 return undrawn;
@@ -793,6 +793,9 @@ protected:
         }
         m_looks.push_back({"player_buzz", [=] { return playing("host_number_answer_left"); },
                            allDrawn("cam_faceoff", 2), 2 * kDrawEvery});
+        // A round's answer turn films the family in play on its podiums (beside the board).
+        m_looks.push_back({"player_family_turn", [=] { return playing("otherTeamAnswerLeft"); },
+                           allDrawn("cam_left_family", 4, 40), 2 * kDrawEvery});
         // The pair stays on the stage while player one answers after the buzz's sequence.
         m_looks.push_back({"player_answering",
                            [this] {
@@ -859,7 +862,8 @@ TEST_F(SampleMatch, A70sMatchPlaysToItsEndWithNothingMissing) {
     PlayWholeMatch("Button70s", "EasyButton", PhaseGameOver, 0, "sample_match_70s.txt", 0, after);
     EXPECT_TRUE(Looked("typed_answer") && Looked("typed_fast_money") && Looked("board_slots") &&
                 Looked("player_family") && Looked("computer_family") && Looked("player_pose") &&
-                Looked("computer_pose") && Looked("player_buzz") && Looked("player_answering"));
+                Looked("computer_pose") && Looked("player_buzz") && Looked("player_answering") &&
+                Looked("player_family_turn"));
     // The first player answers all five questions.
     EXPECT_EQ(std::ranges::count_if(m_fastMoneyTyped, [](const auto& t) { return t.first < 5; }), 5);
     EXPECT_EQ(m_lookFailures, std::vector<std::string>());

@@ -460,7 +460,7 @@ public:
     void onAnswerResult(Member member);
     void onAnswerTurn(Member member);
     // The board's revealed rows; the contestants leave the stage unless `keepStage` (an answer
-    // turn in the face-off, whose pair stays in the shot).
+    // turn, whose face-off pair or family stays in the shot).
     void ShowRevealedAnswers(bool keepStage = false);
     void HideAnswerBoard();
     // Side 0 left, 1 right.

@@ -465,7 +465,19 @@ void ScreenGame::onRoundAnswerTurn(Member) {
     default:
         break;
     }
-    ShowComponent(kAnswersComponent);
+    // The family in play stands on its podiums (the board shot before cleared the stage), filmed
+    // beside the board.
+    const i32 family = context->m_CurrentFamily;
+    if (m_Game && (family == QZ2011GameContext::kPlayerOneFamily || family == QZ2011GameContext::kPlayerTwoFamily ||
+                   family == QZ2011GameContext::kComputerFamily)) {
+        m_Game->HideAllContestants();
+        if (family == QZ2011GameContext::kPlayerOneFamily)
+            m_Game->PlaceLeftFamily();
+        else
+            m_Game->PlaceRightFamily();
+    }
+    Show(m_AnswersBox, true);
+    ShowRevealedAnswers(true);
     ShowComponent(kQuestionComponent);
 }
 
