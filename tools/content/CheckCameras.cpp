@@ -203,8 +203,8 @@ struct Box2D {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-// The boxes a shown component draws (paths below ScreenGame), and those of the in-game screen the
-// match keeps up whatever plays: the families' name tags.
+// The boxes a shown component draws (paths below ScreenGame); the families' name tags, up from
+// the families' introductions on whatever plays.
 struct ComponentBoxes {
     const char* component;
     std::vector<const char*> paths;
@@ -329,7 +329,9 @@ private:
                         drawn = {drawn.name, place.x[side], place.y, place.x[side] + float(box.width),
                                  place.y + float(box.height)};
                 }
-            if (std::none_of(boxes.begin(), boxes.end(), [&](const Box2D& b) { return b.name == drawn.name; }))
+            if (std::none_of(boxes.begin(), boxes.end(), [&](const Box2D& b) {
+                    return b.name == drawn.name && b.x0 == drawn.x0 && b.y0 == drawn.y0;
+                }))
                 boxes.push_back(drawn);
         };
         // The tags take the families' names at their introductions, after the poses.
