@@ -406,6 +406,9 @@ protected:
         if (!open || (!fastMoney && (m_turnTaken || c.m_CurrentFamily != QZ2011GameContext::kPlayerOneFamily)) ||
             (fastMoney && (!keyboard->m_EntryText.IsEmpty() || m_nowMs - m_submitMs < 300)))
             return;
+        // A slow player answers the face-off once its opening sequence is over.
+        if (m_slowEnter && phase == PhaseFaceOffFirstAnswer && c.GetSequenceManager()->GetCurrentSequence())
+            return;
         m_turnTaken = !fastMoney;
         // The entry opens empty: the Space that buzzed in is no part of the answer.
         if (!keyboard->m_EntryText.IsEmpty())
@@ -569,8 +572,21 @@ protected:
                 [this, page] {
                     const std::string over = OverTheAvatar(page);
                     EXPECT_EQ(over, "") << "drawn over the avatar on " << page;
+                    m_avatarSeenOn.insert(page);
+                    for (const auto& [name, composition] : GameShow::CompositionManager::Instance().GetCompositions())
+                        m_menuPages.insert(name.c_str());
                 }};
     }
+    // A page no button of the single-player menus leads to, entered from another as the game does.
+    static Step PageFrom(const char* from, const char* to) {
+        return {std::string(to) + " from " + from, [from] { return PageSettled(from); },
+                [from, to] {
+                    GameShow::CompositionManager& pages = GameShow::CompositionManager::Instance();
+                    pages.SetNextComposition(pages.FindComposition(from), to);
+                }};
+    }
+    // The menu pages the avatar was checked in sight on, and all of them.
+    std::set<std::string> m_avatarSeenOn, m_menuPages;
 
     // Looks at the match screen: every typed answer (with the pause before Enter), the main game's
     // and fast money's apart, one board slot an answer, and every revealed answer's text on the
@@ -721,7 +737,7 @@ protected:
         // shown is drawn (player one's own avatar among them), at least `least` of them in the
         // window, their hips (the skeleton's root, through the model's world) 60 px or more apart
         // across the window, so that none stands behind another.
-        auto allDrawn = [=, this](const char* close, size_t least) {
+        auto allDrawn = [=, this](const char* close, size_t least, f32 apart = 60) {
             return [=, this](const platform::gfx::Image&) {
                 if (StageCamera("") != StageCamera(close))
                     return std::string("the stage is not drawn through ") + close;
@@ -760,7 +776,7 @@ protected:
                     return std::to_string(hips.size()) + " contestants in the window";
                 for (size_t a = 0; a < hips.size(); ++a)
                     for (size_t b = a + 1; b < hips.size(); ++b)
-                        if (std::abs(hips[a].second.x - hips[b].second.x) < 60)
+                        if (std::abs(hips[a].second.x - hips[b].second.x) < apart)
                             return "contestants " + std::to_string(hips[a].first) + " and " +
                                    std::to_string(hips[b].first) + " drawn one over the other";
                 return undrawn;
@@ -776,6 +792,17 @@ protected:
                                allDrawn(playerOne ? "cam_podium_left" : "cam_podium_right", 4), 2 * kDrawEvery});
         }
         m_looks.push_back({"player_buzz", [=] { return playing("host_number_answer_left"); },
+                           allDrawn("cam_faceoff", 2), 2 * kDrawEvery});
+        // A round's answer turn films the family in play on its podiums (beside the board).
+        m_looks.push_back({"player_family_turn", [=] { return playing("otherTeamAnswerLeft"); },
+                           allDrawn("cam_left_family", 4, 40), 2 * kDrawEvery});
+        // The pair stays on the stage while player one answers after the buzz's sequence.
+        m_looks.push_back({"player_answering",
+                           [this] {
+                               return m_context.m_GamePhase == PhaseFaceOffFirstAnswer &&
+                                      !m_context.GetSequenceManager()->GetCurrentSequence() &&
+                                      Shown(m_context.GetGameScreen().BoundWidget("SoftKeyboard"));
+                           },
                            allDrawn("cam_faceoff", 2), 2 * kDrawEvery});
     }
 
@@ -835,7 +862,8 @@ TEST_F(SampleMatch, A70sMatchPlaysToItsEndWithNothingMissing) {
     PlayWholeMatch("Button70s", "EasyButton", PhaseGameOver, 0, "sample_match_70s.txt", 0, after);
     EXPECT_TRUE(Looked("typed_answer") && Looked("typed_fast_money") && Looked("board_slots") &&
                 Looked("player_family") && Looked("computer_family") && Looked("player_pose") &&
-                Looked("computer_pose") && Looked("player_buzz"));
+                Looked("computer_pose") && Looked("player_buzz") && Looked("player_answering") &&
+                Looked("player_family_turn"));
     // The first player answers all five questions.
     EXPECT_EQ(std::ranges::count_if(m_fastMoneyTyped, [](const auto& t) { return t.first < 5; }), 5);
     EXPECT_EQ(m_lookFailures, std::vector<std::string>());
@@ -867,6 +895,12 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
         steps, "singlePlayerButton on compositionMainMenu",
         {
             AvatarInSight("compositionMainMenu"),
+            PageFrom("compositionMainMenu", "compositionConnectionError"),
+            AvatarInSight("compositionConnectionError"),
+            PageFrom("compositionConnectionError", "compositionMainMenu"),
+            PageFrom("compositionMainMenu", "compositionNumberOfPlayer"),
+            AvatarInSight("compositionNumberOfPlayer"),
+            PageFrom("compositionNumberOfPlayer", "compositionMainMenu"),
             ClickOn("compositionMainMenu", "optionsButton"),
             AvatarInSight("compositionOptions"),
             EffectsSliderDragged(),
@@ -927,6 +961,7 @@ TEST_F(SampleMatch, TheMenuPagesAndTheWholeTutorial) {
     std::ranges::copy(PointerOnMainMenu(), std::back_inserter(steps));
     std::ranges::copy(ASecondMatchThenQuit(), std::back_inserter(steps));
     Play(std::move(steps), "menus_and_tutorial.txt");
+    EXPECT_EQ(m_avatarSeenOn, m_menuPages) << "every menu page is checked";
 }
 
 // The 00s on normal, every second answer wrong (strikes and steals both ways) and fast money

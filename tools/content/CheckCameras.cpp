@@ -2,15 +2,19 @@
 // at both window sizes, against the people on the stage wherever the match places them (the host,
 // both families on their podiums, the two posing families, the face-off pair) and the decade's
 // set: no camera inside a figure or a prop, every head wholly in the window or wholly out of it,
-// no two heads of one staging drawn into each other in a close-up, and set geometry behind every
-// pixel (none left to the clear colour).
+// no two heads of one staging drawn into each other in a close-up, no head of a close-up under a
+// box the match screen draws while a sequence that cuts to the camera plays, both face-off players
+// wholly in the face-off's shots, and set geometry behind every pixel (none left to the clear
+// colour).
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "game/presentation/screens/ScreenGame.h"
 #include "game/rules/QZ11Game.h"
 #include "gameshow/Sequence.h"
 #include "tools/content/Checker.h"
@@ -103,9 +107,11 @@ struct Solid {
 struct Figure {
     std::string name;
     Vec3 at;
+    bool mustShow = false;  // its head wholly in the window
 };
 // The figures the match shows together, and the sequences during which it does (Stagings).
-enum Stagings { kPodiums = 1, kPoseLeft = 2, kPoseRight = 4, kFaceOff = 8 };
+// kFaceOffPair: a face-off shot, which shows both players.
+enum Stagings { kPodiums = 1, kPoseLeft = 2, kPoseRight = 4, kFaceOff = 8, kFaceOffPair = 16 };
 struct Staging {
     std::string name;
     int during = 0;
@@ -120,6 +126,9 @@ int StagingsOf(const std::string& sequence) {
         return kPoseLeft;
     if (sequence.starts_with("right_pose"))
         return kPoseRight;
+    for (const char* shot : {"faceoff_round", "SuddenDeath", "host_number_answer"})
+        if (sequence.starts_with(shot))
+            return kFaceOff | kFaceOffPair;
     for (const char* faceOff :
          {"faceoff_round", "SuddenDeath", "buzz", "host_number_answer", "right_answer_faceoff", "wrong_answer_faceoff"})
         if (sequence.starts_with(faceOff))
@@ -188,6 +197,40 @@ Seen HeadInWindow(const Eye& view, Vec3 feet, float rect[4]) {
     return inside ? Seen::In : Seen::Partly;
 }
 
+// A box the match screen draws over the stage, in 800 x 600 layout pixels.
+struct Box2D {
+    std::string name;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// The boxes a shown component draws (paths below ScreenGame); the families' name tags, up from
+// the families' introductions on whatever plays.
+struct ComponentBoxes {
+    const char* component;
+    std::vector<const char*> paths;
+};
+const ComponentBoxes kComponentBoxes[] = {
+    {"Rounds",
+     {"Banners/Round", "Banners/Round1", "Banners/Round2", "Banners/Round3", "Banners/Round4", "Banners/SuddenDeath"}},
+    {"SpecialRounds", {"Banners/RoundDouble", "Banners/RoundTriple"}},
+    {"RoundWon", {"Banners/RoundWonGlow"}},
+    {"FamilyNameLeft", {"FamilyNameGlow"}},
+    {"FamilyNameRight", {"FamilyNameGlow"}},
+    {"left3DViewport", {"leftAvatar"}},
+    {"right3DViewport", {"rightAvatar"}},
+    {"SoftKeyboard", {"SoftKeyboard/TextEntryBox_BG", "SoftKeyboard/ConfirmButton"}},
+    {"Question", {"QuestionPanel"}},
+    {"AIDecide", {"AIDecidePanel"}},
+    {"AIBox", {"AIBox"}},
+    {"GameWon", {"Banners/YouWinText1", "Banners/YouWinText2"}},
+    {"GameLost", {"Banners/YouLoseText"}},
+    {"Retry", {"RetryBox"}},
+};
+const char* const kAlwaysShown[] = {"leftAvatar/leftAvatarTag", "rightAvatar/rightAvatarTag"};
+// The sequences of a round in play, cut to a family: the board, the question and, once the timer
+// runs, the timer (with the computer's answer box on its turn) stand beside that family.
+const char* const kInPlay[] = {"otherTeamAnswer", "transition", "steal_fail", "round_won", "host_number_answer"};
+
 std::string Where(Vec3 p) {
     return std::to_string(int(std::lround(p.x))) + " " + std::to_string(int(std::lround(p.y))) + " " +
            std::to_string(int(std::lround(p.z)));
@@ -212,10 +255,14 @@ public:
             for (const GameShow::sAct& act : record.Acts)
                 acts.push_back(&act);
             std::string cut;
-            bool board = false;
+            bool board = false, timer = false;
+            std::vector<std::string> shown;
             for (const GameShow::sAct* act : acts)
                 for (const GameShow::sEvent& event : act->Events) {
                     board = board || (event.name == "ShowComponent" && event.parameter == kBoard);
+                    timer = timer || (event.name == "Timer" && event.parameter == "Start");
+                    if (event.name == "ShowComponent")
+                        shown.push_back(event.parameter.c_str());
                     const std::string camera = event.target.c_str();
                     if (event.sequencer != "GameShowCameraSequencer")
                         continue;
@@ -226,6 +273,8 @@ public:
                 }
             if (board && !cut.empty())
                 m_boardCameras.insert(cut);
+            if (!cut.empty())
+                AddBoxes(m_boxes[cut], name, shown, timer);
         }
         size_t checked = 0;
         for (const auto& [camera, sequence] : order) {
@@ -256,6 +305,61 @@ public:
     }
 
 private:
+    // The boxes the match screen draws while the sequence plays: what it shows, the name tags, and
+    // in a round in play what stands beside the family the sequence cuts to.
+    void AddBoxes(std::vector<Box2D>& boxes, const std::string& sequence, const std::vector<std::string>& shown,
+                  bool timer) {
+        auto add = [&](const std::string& path, int side) {
+            content::WidgetBox box;
+            int width = 0, height = 0;
+            std::string why;
+            // A panel the turns move may be found only with the turn named, at its turn's place.
+            bool atTurn = false;
+            if (!FindWidgetBox(c.DataRoot(), "ScreenGame/" + path, box, width, height, why)) {
+                atTurn = side >= 0 &&
+                         FindWidgetBox(c.DataRoot(), std::string(side ? "right:" : "left:") + "ScreenGame/" + path, box,
+                                       width, height, why);
+                if (!atTurn) {
+                    c.Error({kLayoutSource, 0}, "", "ScreenGame/" + path + ": " + why);
+                    return;
+                }
+            }
+            Box2D drawn{path, float(box.x), float(box.y), float(box.x + box.width), float(box.y + box.height)};
+            for (const auto& place : QZ2011::ScreenGame::kHudPlaces)
+                if (side >= 0 && path == place.panel) {
+                    drawn.name += " (beside the family in play)";
+                    if (!atTurn)
+                        drawn = {drawn.name, place.x[side], place.y, place.x[side] + float(box.width),
+                                 place.y + float(box.height)};
+                }
+            if (std::none_of(boxes.begin(), boxes.end(), [&](const Box2D& b) {
+                    return b.name == drawn.name && b.x0 == drawn.x0 && b.y0 == drawn.y0;
+                }))
+                boxes.push_back(drawn);
+        };
+        // The tags take the families' names at their introductions, after the poses.
+        if (!sequence.starts_with("left_pose") && !sequence.starts_with("right_pose"))
+            for (const char* path : kAlwaysShown)
+                add(path, -1);
+        for (const ComponentBoxes& component : kComponentBoxes)
+            if (std::find(shown.begin(), shown.end(), component.component) != shown.end())
+                for (const char* path : component.paths)
+                    add(path, -1);
+        if (std::none_of(std::begin(kInPlay), std::end(kInPlay),
+                         [&](const char* stem) { return sequence.starts_with(stem); }))
+            return;
+        std::string lower = sequence;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        const int side = lower.find("left") != std::string::npos ? 0 : 1;
+        add("QuestionPanel", -1);
+        if (!sequence.starts_with("host_number_answer"))
+            add(kBoard, side);
+        if (timer)
+            add("TimerPanel", side);
+        if (timer && side == 1)
+            add("AIBox", -1);
+    }
+
     // The decade's set and props, and where the match stands its people.
     void Stage(const std::string& decade, std::vector<Solid>& solids, std::vector<Solid>& set,
                std::vector<Staging>& stagings) const {
@@ -345,6 +449,9 @@ private:
         std::vector<Staging> stagings;
         Stage(decade, solids, set, stagings);
         std::erase_if(stagings, [&](const Staging& staging) { return !(staging.during & during); });
+        for (Staging& staging : stagings)
+            for (Figure& figure : staging.figures)
+                figure.mustShow = (during & kFaceOffPair) && (staging.during & kFaceOff) && figure.name != "the host";
         for (int step = 0; step <= kMoveSteps; ++step) {
             const float t = float(step) / kMoveSteps;
             const int frame = int(std::lround(t * float(std::max(show.frames - 1, 0))));
@@ -355,7 +462,7 @@ private:
             for (const auto& [width, height] : kWindows) {
                 const Eye view(eye, target, fov, width, height);
                 const std::string in = at + ", " + std::to_string(width) + " x " + std::to_string(height) + "): ";
-                if (const std::string fault = Fault(view, solids, set, stagings); !fault.empty()) {
+                if (const std::string fault = Fault(view, solids, set, stagings, m_boxes[show.name]); !fault.empty()) {
                     c.Error({"data/" + show.at.file, show.at.line}, "Global3D/" + show.name + ".cam", in + fault);
                     return false;
                 }
@@ -365,7 +472,7 @@ private:
     }
 
     static std::string Fault(const Eye& view, const std::vector<Solid>& solids, const std::vector<Solid>& set,
-                             const std::vector<Staging>& stagings) {
+                             const std::vector<Staging>& stagings, const std::vector<Box2D>& boxes) {
         for (const Solid& solid : solids)
             if (solid.bounds.Holds(view.eye, kNear))
                 return "inside the prop " + Quoted(solid.name);
@@ -378,13 +485,24 @@ private:
                     return "inside " + figure.name;
                 std::array<float, 4> r{};
                 const Seen seen = HeadInWindow(view, figure.at, r.data());
+                if (seen == Seen::Out && figure.mustShow)
+                    return "the head of " + figure.name + " (" + staging.name + ") is out of the window";
                 if (seen == Seen::Out)
                     continue;
                 if (seen == Seen::Partly)
                     return "the head of " + figure.name + " (" + staging.name + ") is partly in the window";
-                closeUp = closeUp || r[3] - r[1] >= kCloseUpHead * float(view.height);
+                closeUp = closeUp || r[3] - r[1] >= kCloseUpHead * float(view.height) || figure.mustShow;
                 heads.push_back({&figure, r});
             }
+            // The boxes scale with the window from the 800 x 600 layout.
+            const float k = float(view.width) / 800.0f;
+            for (size_t a = 0; closeUp && a < heads.size(); ++a)
+                for (const Box2D& box : boxes) {
+                    const auto& p = heads[a].second;
+                    if (p[0] < box.x1 * k && box.x0 * k < p[2] && p[1] < box.y1 * k && box.y0 * k < p[3])
+                        return "the head of " + heads[a].first->name + " (" + staging.name +
+                               ") lies under ScreenGame's " + box.name;
+                }
             for (size_t a = 0; closeUp && a < heads.size(); ++a)
                 for (size_t b = a + 1; b < heads.size(); ++b) {
                     const auto& p = heads[a].second;
@@ -478,6 +596,7 @@ private:
 
     Checker& c;
     std::set<std::string> m_boardCameras;
+    std::map<std::string, std::vector<Box2D>> m_boxes;  // by camera, of every sequence that cuts to it
     Output m_out;
     stage::Sources m_sources;
 };

@@ -459,7 +459,9 @@ public:
     void onAnswerEntered(Member member);
     void onAnswerResult(Member member);
     void onAnswerTurn(Member member);
-    void ShowRevealedAnswers();
+    // The board's revealed rows; the contestants leave the stage unless `keepStage` (an answer
+    // turn, whose face-off pair or family stays in the shot).
+    void ShowRevealedAnswers(bool keepStage = false);
     void HideAnswerBoard();
     // Side 0 left, 1 right.
     void PlaceAnswerHud(u32 side);

@@ -258,12 +258,12 @@ void ScreenGame::onAnswerResult(Member) {
 }
 
 void ScreenGame::onAnswerTurn(Member) {
-    ShowRevealedAnswers();
+    ShowRevealedAnswers(true);
     if (QZ2011GameContext* context = Context())
         context->m_AIMayAct = 1;
 }
 
-void ScreenGame::ShowRevealedAnswers() {
+void ScreenGame::ShowRevealedAnswers(bool keepStage) {
     QZ2011GameContext* context = Context();
     if (m_CurrentQuestion && context) {
         u32 count = std::min(m_CurrentQuestion->AnswerCount(), kBoardRows);
@@ -281,7 +281,7 @@ void ScreenGame::ShowRevealedAnswers() {
             Show(m_CenterFreqLabels[row], revealed);
         }
     }
-    if (m_Game)
+    if (m_Game && !keepStage)
         m_Game->HideAllContestants();
 }
 
@@ -465,7 +465,19 @@ void ScreenGame::onRoundAnswerTurn(Member) {
     default:
         break;
     }
-    ShowComponent(kAnswersComponent);
+    // The family in play stands on its podiums (the board shot before cleared the stage), filmed
+    // beside the board.
+    const i32 family = context->m_CurrentFamily;
+    if (m_Game && (family == QZ2011GameContext::kPlayerOneFamily || family == QZ2011GameContext::kPlayerTwoFamily ||
+                   family == QZ2011GameContext::kComputerFamily)) {
+        m_Game->HideAllContestants();
+        if (family == QZ2011GameContext::kPlayerOneFamily)
+            m_Game->PlaceLeftFamily();
+        else
+            m_Game->PlaceRightFamily();
+    }
+    Show(m_AnswersBox, true);
+    ShowRevealedAnswers(true);
     ShowComponent(kQuestionComponent);
 }
 

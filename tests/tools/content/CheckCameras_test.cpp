@@ -14,9 +14,20 @@ struct Planted {
 
 // Each on a camera of its own (a camera is told once, at its first fault).
 const Planted kPlanted[] = {
-    // The face-off shot from the place of player one's face-off player.
-    {"show cam_faceoff       90   430  200 -150", "show cam_faceoff       90    -5  150   10", "cam_faceoff",
-     "): inside player one's face-off player"},
+    // The face-off shot turned off the other family's player.
+    {"show cam_faceoff       90   675  220 -150     0  100 -150   38",
+     "show cam_faceoff       90   675  220 -150     0  100   60   24", "cam_faceoff",
+     "): the head of the other family's face-off player (the face-off) is out of the window"},
+    // The family shots of old: a close-up of the family where the board stands in play, and one
+    // under the other family's name tag.
+    {"show cam_left_family   90   100  200  800   145  150  -60   38",
+     "show cam_left_family   90   140  180  300   430  120  -60   38", "cam_left_family",
+     "): the head of player one's family's member 1 on its podium (player one's family on its podiums) lies under "
+     "ScreenGame's AnswersBox (beside the family in play)"},
+    {"show cam_right_family  90  -100  200  800  -145  150  -60   38",
+     "show cam_right_family  90  -140  180  300  -430  120  -60   38", "cam_right_family",
+     "): the head of the other family's member 1 on its podium (the other family on its podiums) lies under "
+     "ScreenGame's leftAvatar/leftAvatarTag"},
     // The wide shot from among player one's family on its podiums (the play or pass shot of old).
     {"show cam_wide          90     0  260  980", "show cam_wide          90   430  200  -60", "cam_wide",
      "): inside player one's family's member 2 on its podium"},
@@ -28,7 +39,7 @@ const Planted kPlanted[] = {
      "show cam_board         90     0  260  180     0  230 -600   40     0  260  180     0  230 -600   40", "cam_board",
      "): the head of the host (player one's family on its podiums) is partly in the window"},
     // The host's close-up of old: player one's face-off player drawn into the host.
-    {"show cam_host          90   180  170  210     0  150  -80   34   150  170  180",
+    {"show cam_host          90   180  170  210     0  158  -80   38   165  170  195",
      "show cam_host          90    60  170  260     0  150  -80   34    30  170  220", "cam_host",
      "): the heads of player one's face-off player and the host (the face-off) overlap in a close-up"},
     // Fast money's shot tipped up over the walls.
