@@ -312,10 +312,28 @@ bool OpaquePixels(const AGRenderable& r, const PCCam& camera, const i64 (&clip)[
 // fails the depth test and is not shaded: the sprite drawn later replaces those pixels
 // whatever was drawn under it, and the layers in between clear depth where it was set.
 struct Occluders {
-    static constexpr u32 kMaxRects = 16;
+    static constexpr u32 kMaxRects = 32;
     static constexpr u32 kMaxLayers = 4;
     i64 rects[kMaxRects][4] = {};
     u32 rectCount = 0;
+    // A rectangle inside one noted since the last layer under a perspective camera adds
+    // nothing (a sprite on a panel); one around such rectangles takes their place.
+    void Add(const i64 (&r)[4]) {
+        const u32 from = layerCount == 0 ? 0 : firsts[layerCount - 1];
+        auto inside = [](const i64* a, const i64* b) {
+            return b[0] <= a[0] && b[1] <= a[1] && a[2] <= b[2] && a[3] <= b[3];
+        };
+        u32 kept = from;
+        for (u32 i = from; i < rectCount; ++i) {
+            if (inside(r, rects[i]))
+                return;
+            if (!inside(rects[i], r))
+                std::copy(rects[i], rects[i] + 4, rects[kept++]);
+        }
+        rectCount = kept;
+        if (rectCount < kMaxRects)
+            std::copy(r, r + 4, rects[rectCount++]);
+    }
     const AGGraphicLayer* layers[kMaxLayers] = {};
     u32 firsts[kMaxLayers] = {};
     u32 layerCount = 0;
@@ -462,10 +480,12 @@ void AGGraphicLayer::FindOccluders(u32 screenWidth, u32 screenHeight) {
                 o.firsts[o.layerCount++] = o.rectCount;
             }
         } else if (m_renderer && o.layerCount != 0) {
-            for (AGRenderable* r : m_renderables)
-                if (o.rectCount < Occluders::kMaxRects && r && r != g_dimPlan.dim && r->m_attribute.m_ready &&
-                    r->HasFlags(AGRenderable::kActive) && OpaquePixels(*r, *m_camera, clip, o.rects[o.rectCount]))
-                    ++o.rectCount;
+            for (AGRenderable* r : m_renderables) {
+                i64 rect[4];
+                if (r && r != g_dimPlan.dim && r->m_attribute.m_ready && r->HasFlags(AGRenderable::kActive) &&
+                    OpaquePixels(*r, *m_camera, clip, rect))
+                    o.Add(rect);
+            }
         }
     }
     for (AGGraphicLayer* child : m_children)
