@@ -442,7 +442,7 @@ void AGGraphicLayer::Render() {
             m_camera->SetViewport(0, 0, screenWidth, screenHeight, 0.0f, 1.0f);
         else
             m_camera->SetViewport(u32(clip[0]), u32(clip[1]), u32(width), u32(height), 0.0f, 1.0f);
-        if (m_renderables.Count() != 0) {
+        if (DrawsAny()) {
             const bool clear = !g_depthWrites.tracked || g_depthWrites.Meets(clip);
             m_camera->Apply(clear);
             if (clear)
@@ -456,6 +456,14 @@ void AGGraphicLayer::Render() {
     for (u32 i = 0; i < m_children.Count(); ++i)
         if (m_children[i]->IsEnabled())
             m_children[i]->Render();
+}
+
+bool AGGraphicLayer::DrawsAny() const {
+    for (AGRenderable* r : m_renderables)
+        if (r && r->m_attribute.m_ready && r->HasFlags(AGRenderable::kActive) &&
+            (r == g_dimPlan.dim || !Transparent(*r, *m_camera)))
+            return true;
+    return false;
 }
 
 void AGGraphicLayer::Clip(u32 screenWidth, u32 screenHeight, i64 (&clip)[4]) const {

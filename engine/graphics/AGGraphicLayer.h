@@ -35,7 +35,7 @@ public:
     // camera (particles) take that layer's camera.
     static AGGraphicLayer* UpdatingLayer();
     // Nothing without a camera. Otherwise clips to the layer rectangle, applies the camera
-    // when there are renderables, draws the sorted list, then renders enabled child layers.
+    // when a renderable is to be drawn, draws the sorted list, then renders enabled child layers.
     // A rectangle wholly off screen draws none of this layer's renderables. Inside
     // RenderShaded the camera clears depth only where it may have been written since the
     // last clear (a sprite's own quad, any other renderable's whole layer).
@@ -110,6 +110,9 @@ private:
     void DrawList(const i64 (&clip)[4]);
     // The first active dim of the enabled subtree, in drawing order, or null.
     AGRenderable* FindDim();
+    // Whether the draw list draws anything: an active, ready renderable not fully transparent
+    // (or the dim). A layer that draws nothing neither applies its camera nor clears depth.
+    bool DrawsAny() const;
     // The layer's rectangle in the window (left, top, right, bottom), clipped to it.
     void Clip(u32 screenWidth, u32 screenHeight, i64 (&clip)[4]) const;
     // Notes, in drawing order over the enabled subtree, the layers under a perspective camera
