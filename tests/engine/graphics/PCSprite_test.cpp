@@ -300,6 +300,21 @@ TEST_F(SpriteTest, AFullyTransparentSpriteIsNotDrawn) {
     const std::vector<u32> drawn = frame(false, without);
     EXPECT_EQ(frame(true, with), drawn);
     EXPECT_TRUE(without < 0 || with == without) << without << " " << with;
+    // Alone in a layer over the grid, it leaves the layer with nothing to draw: no clear of
+    // depth over the layer's 20000 pixels either.
+    AGGraphicLayer over;
+    PCCam camera;
+    ScreenLayer(over, camera, false);
+    over.SetPosition({10, 10, 0});
+    over.SetSize(200, 100);
+    m_layer.RemoveRenderable(clear);
+    over.AddRenderable(clear);
+    m_layer.AddChildLayer(&over);
+    double alone = 0;
+    EXPECT_EQ(frame(true, alone), drawn);
+    EXPECT_TRUE(without < 0 || alone == without) << without << " " << alone;
+    over.RemoveRenderable(clear);
+    m_layer.RemoveChildLayer(&over);
 }
 
 // A screen sprite that replaces its pixels keeps a stage drawn before it from shading there (its
