@@ -248,6 +248,98 @@ bool Transparent(const AGRenderable& r, const PCCam& camera) {
     return sprite && sprite->DrawnColor(color) && (color >> 24) == 0;
 }
 
+// Where a screen sprite replaces every pixel it draws with its own colour: the pixels (left,
+// top, right, bottom; the last two exclusive) inside clip whose centres lie a pixel inside its
+// quad and sample only fully opaque texels of its picture, a texel inside the picture's
+// largest opaque rectangle (both texels of a bilinear pair opaque). Only an unrotated,
+// unflipped quad, alpha blended at full alpha, whose picture its slot does not move; false
+// when there are no such pixels or fewer than kMinOccluder a side.
+constexpr i64 kMinOccluder = 16;
+bool OpaquePixels(const AGRenderable& r, const PCCam& camera, const i64 (&clip)[4], i64 (&out)[4]) {
+    if (r.GetRenderableType() != AGRenderable::kSprite || camera.GetProjectionKind() != PCCam::kOrthographic)
+        return false;
+    const AGRenderAttribute& a = r.m_attribute;
+    if (a.PartCount() != 1 || a.m_renderTypes[0] != AGRenderAttribute::kDiffuseAlpha)
+        return false;
+    const auto* sprite = dynamic_cast<const PCSprite*>(&r);
+    u32 color = 0;
+    if (!sprite || !sprite->DrawnColor(color) || (color >> 24) != 0xFF)
+        return false;
+    const AGMaterial* material = sprite->GetMaterial();
+    const AGTextureSlot* slot = material && material->SlotCount() == 1 ? material->GetSlot(0) : nullptr;
+    const PCTexture* texture = slot && slot->m_uvTrack.Empty() ? slot->GetCurrentTexture() : nullptr;
+    platform::gfx::Texture* pixels = texture ? texture->GetDeviceTexture() : nullptr;
+    platform::gfx::Rect opaque{};
+    AGVec3 corners[4];
+    AGVec2 uv[4];
+    if (!pixels || !pixels->OpaqueRect(opaque) || !sprite->DrawnCorners(corners) || !sprite->DrawnTexCoords(uv))
+        return false;
+    const platform::gfx::Matrix& w = sprite->GetWorld();
+    AGVec2 at[4];
+    for (u32 i = 0; i < 4; ++i) {
+        const AGVec3& c = corners[i];
+        at[i] = camera.Project({c.x * w.m[0] + c.y * w.m[4] + c.z * w.m[8] + w.m[12],
+                                c.x * w.m[1] + c.y * w.m[5] + c.z * w.m[9] + w.m[13],
+                                c.x * w.m[2] + c.y * w.m[6] + c.z * w.m[10] + w.m[14]});
+    }
+    // Corners (0, 0), (0, h), (w, 0), (w, h): an upright rectangle on screen and in the picture.
+    auto same = [](f32 p, f32 q) { return std::fabs(p - q) <= 1.0e-3f; };
+    if (!same(at[0].x, at[1].x) || !same(at[2].x, at[3].x) || !same(at[0].y, at[2].y) || !same(at[1].y, at[3].y) ||
+        uv[0].x != uv[1].x || uv[2].x != uv[3].x || uv[0].y != uv[2].y || uv[1].y != uv[3].y)
+        return false;
+    // Per axis: screen from p0 to p1, picture from t0 to t1 of size texels, opaque texels
+    // [lo, hi). A pixel centre is kept a pixel inside the quad and a texel inside [lo, hi).
+    auto span = [](f32 p0, f32 p1, f32 t0, f32 t1, u32 size, i32 lo, i32 hi, i64 from, i64 to, i64& first, i64& end) {
+        if (!(p1 - p0 >= 1.0f && p1 - p0 < 1.0e6f && std::fabs(p0) < 1.0e6f && t0 >= 0.0f && t1 > t0 && t1 <= 1.0f))
+            return false;
+        const f64 scale = f64(p1 - p0) / (f64(t1 - t0) * size);
+        const f64 low = std::max(f64(p0) + 1.0, f64(p0) + (f64(lo + 1) - f64(t0) * size) * scale);
+        const f64 high = std::min(f64(p1) - 1.0, f64(p0) + (f64(hi - 1) - f64(t0) * size) * scale);
+        first = std::max(from, i64(std::ceil(low)));
+        end = std::min(to, i64(std::floor(high)) + 1);
+        return end - first >= kMinOccluder;
+    };
+    return span(at[0].x, at[3].x, uv[0].x, uv[3].x, pixels->Width(), opaque.left, opaque.right, clip[0], clip[2],
+                out[0], out[2]) &&
+           span(at[0].y, at[3].y, uv[0].y, uv[3].y, pixels->Height(), opaque.top, opaque.bottom, clip[1], clip[3],
+                out[1], out[3]);
+}
+
+// While RenderShaded draws a frame: the opaque pixels of the screen layers' sprites (see
+// OpaquePixels), found in drawing order before the frame is drawn, and for each layer under
+// a perspective camera the first of them drawn after it. Such a layer sets the depth of
+// those pixels to the nearest value once its camera has cleared depth, so what it draws there
+// fails the depth test and is not shaded: the sprite drawn later replaces those pixels
+// whatever was drawn under it, and the layers in between clear depth where it was set.
+struct Occluders {
+    static constexpr u32 kMaxRects = 32;
+    static constexpr u32 kMaxLayers = 4;
+    i64 rects[kMaxRects][4] = {};
+    u32 rectCount = 0;
+    // A rectangle inside one noted since the last layer under a perspective camera adds
+    // nothing (a sprite on a panel); one around such rectangles takes their place.
+    void Add(const i64 (&r)[4]) {
+        const u32 from = layerCount == 0 ? 0 : firsts[layerCount - 1];
+        auto inside = [](const i64* a, const i64* b) {
+            return b[0] <= a[0] && b[1] <= a[1] && a[2] <= b[2] && a[3] <= b[3];
+        };
+        u32 kept = from;
+        for (u32 i = from; i < rectCount; ++i) {
+            if (inside(r, rects[i]))
+                return;
+            if (!inside(rects[i], r))
+                std::copy(rects[i], rects[i] + 4, rects[kept++]);
+        }
+        rectCount = kept;
+        if (rectCount < kMaxRects)
+            std::copy(r, r + 4, rects[rectCount++]);
+    }
+    const AGGraphicLayer* layers[kMaxLayers] = {};
+    u32 firsts[kMaxLayers] = {};
+    u32 layerCount = 0;
+};
+Occluders g_occluders;
+
 // A float key made into a u32 that sorts the same way: negative values flip every bit,
 // others gain the sign bit.
 u32 OrderedKey(f32 key) {
@@ -340,26 +432,22 @@ void AGGraphicLayer::Render() {
         screenWidth = device->GetWidth();
         screenHeight = device->GetHeight();
     }
-    const i64 left = PixelOf(m_position.x);
-    const i64 top = PixelOf(m_position.y);
-    const i64 x0 = std::clamp<i64>(left, 0, screenWidth);
-    const i64 y0 = std::clamp<i64>(top, 0, screenHeight);
-    const i64 x1 = std::min<i64>(left + m_width, screenWidth);
-    const i64 y1 = std::min<i64>(top + m_height, screenHeight);
-    const i32 width = i32(std::max<i64>(x1 - x0, 0));
-    const i32 height = i32(std::max<i64>(y1 - y0, 0));
+    i64 clip[4];
+    Clip(screenWidth, screenHeight, clip);
+    const i32 width = i32(std::max<i64>(clip[2] - clip[0], 0));
+    const i32 height = i32(std::max<i64>(clip[3] - clip[1], 0));
     if (width > 0 && height > 0) {
-        m_camera->SetScissor(i32(x0), i32(y0), width, height);
+        m_camera->SetScissor(i32(clip[0]), i32(clip[1]), width, height);
         if (m_camera->GetProjectionKind() == PCCam::kOrthographic)
             m_camera->SetViewport(0, 0, screenWidth, screenHeight, 0.0f, 1.0f);
         else
-            m_camera->SetViewport(u32(x0), u32(y0), u32(width), u32(height), 0.0f, 1.0f);
-        const i64 clip[4] = {x0, y0, x1, y1};
-        if (m_renderables.Count() != 0) {
+            m_camera->SetViewport(u32(clip[0]), u32(clip[1]), u32(width), u32(height), 0.0f, 1.0f);
+        if (DrawsAny()) {
             const bool clear = !g_depthWrites.tracked || g_depthWrites.Meets(clip);
             m_camera->Apply(clear);
             if (clear)
                 g_depthWrites.Cleared(clip);
+            LayOccluders(clip);
             if (PCContextManager* context = PCContextManager::Get())
                 context->SetCurrentCamera(m_camera);
         }
@@ -368,6 +456,76 @@ void AGGraphicLayer::Render() {
     for (u32 i = 0; i < m_children.Count(); ++i)
         if (m_children[i]->IsEnabled())
             m_children[i]->Render();
+}
+
+bool AGGraphicLayer::DrawsAny() const {
+    for (AGRenderable* r : m_renderables)
+        if (r && r->m_attribute.m_ready && r->HasFlags(AGRenderable::kActive) &&
+            (r == g_dimPlan.dim || !Transparent(*r, *m_camera)))
+            return true;
+    return false;
+}
+
+void AGGraphicLayer::Clip(u32 screenWidth, u32 screenHeight, i64 (&clip)[4]) const {
+    const i64 left = PixelOf(m_position.x);
+    const i64 top = PixelOf(m_position.y);
+    clip[0] = std::clamp<i64>(left, 0, screenWidth);
+    clip[1] = std::clamp<i64>(top, 0, screenHeight);
+    clip[2] = std::min<i64>(left + m_width, screenWidth);
+    clip[3] = std::min<i64>(top + m_height, screenHeight);
+}
+
+void AGGraphicLayer::FindOccluders(u32 screenWidth, u32 screenHeight) {
+    if (!m_camera)
+        return;
+    i64 clip[4];
+    Clip(screenWidth, screenHeight, clip);
+    Occluders& o = g_occluders;
+    if (clip[2] > clip[0] && clip[3] > clip[1] && m_renderables.Count() != 0) {
+        if (m_camera->GetProjectionKind() != PCCam::kOrthographic) {
+            if (o.layerCount < Occluders::kMaxLayers) {
+                o.layers[o.layerCount] = this;
+                o.firsts[o.layerCount++] = o.rectCount;
+            }
+        } else if (m_renderer && o.layerCount != 0) {
+            for (AGRenderable* r : m_renderables) {
+                i64 rect[4];
+                if (r && r != g_dimPlan.dim && r->m_attribute.m_ready && r->HasFlags(AGRenderable::kActive) &&
+                    OpaquePixels(*r, *m_camera, clip, rect))
+                    o.Add(rect);
+            }
+        }
+    }
+    for (AGGraphicLayer* child : m_children)
+        if (child->IsEnabled())
+            child->FindOccluders(screenWidth, screenHeight);
+}
+
+void AGGraphicLayer::LayOccluders(const i64 (&clip)[4]) {
+    const Occluders& o = g_occluders;
+    u32 layer = 0;
+    while (layer < o.layerCount && o.layers[layer] != this)
+        ++layer;
+    platform::gfx::Device* device = PCCurrentDevice();
+    if (layer == o.layerCount || o.firsts[layer] == o.rectCount || !device)
+        return;
+    for (u32 i = o.firsts[layer]; i < o.rectCount; ++i) {
+        // Depth clears are not limited to a frame drawn in part (see Device::Clear): only the
+        // pixels drawn again need it.
+        const i64* r = o.rects[i];
+        i64 box[4] = {std::max(r[0], clip[0]), std::max(r[1], clip[1]), std::min(r[2], clip[2]),
+                      std::min(r[3], clip[3])};
+        if (const platform::gfx::Rect* part = device->FrameClip()) {
+            box[0] = std::max<i64>(box[0], part->left), box[1] = std::max<i64>(box[1], part->top);
+            box[2] = std::min<i64>(box[2], part->right), box[3] = std::min<i64>(box[3], part->bottom);
+        }
+        if (box[2] <= box[0] || box[3] <= box[1])
+            continue;
+        device->SetScissorRect({i32(box[0]), i32(box[1]), i32(box[2]), i32(box[3])});
+        device->Clear(platform::gfx::kClearZBuffer, 0, 0.0f, 0);
+        g_depthWrites.Add(box[0], box[1], box[2], box[3]);
+    }
+    m_camera->Apply(false);
 }
 
 AGRenderable* AGGraphicLayer::FindDim() {
@@ -409,6 +567,11 @@ void AGGraphicLayer::RenderShaded(const AGArray<AGGraphicLayer*>& layers) {
         g_dimPlan = plan;
         device->SetRenderState(platform::gfx::RenderState::Shade, plan.shade);
     }
+    g_occluders = Occluders();
+    if (g_depthWrites.tracked)
+        for (u32 i = 0; i < layers.Count(); ++i)
+            if (layers[i]->IsEnabled())
+                layers[i]->FindOccluders(u32(g_depthWrites.window[0]), u32(g_depthWrites.window[1]));
     for (u32 i = 0; i < layers.Count(); ++i)
         if (layers[i]->IsEnabled())
             layers[i]->Render();
@@ -417,6 +580,7 @@ void AGGraphicLayer::RenderShaded(const AGArray<AGGraphicLayer*>& layers) {
         device->SetRenderState(platform::gfx::RenderState::Shade, 0u);
     g_dimPlan = DimPlan();
     g_depthWrites = DepthWrites();
+    g_occluders = Occluders();
 }
 
 void AGGraphicLayer::DrawList(const i64 (&clip)[4]) {

@@ -35,7 +35,7 @@ public:
     // camera (particles) take that layer's camera.
     static AGGraphicLayer* UpdatingLayer();
     // Nothing without a camera. Otherwise clips to the layer rectangle, applies the camera
-    // when there are renderables, draws the sorted list, then renders enabled child layers.
+    // when a renderable is to be drawn, draws the sorted list, then renders enabled child layers.
     // A rectangle wholly off screen draws none of this layer's renderables. Inside
     // RenderShaded the camera clears depth only where it may have been written since the
     // last clear (a sprite's own quad, any other renderable's whole layer).
@@ -46,6 +46,9 @@ public:
     // instead, the same picture without a pass over the whole window.
     // Pixels of the window the dim leaves out (a picture placed at 0 lands a pixel on) are
     // given back what the shade took when the dim is reached.
+    // Where a screen sprite drawn after a layer under a perspective camera replaces every pixel
+    // of a rectangle (drawn at full alpha from fully opaque texels, unrotated), that layer sets
+    // the rectangle's depth to the nearest once cleared: what it draws there is not shaded.
     static void RenderShaded(const AGArray<AGGraphicLayer*>& layers);
 
     // Stores the controller and hands it to every model and emitter, then to child layers.
@@ -107,6 +110,17 @@ private:
     void DrawList(const i64 (&clip)[4]);
     // The first active dim of the enabled subtree, in drawing order, or null.
     AGRenderable* FindDim();
+    // Whether the draw list draws anything: an active, ready renderable not fully transparent
+    // (or the dim). A layer that draws nothing neither applies its camera nor clears depth.
+    bool DrawsAny() const;
+    // The layer's rectangle in the window (left, top, right, bottom), clipped to it.
+    void Clip(u32 screenWidth, u32 screenHeight, i64 (&clip)[4]) const;
+    // Notes, in drawing order over the enabled subtree, the layers under a perspective camera
+    // and the pixels the screen sprites drawn after them replace (see RenderShaded).
+    void FindOccluders(u32 screenWidth, u32 screenHeight);
+    // Under a perspective camera: the pixels within clip that sprites drawn later replace take
+    // the nearest depth, so that nothing this layer draws there is shaded.
+    void LayOccluders(const i64 (&clip)[4]);
 
     AGArray<AGGraphicLayer*> m_children{1};
     AGGraphicLayer* m_parent = nullptr;

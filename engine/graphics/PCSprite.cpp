@@ -122,6 +122,14 @@ bool PCSprite::DrawnCorners(AGVec3 (&corners)[4]) const {
     return true;
 }
 
+bool PCSprite::DrawnTexCoords(AGVec2 (&uv)[4]) const {
+    const VertexBuffer* coords = m_streams.Ready() ? m_streams.TexCoords() : nullptr;
+    if (!coords || coords->Size() < kQuadVertices * 8)
+        return false;
+    std::memcpy(uv, coords->Data(), sizeof uv);
+    return true;
+}
+
 void PCSprite::Prepare() {
     m_streams.Release();
     m_attribute.Clear();

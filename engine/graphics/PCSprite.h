@@ -29,6 +29,8 @@ public:
     // The corners of the quad the device draws (uploaded at the last update, before the world
     // transform), or false when there are none.
     bool DrawnCorners(AGVec3 (&corners)[4]) const;
+    // The texture coordinates of those corners, or false when the quad has none.
+    bool DrawnTexCoords(AGVec2 (&uv)[4]) const;
 
 private:
     void CreateDeviceObjects();

@@ -148,6 +148,8 @@ public:
 
     // Limits every clear and draw to rect, on top of the scissor test, until called with null.
     void SetFrameClip(const Rect* rect);
+    // The rectangle SetFrameClip limits drawing to, or null.
+    const Rect* FrameClip() const { return m_clipOn ? &m_clip : nullptr; }
     // The back buffer holds the picture last presented: after a Present into the device's own
     // framebuffer, or into a window seen at creation to keep its buffer across a swap, until
     // the back buffer is made again (a reset, a window of another size).

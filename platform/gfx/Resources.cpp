@@ -39,6 +39,46 @@ void Texture::UnlockRect() {
     m_lockedForWrite = false;
 }
 
+bool Texture::OpaqueRect(Rect& out) {
+    if (m_locked && m_lockedForWrite)
+        return false;
+    const uint64_t version = m_version.load(std::memory_order_acquire);
+    if (m_opaqueVersion != version) {
+        m_opaqueVersion = version;
+        m_opaque = {0, 0, 0, 0};
+        if (m_texels && m_format == Format::X8R8G8B8) {
+            m_opaque = {0, 0, int32_t(m_width), int32_t(m_height)};
+        } else if (m_texels && m_format == Format::A8R8G8B8) {
+            // Row by row, the run of opaque texels above each column; the largest rectangle
+            // standing on the row is found with a stack of rising runs.
+            std::vector<uint32_t> runs(m_width + 1, 0);
+            std::vector<uint32_t> stack;
+            uint64_t best = 0;
+            for (uint32_t y = 0; y < m_height; ++y) {
+                const uint32_t* row = m_texels.get() + size_t(y) * m_width;
+                for (uint32_t x = 0; x < m_width; ++x)
+                    runs[x] = (row[x] >> 24) == 0xFF ? runs[x] + 1 : 0;
+                stack.clear();
+                for (uint32_t x = 0; x <= m_width; ++x) {
+                    while (!stack.empty() && runs[stack.back()] >= runs[x]) {
+                        const uint32_t height = runs[stack.back()];
+                        stack.pop_back();
+                        const uint32_t left = stack.empty() ? 0 : stack.back() + 1;
+                        const uint64_t area = uint64_t(height) * (x - left);
+                        if (area > best) {
+                            best = area;
+                            m_opaque = {int32_t(left), int32_t(y + 1 - height), int32_t(x), int32_t(y + 1)};
+                        }
+                    }
+                    stack.push_back(x);
+                }
+            }
+        }
+    }
+    out = m_opaque;
+    return m_opaque.right > m_opaque.left && m_opaque.bottom > m_opaque.top;
+}
+
 uint64_t Texture::NextVersion() {
     static std::atomic<uint64_t> s_versions{0};
     return s_versions.fetch_add(1, std::memory_order_relaxed) + 1;

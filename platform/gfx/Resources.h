@@ -98,6 +98,10 @@ public:
     // the texture. False for a render target or a texture that is already locked.
     bool LockRect(LockedRect& out, bool readOnly);
     void UnlockRect();
+    // The largest rectangle of texels drawn fully opaque (alpha 0xFF, or any texel of a
+    // texture without alpha), worked out again when the texels have changed; false when there
+    // is none or the texels are not in memory. Device thread only.
+    bool OpaqueRect(Rect& out);
 
 private:
     friend class Device;
@@ -123,6 +127,9 @@ private:
     std::unique_ptr<uint32_t[]> m_texels;
     bool m_locked = false;
     bool m_lockedForWrite = false;
+    // OpaqueRect's answer for the texels of that version (0: not worked out).
+    uint64_t m_opaqueVersion = 0;
+    Rect m_opaque{};
     // Device-thread state.
     std::atomic<bool> m_dirty{true};
     uint32_t m_glName = 0;

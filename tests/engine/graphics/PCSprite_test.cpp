@@ -19,6 +19,7 @@ u32 GridTexel(u32 x, u32 y) {
 
 class SpriteTest : public drawtest::DrawingFixture {
 protected:
+    static constexpr u32 kPanel = 0xFF2040A0u;
     void SetUp() override {
         DrawingFixture::SetUp();
         std::vector<u32> grid;
@@ -29,6 +30,13 @@ protected:
         drawtest::AddMaterial(writer, "grid", {"grid.png"});
         drawtest::AddMaterial(writer, "missing", {"missing.png"});
         drawtest::AddMaterial(writer, "dim", {"dim.png"});
+        drawtest::AddMaterial(writer, "panel", {"panel.png"});
+        // 64 x 32, opaque but for column 40 at half alpha.
+        std::vector<u32> panel(64 * 32, kPanel);
+        for (u32 y = 0; y < 32; ++y)
+            panel[y * 64 + 40] = 0x80000000u | (kPanel & 0xFFFFFFu);
+        writer.Add("panel.png", TypeKey::Texture, authoring::PngBytes(panel, 64, 32))
+            .Add("panel.spt", TypeKey::Sprite, authoring::SpriteBytes(2, 64, 32, "panel.mat"));
         writer.Add("grid.png", TypeKey::Texture, authoring::PngBytes(grid, 256, 128))
             .Add("dim.png", TypeKey::Texture, drawtest::SolidPng(8, 8, 0x70000000u))
             .Add("dim.spt", TypeKey::Sprite, authoring::SpriteBytes(2, 8, 8, "dim.mat"))
@@ -292,4 +300,61 @@ TEST_F(SpriteTest, AFullyTransparentSpriteIsNotDrawn) {
     const std::vector<u32> drawn = frame(false, without);
     EXPECT_EQ(frame(true, with), drawn);
     EXPECT_TRUE(without < 0 || with == without) << without << " " << with;
+    // Alone in a layer over the grid, it leaves the layer with nothing to draw: no clear of
+    // depth over the layer's 20000 pixels either.
+    AGGraphicLayer over;
+    PCCam camera;
+    ScreenLayer(over, camera, false);
+    over.SetPosition({10, 10, 0});
+    over.SetSize(200, 100);
+    m_layer.RemoveRenderable(clear);
+    over.AddRenderable(clear);
+    m_layer.AddChildLayer(&over);
+    double alone = 0;
+    EXPECT_EQ(frame(true, alone), drawn);
+    EXPECT_TRUE(without < 0 || alone == without) << without << " " << alone;
+    over.RemoveRenderable(clear);
+    m_layer.RemoveChildLayer(&over);
+}
+
+// A screen sprite that replaces its pixels keeps a stage drawn before it from shading there (its
+// frame lays depth over them); wherever the stage shows through (a translucent texel, bilinear
+// pairs reaching it when magnified, a colour under full alpha) the stage is drawn.
+TEST_F(SpriteTest, OnlyWhatAnOpaqueSpriteReplacesHidesTheStage) {
+    drawtest::Log log;
+    drawtest::TestRenderable stage(&log, "stage");
+    // Two units from the eye, which the screen frustum under perspective shows at half size.
+    stage.Fill(-f32(kWidth) / 2, -f32(kHeight) / 2, 1.5f * kWidth, 1.5f * kHeight, 48.0f, 0xFFC00000u);
+    AGGraphicLayer stageLayer;
+    PCCam stageCamera;
+    ScreenLayer(stageLayer, stageCamera, false);
+    stageCamera.SetProjectionKind(PCCam::kPerspective);
+    stageLayer.AddRenderable(&stage);
+    m_device.RemoveLayer(&m_layer);
+    m_device.AddLayer(&stageLayer);
+    m_device.AddLayer(&m_layer);
+    PCSprite* panel = Sprite("panel", {100, 50});
+    Show(*panel, 1);
+    auto frame = [&](u32 argb, f32 scale) {
+        panel->SetColor(argb);
+        panel->SetScale({scale, scale});
+        m_layer.Update();
+        m_device.InvalidateFrame();
+        Frame();
+        return Dev().DigestOps().size();
+    };
+    auto red = [this](int x, int y) { return (Pixel(x, y) >> 16) & 0xFF; };
+    // Pixel x samples texel x - 100: the stage shows at texel 40 only, and beside the panel.
+    const size_t opaque = frame(0xFFFFFFFFu, 1.0f);
+    EXPECT_TRUE(Pixel(110, 60) == kPanel && Pixel(139, 80) == kPanel && red(140, 60) > 0x60 &&
+                Pixel(99, 60) == 0xFFC00000u)
+        << std::hex << Pixel(110, 60) << " " << Pixel(140, 60);
+    // Three pixels a texel: pixel 219 mixes texel 39 with a third of texel 40.
+    const size_t magnified = frame(0xFFFFFFFFu, 3.0f);
+    EXPECT_TRUE(Pixel(215, 60) == kPanel && red(219, 60) > 0x30) << std::hex << Pixel(219, 60);
+    // Three quarters opaque: the stage shows everywhere, and no depth is laid.
+    const size_t translucent = frame(0xC0FFFFFFu, 1.0f);
+    EXPECT_TRUE(red(110, 60) > 0x30) << std::hex << Pixel(110, 60);
+    EXPECT_EQ(std::vector<size_t>({opaque, magnified}), std::vector<size_t>(2, translucent + 1));
+    m_device.RemoveLayer(&stageLayer);
 }
