@@ -54,7 +54,7 @@ std::vector<std::string> MissingThings(const match::MatchHarness& harness) {
 }  // namespace
 
 // A first start shows the look page, a saved profile the main menu; the context reads the awards
-// with the profiles and grants them again on a profile's selection.
+// with the profiles and grants them again on a profile's selection and when the save is read.
 TEST(MenuStart, AFirstStartShowsTheLookPageAndASavedProfileTheMainMenuAndItsAwards) {
     for (bool savedProfile : {false, true}) {
         GraphicsStartup graphics;
@@ -86,5 +86,8 @@ TEST(MenuStart, AFirstStartShowsTheLookPageAndASavedProfileTheMainMenuAndItsAwar
         profiles->SelectProfile(0);
         EXPECT_EQ(awards.GetUnlockedCount(), 1u);
         EXPECT_STREQ(context.GetUnlockedAwardName().c_str(), "70s Pro");
+        // The profiles read again from the save, as at the next start: what it earned is granted.
+        profiles->LoadProfiles();
+        EXPECT_EQ(awards.GetUnlockedCount(), 1u);
     }
 }

@@ -230,7 +230,7 @@ protected:
     }
 
     // A look at the picture: each time `when` has held for `settle` frames, the window's last frame
-    // is saved as <build>/match-shots/<name>.png and `check` tells what is wrong with it ("": nothing).
+    // is saved as <build>/match-shots/<test>/<name>.png and `check` tells what is wrong with it ("": nothing).
     struct Look {
         std::string name;
         std::function<bool()> when;
@@ -244,7 +244,10 @@ protected:
         if (look.frames != look.settle + 1)
             return;
         ++look.seen;
-        const std::string file = std::string(TALLYVOX_BUILT_CONTENT) + "/../match-shots/" + look.name + ".png";
+        // One folder a test: matches run side by side take the same looks.
+        const std::string file = std::string(TALLYVOX_BUILT_CONTENT) + "/../match-shots/" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/" + look.name +
+                                 ".png";
         std::filesystem::create_directories(std::filesystem::path(file).parent_path());
         std::string why;
         platform::gfx::Image shot;

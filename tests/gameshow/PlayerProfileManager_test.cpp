@@ -100,7 +100,7 @@ TEST_F(Profiles, DocumentSlotsAndFreshSettings) {
                 log.Contains("No profiles document to keep Award in") && drawn[3].Id == 3 && drawn[4].Id == 0);
 
     // A document read again holds the file's slots once, each numbered by its slot; a saved game
-    // reset by name starts afresh in its slot.
+    // reset by name starts afresh in its slot, numbered by it.
     PlayerProfileManager::Document document;
     const std::string file = DocumentText(-1, SlotText(true, "ANNA", "3") + SlotText(false, "", "0"));
     for (int read = 0; read < 2; ++read)
@@ -108,7 +108,10 @@ TEST_F(Profiles, DocumentSlotsAndFreshSettings) {
     ASSERT_EQ(document.GetSavedGameCount(), 2u);
     EXPECT_TRUE(document.GetSavedGame(0)->Id == 0 && document.GetSavedGame(1)->Id == 1) << "the file's 3 gives way";
     EXPECT_TRUE(document.GetSavedGame(0)->SavedGameName == "ANNA" && document.FindSavedGame("")->Id == 1);
-    EXPECT_TRUE(document.ResetSavedGame("ANNA") == document.GetSavedGame(0) && !document.IsUsedSlot(0));
+    for (const char* name : {"ANNA", ""})  // two fresh profiles drawn: one at least not numbered 0
+        EXPECT_TRUE(document.ResetSavedGame(name) == document.GetSavedGame(0) && !document.IsUsedSlot(0) &&
+                    document.GetSavedGame(0)->Id == 0)
+            << name;
 
     // New settings, and changed settings cleared: no current slot, every volume at half, version 1,
     // no attributes.

@@ -608,7 +608,7 @@ TEST_F(ScreenGameLoaded, MissingWidgetsGetStandIns) {
 
 }  // namespace
 
-// Escape ("UnPause") leaves the in-game menu and its pause. In a face-off a left click on a button
+// Escape ("UnPause") leaves the in-game menu and its pause, and opens nothing. In a face-off a left click on a button
 // is the button's and no buzz; a click beside it and the space bar (80) buzz.
 TEST_F(ScreenGameTest, EscapeLeavesTheMenuAndAClickOnAButtonIsNoBuzz) {
     Load();
@@ -620,6 +620,8 @@ TEST_F(ScreenGameTest, EscapeLeavesTheMenuAndAClickOnAButtonIsNoBuzz) {
     match_stage::SendAction(context, "UnPause", player);
     EXPECT_TRUE(Open().empty() && CompositionManager::Instance().m_PopupState == CompositionManager::kPopupNone &&
                 !context.IsPaused());
+    match_stage::SendAction(context, "UnPause", player);  // with no menu up it opens none
+    EXPECT_TRUE(Open().empty() && !context.IsPaused());
     W::HitRectangle menu = Bound("MenuButton")->WindowHit();
     const f32 x = menu.x + (menu.minX + menu.maxX) / 2, y = menu.y + (menu.minY + menu.maxY) / 2;
     for (auto [code, atY, buzz] : {std::tuple{2, y, false}, {2, menu.y + menu.maxY + 40, true}, {80, y, true}}) {

@@ -202,6 +202,15 @@ TEST_F(StagingTest, ALevelWithoutMatchSettingsKeepsTheLast) {
     EXPECT_EQ(Values(context.m_NumberOfAnswers, context.m_FastMoneySecondTime), Values(7, 25));
 }
 
+// A decade past the last has no stage set to show and reports none missing.
+TEST_F(StagingTest, ADecadePastTheLastShowsNoStageSet) {
+    Enter(StageLevel());
+    context.m_Decade = u32(std::size(QZ11Game::kStageSets));
+    log.Clear();
+    match().InitializeLevel();
+    EXPECT_FALSE(log.Contains("can't find"));
+}
+
 // The board for a question: one block per answer with the covers in the gaps, or the six-answer
 // layout of the 90s and 00s from round 3 on, with the round's sign; a revealed answer opens its
 // block of the layout in use (turned to its back in the 00s), an index outside it nothing.

@@ -305,6 +305,14 @@ TEST_F(PausingGame, ThePausePopupEndsThePause) {
     game.SetPause(true);
     popup->Close();
     EXPECT_TRUE(game.IsPaused());
+    // A popup let go neither ends the pause when it closes nor is closed by "UnPause".
+    popup = Widget::ScreenManager::Instance().ShowPopup("Pause");
+    game.SetPausePopup(popup);
+    game.SetPausePopup(nullptr);
+    teams->SimulateTeamAction(&data, "UnPause");
+    EXPECT_FALSE(Widget::ScreenManager::Instance().GetOpenPopups().empty());
+    popup->Close();
+    EXPECT_TRUE(game.IsPaused());
 }
 
 TEST_F(BaseGameTest, LevelCyclingWrapsAndLoadLevelRequestsTheSelection) {

@@ -128,3 +128,12 @@ TEST(EntityControllerPools, AResetScreenGivesEveryRecordOfItsControllerBack) {
     DestroyEntityControllerPools();
     EXPECT_TRUE(!pools.m_Controllers && !pools.m_Storyboards && !pools.m_Animations && !pools.m_KeyFrames);
 }
+
+// Rewound, a turn takes the widget's own angle as its base: from 30 degrees, three quarters of the
+// way through a key of 90 it stands at three quarters of the 60 left.
+TEST_F(EntityControllerTest, ARewoundTurnStartsFromTheWidgetsAngle) {
+    widget.m_Hit.rotation = 30.0f * 3.14159265f / 180.0f;
+    Animate(EntityAnimation::kRotation, {{1, 90}})->Rewind();
+    controller.Update(750);
+    EXPECT_NEAR(widget.m_Hit.rotation, 45.0f * 3.14159265f / 180.0f, 1e-5f);
+}

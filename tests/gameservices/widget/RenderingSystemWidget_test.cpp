@@ -197,9 +197,16 @@ TEST_F(WidgetRender, RenderTypesSetLooksAndBlends) {
     RenderingSystemWidget::UpdateText(*tree.label);  // gives back the fonts it held
 }
 
-// A text with nothing to draw has no parts: a render type given to it writes none.
-TEST_F(WidgetRender, ARenderTypeOnATextWithNothingToDraw) {
+// A render type given to a text is no sprite's blend: it leaves the rest of the text as it was
+// (a text built with one is placed as one without). A text with nothing to draw has no parts: a
+// render type given to it writes none.
+TEST_F(WidgetRender, ARenderTypeOnATextIsNoBlend) {
+    HideScreen(tree.screen);
     tree.label->m_RenderType = "Additive";
+    ShowScreen(tree.screen);
+    const platform::gfx::Matrix &typed = TextAt(*tree.label, 0)->GetWorld(),
+                                &plain = TextAt(*tree.button, 0)->GetWorld();
+    EXPECT_EQ(std::vector<f32>(typed.m, typed.m + 16), std::vector<f32>(plain.m, plain.m + 16));
     SetText(tree.label->m_TextStyle, "");
     RenderingSystemWidget::UpdateText(*tree.label);
     EXPECT_EQ(TextAt(*tree.label, 0)->m_attribute.PartCount(), 0u);

@@ -106,6 +106,7 @@ protected:
         CleanupAnimations(&set);
         const AnimationFactories& pools = GetAnimationFactories();
         EXPECT_EQ(pools.m_Entities->GetUsedCount() + pools.m_Skins->GetUsedCount() + pools.m_Models->GetUsedCount() +
+                      pools.m_Textures->GetUsedCount() + pools.m_UVs->GetUsedCount() + pools.m_Cameras->GetUsedCount() +
                       pools.m_Handlers->GetUsedCount(),
                   0u);
         DestroyEngineAnimationFactories();
