@@ -7,6 +7,7 @@
 
 #include "engine/core/AGMemBuffer.h"
 #include "engine/graphics/AGFont.h"
+#include "engine/graphics/AGPrscAnimation.h"
 #include "engine/graphics/AGText.h"
 #include "engine/graphics/AGVertexBuffer.h"
 #include "game/presentation/screens/ScreenGame.h"
@@ -553,6 +554,42 @@ void LayoutCheck::CheckDesign(const LayoutDoc& doc) {
             m_checker.Error(doc.From(*widget), doc.Entry()->Label(),
                             "\"" + Name(*widget) + "\" " + rect.Text() + " lies outside the " +
                                 SizeText(width, height) + " design");
+    }
+    if (std::string(doc.Window().m_Name.c_str()) == "ScreenGame")
+        CheckTimerSlides(doc, width, height);
+}
+
+// The answer timer slides in at each turn's place: no frame of the slide puts it outside the
+// design (told at the animation's line).
+void LayoutCheck::CheckTimerSlides(const LayoutDoc& doc, f32 width, f32 height) {
+    using QZ2011::ScreenGame;
+    const Widget* timer = doc.Find("TimerPanel");
+    const auto place = std::find_if(std::begin(ScreenGame::kHudPlaces), std::end(ScreenGame::kHudPlaces),
+                                    [](const auto& hud) { return std::string(hud.panel) == "TimerPanel"; });
+    if (!timer || place == std::end(ScreenGame::kHudPlaces))
+        return;
+    for (int turn = 0; turn < 2; ++turn) {
+        const std::string name = ScreenGame::kAnimations[ScreenGame::kTimerSlideIn[turn]];
+        const PackageEntry* entry = m_checker.Use(name);
+        if (!entry)
+            continue;  // told by the 2D art's check
+        const std::string bytes = m_checker.Read(*entry);
+        AGMemBuffer b(bytes.data(), u32(bytes.size()));
+        AGPrscAnimation slide;
+        slide.Load(&b, 0, false, true);
+        for (f32 frame = 0.0f; !b.Failed() && frame < slide.m_frameCount; frame += 1.0f) {
+            AGVec2 offset{0.0f, 0.0f};
+            slide.m_position.Evaluate(frame, offset);
+            // Tracks hold y upwards.
+            const Rect rect{place->x[turn] + offset.x, place->y - offset.y, f32(timer->m_Width), f32(timer->m_Height)};
+            if (rect.x < 0.0f || rect.y < 0.0f || rect.x + rect.w > width || rect.y + rect.h > height) {
+                m_checker.Error(entry->from, entry->Label(),
+                                "\"" + name + "\" slides \"TimerPanel\" to " + rect.Text() + " at frame " +
+                                    std::to_string(int(frame)) + (turn ? " in the right" : " in the left") +
+                                    " family's turn, outside the " + SizeText(width, height) + " design");
+                break;
+            }
+        }
     }
 }
 

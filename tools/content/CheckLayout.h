@@ -85,6 +85,7 @@ private:
     // its box.
     std::vector<std::array<float, 4>> Drawn(const GameServices::Widget::sWidget& widget);
     void CheckDesign(const LayoutDoc& doc);
+    void CheckTimerSlides(const LayoutDoc& doc, float width, float height);
     // The widgets drawn after a nine-piece window in its panel and over it lie within its borders.
     void CheckFrames(const LayoutDoc& doc, const std::map<std::string, float>& insets);
 

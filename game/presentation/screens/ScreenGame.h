@@ -428,6 +428,8 @@ public:
                                                {"TimerPanel", {489.0f, 45.0f}, 27.0f},
                                                {"PoPPanel", {206.0f, 24.0f}, 107.0f},
                                                {"AnswersBoxFM", {156.0f, -25.0f}, 47.0f}};
+    // The timer's slide-in by turn, as kHudPlaces: in from the side of the window it is nearer.
+    static constexpr Animation kTimerSlideIn[2] = {kAnimTimerRight, kAnimTimer};
     // The 0-based board row that shows a 0-based answer; -1 when the board does not show it.
     static i32 BoardRowOf(u32 answer, bool shifted);
     // Names and answers are Latin-1 bytes on screen: every lower-case letter of Latin-1 upper-cased,

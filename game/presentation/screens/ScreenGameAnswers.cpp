@@ -86,10 +86,9 @@ void ScreenGame::StartAnswerTimer() {
     } else {
         ShowComponent(kKeyboardComponent);
     }
-    if (family == QZ2011GameContext::kComputerFamily || family == QZ2011GameContext::kPlayerTwoFamily)
-        PlayWidgetAnimation(m_TimerPanel, kAnimations[kAnimTimer], 1.0f);
-    else if (family == QZ2011GameContext::kPlayerOneFamily)
-        PlayWidgetAnimation(m_TimerPanel, kAnimations[kAnimTimerRight], 1.0f);
+    const bool left = family == QZ2011GameContext::kPlayerOneFamily;
+    if (left || family == QZ2011GameContext::kComputerFamily || family == QZ2011GameContext::kPlayerTwoFamily)
+        PlayWidgetAnimation(m_TimerPanel, kAnimations[kTimerSlideIn[left ? 0 : 1]], 1.0f);
     Show(m_TimerPanel, true);
     m_CountdownElapsedMs = 0;
     m_CountdownRunning = true;

@@ -98,3 +98,18 @@ TEST(CheckLayout, BankTextsThatDoNotFitAreToldAtTheirLines) {
                   glyph("AnswerLabelFM1", "the display text \"Kara\x95ke\"", "impactwhite28"),
                   glyph("AIAnswer", "the computer's answer \"Kara\x95ke\"", "tvx_sans_24.fon")}));
 }
+
+// The answer timer's slide-in that starts it outside the window in a turn is told at the
+// animation's line.
+TEST(CheckLayout, TimerSlidingInFromOutsideTheDesignIsTold) {
+    DamagedContent content;
+    content.Replace("content/animations.txt", "prsc_timer_prsc.anm 10 slide -40 0",
+                    "prsc_timer_prsc.anm 10 slide -120 0");
+    EXPECT_EQ(
+        content.Check({"art2d"}),
+        std::vector<std::string>{
+            "data/content/animations.txt:23 (Global2D/prsc_timer_prsc.anm): error: \"prsc_timer_prsc.anm\" slides "
+            "\"TimerPanel\" to (-75, 27, 80 x 60) at frame 0 in the right family's turn, outside the 800 x 600 "
+            "design"});
+    EXPECT_TRUE(content.BuildErrors().empty());
+}
