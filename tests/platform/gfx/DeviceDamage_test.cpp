@@ -101,12 +101,17 @@ TEST_F(DeviceDamageTest, ADrawsRecordTellsApartWhatItDrawsWith) {
     EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one, false), base);
     static_cast<float*>(mesh.Stream(0)->Lock(0, 0))[5 * 3] = 31.0f;  // the last vertex's x
     EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one), base);
-    // What was bound before the pass draws after it.
+    // What was bound before the pass draws after it, lit as before it: by the light's red ambient.
     Mesh red(Dev(), {{0, 0, 0}, {9, 0, 0}, {0, 9, 0}, {9, 9, 0}}, std::vector<uint32_t>(4, 0xFFFF0000), {});
     red.Bind(Dev());
     Dev().SetTexture(0, nullptr);
+    Dev().SetRenderState(RenderState::Lighting, 1u);
+    Dev().SetMaterial({{0, 0, 0, 1}, {1, 1, 1, 1}, {}, {}, 0});
+    Dev().SetLight(0, {LightType::Directional, {}, {}, {1, 0, 0, 1}, {}, {0, 0, 1}, 0, 0, 1, 0, 0, 0, 0});
+    Dev().LightEnable(0, true);
     Dev().BeginDigest();
     Dev().SetVertexDeclaration(nullptr);
+    Dev().SetStreamSource(0, nullptr, 0, 0);
     Dev().SetStreamSource(2, nullptr, 0, 0);
     Dev().EndDigest();
     Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
