@@ -160,6 +160,9 @@ TEST_F(DeviceDamageTest, AFrameClipLimitsDrawsAndColourClears) {
     Dev().SetRenderState(RenderState::ZEnable, 0u);
     Quad(0, 0, int(kWidth), int(kHeight), 0xFFFFFFFF, 0.5f);
     EXPECT_EQ(ReadPixel(Dev(), 60, 40), 0xFFFFFFFFu) << "no clip left";
+    Dev().SetRenderState(RenderState::ScissorTestEnable, 1u);  // the device's own box again
+    Quad(0, 0, int(kWidth), int(kHeight), 0xFF00FF00, 0.5f);
+    EXPECT_EQ(std::pair(ReadPixel(Dev(), 2, 2), ReadPixel(Dev(), 20, 10)), std::pair(0xFF00FF00u, 0xFFFFFFFFu));
 }
 
 // The picture presented stays in the back buffer (the offscreen window keeps its buffer) until
