@@ -8,11 +8,13 @@
 
 TEST(AGMemoryStreamTest, ReadsWritesAndSeeksStayInsideTheBlock) {
     AGMemoryStream stream;
+    char out[16] = {};
+    // Never opened: at its end, with nothing to read or write.
+    EXPECT_TRUE(stream.IsEnd() && stream.Read(4, out) == 0 && stream.Write(4, out) == 0);
     ASSERT_TRUE(stream.Allocate(8));
     EXPECT_EQ((std::vector<u32>{stream.Write(5, "abcde"), stream.Write(5, "fghij"), stream.IsEnd()}),
               (std::vector<u32>{5, 3, true}));
 
-    char out[16] = {};
     EXPECT_TRUE(stream.Seek(2, AGIStream::kSeekEnd) && stream.Read(10, out) == 2u) << out;
     EXPECT_STREQ(out, "gh");
     // Past either end, and from no known origin.

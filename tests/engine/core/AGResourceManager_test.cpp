@@ -111,6 +111,9 @@ TEST_F(ResourceTest, InstancesAreClonesInTheGroupOfTheirBaseAndUnmountDeletesWha
     EXPECT_EQ(env.Resources()->TotalCount(archive.NameId()), 2u);
     archive.Unmount();
     EXPECT_EQ(env.Resources()->TotalCount(0), 0u);
+    LogCapture log;  // a name no package holds is reported with its type
+    probe->Release(GetOrLoadResource(probe, Crc32Hash("absent.txt"), 0, false, true));
+    EXPECT_TRUE(log.Contains("resource not in any package: ") && log.Contains(" (text)")) << log.Lines().size();
 }
 
 // Resources left for the manager's destructor: instances nobody gave back go, and holders go

@@ -75,6 +75,7 @@ TEST(XmlReaderTest, FieldsTakeDefaultsWordsNumberPrefixesAndVectorComponents) {
               (std::vector<f32>{0.4f, 9.0f, 2.0f, 7.0f, 2.5f}));
     // An absent object is left as it was.
     EXPECT_TRUE(r.name == "nobody" && r.inner.number == 0);
+    EXPECT_STREQ(Read("<Name> Ann  Lee </Name>").name.c_str(), " Ann  Lee ");  // spaces kept as written
     EXPECT_EQ(std::pair(Read("<Flag>TRUE</Flag>").flag, Read("<Flag>1</Flag>").flag), std::pair(true, false));
     // Numbers read their longest prefix and saturate.
     for (const auto& [text, count] : {std::pair<const char*, i32>{"12abc", 12},

@@ -1,5 +1,7 @@
 #include "engine/graphics/AGTextureSlot.h"
 
+#include <cmath>
+
 #include "engine/graphics/AGMaterial.h"
 #include "engine/graphics/PCMaterial.h"
 #include "tests/support/DrawingTestSupport.h"
@@ -80,26 +82,26 @@ TEST_F(TextureSlotTest, StepFlipBookShowsTheKeyedTextureIgnoresFramesItDoesNotHa
 
 TEST_F(TextureSlotTest, TranslatedAndRotatedUVKeysMoveTheSampledTexels) {
     m_writer.Add("quad.png", TypeKey::Texture, QuadrantPng());
-    const char* names[] = {"still", "shifted", "turned", "slid", "wide"};
-    const Track keys[] = {Track::UV().UVKey(0, 0, 1, 1, 0, 0, 0), Track::UV().UVKey(0, 0, 1, 1, 0.25f, 0.25f, 0),
-                          Track::UV().UVKey(0, 0, 1, 1, 0, 0, 1.5707964f), Track::UV().UVKey(0, 0, 1, 1, 0.5f, 0, 0),
-                          Track::UV().UVKey(0, 0, 2, 1, 0, 0, 0)};
-    for (int s = 0; s < 5; ++s)
+    const char* names[] = {"still", "shifted", "turned", "slid", "wide", "endless"};
+    const Track keys[] = {
+        Track::UV().UVKey(0, 0, 1, 1, 0, 0, 0),          Track::UV().UVKey(0, 0, 1, 1, 0.25f, 0.25f, 0),
+        Track::UV().UVKey(0, 0, 1, 1, 0, 0, 1.5707964f), Track::UV().UVKey(0, 0, 1, 1, 0.5f, 0, 0),
+        Track::UV().UVKey(0, 0, 2, 1, 0, 0, 0),          Track::UV().UVKey(0, 0, 1, 1, 0, 0, INFINITY)};
+    for (int s = 0; s < 6; ++s)
         AddSlot(names[s], {"quad.png"}, keys[s]);
     AddSlot("lost", {"missing.png"}, Track::UV().UVKey(0, 0, 1, 1, 0, 0, 0));
     Mount(m_writer);
-    for (int s = 0; s < 5; ++s)
+    for (int s = 0; s < 6; ++s)
         Draw(names[s], 20.0f * s);
     Frame();
     // Unchanged; a quarter texture back along u and on along v (wrapping; a half would hide the
     // direction); a quarter turn about the centre; half a texture along u alone; u stretched
-    // twice about the centre, the left half showing on both sides.
-    const std::vector<u32> expected[5] = {{kRed, kGreen, kBlue, kWhite},
-                                          {kBlue, kWhite, kRed, kGreen},
-                                          {kBlue, kRed, kWhite, kGreen},
-                                          {kGreen, kRed, kWhite, kBlue},
-                                          {kRed, kRed, kBlue, kBlue}};
-    for (int s = 0; s < 5; ++s) {
+    // twice about the centre, the left half showing on both sides; an endless turn (a damaged
+    // file) is no turn.
+    const std::vector<u32> expected[6] = {{kRed, kGreen, kBlue, kWhite}, {kBlue, kWhite, kRed, kGreen},
+                                          {kBlue, kRed, kWhite, kGreen}, {kGreen, kRed, kWhite, kBlue},
+                                          {kRed, kRed, kBlue, kBlue},    {kRed, kGreen, kBlue, kWhite}};
+    for (int s = 0; s < 6; ++s) {
         const int x = 20 * s;
         EXPECT_EQ(std::vector<u32>({Pixel(x + 5, 5), Pixel(x + 13, 5), Pixel(x + 5, 13), Pixel(x + 13, 13)}),
                   expected[s])

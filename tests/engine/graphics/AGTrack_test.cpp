@@ -52,6 +52,9 @@ TEST(AGTrack, RecordsConsumeExactlyTheirBytesAndCutOrOversizedOnesLeaveItEmpty) 
     ExactBytes huge(ByteWriter().U32(AGInterpolation::Lerp).U32(0xFFFFFFF0u).Zeros(64).Str());
     AGTrack<AGVec2> track;
     EXPECT_TRUE(!track.Read(huge.Buffer()) && track.Empty());
+    // The most keys a record holds: 65,535 (odd: the times padded to a whole word).
+    ExactBytes most(ByteWriter().U32(AGInterpolation::Lerp).U32(0xFFFFu).Zeros(0x10000 * 2 + 0xFFFF * 8).Str());
+    EXPECT_TRUE(track.Read(most.Buffer()) && track.KeyCount() == 0xFFFFu && most.Buffer().Remaining() == 0);
 }
 
 TEST(AGTrack, EvaluationBlendsBetweenKeysClampsOutsideAndNeverDividesByZero) {
@@ -79,6 +82,7 @@ TEST(AGTrack, EvaluationBlendsBetweenKeysClampsOutsideAndNeverDividesByZero) {
     const std::vector<f32> values(0x10000);
     EXPECT_TRUE(track.SetKeys(times.data(), nullptr, 2) && track.Empty());
     EXPECT_TRUE(track.SetKeys(nullptr, values.data(), 2) && track.Empty());
+    EXPECT_TRUE(track.SetKeys(times.data(), values.data(), 0xFFFF) && track.KeyCount() == 0xFFFFu);
     EXPECT_TRUE(!track.SetKeys(times.data(), values.data(), 0x10000) && track.Empty());
     // An empty track leaves the output unchanged; its current key is the first.
     AGTrack<AGQuat> empty;

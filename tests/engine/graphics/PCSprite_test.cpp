@@ -358,3 +358,26 @@ TEST_F(SpriteTest, OnlyWhatAnOpaqueSpriteReplacesHidesTheStage) {
     EXPECT_EQ(std::vector<size_t>({opaque, magnified}), std::vector<size_t>(2, translucent + 1));
     m_device.RemoveLayer(&stageLayer);
 }
+
+// A sprite given back (its device streams released) draws nothing while it is still in a layer.
+TEST_F(SpriteTest, AGivenBackSpriteDrawsNothing) {
+    PCSprite* plain = Sprite("plain", {0, 0}, 0xFF00C000u);
+    Show(*plain);
+    Frame();
+    ASSERT_EQ(Pixel(5, 5), 0xFF00C000u);
+    plain->Prepare();
+    m_device.InvalidateFrame();
+    Frame();
+    EXPECT_NE(Pixel(5, 5), 0xFF00C000u);
+}
+
+// A material set on a plain sprite after it was made is drawn with its texture across the quad.
+TEST_F(SpriteTest, AMaterialSetLaterIsDrawnTextured) {
+    PCSprite* plain = Sprite("plain", {0, 0});
+    Show(*plain);
+    Frame();
+    plain->SetMaterial("grid.mat");
+    m_layer.Update();
+    Frame();
+    EXPECT_LT(Pixel(2, 5) >> 16 & 0xFF, Pixel(17, 5) >> 16 & 0xFF);  // red grows along the texture
+}

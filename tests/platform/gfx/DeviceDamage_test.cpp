@@ -101,12 +101,17 @@ TEST_F(DeviceDamageTest, ADrawsRecordTellsApartWhatItDrawsWith) {
     EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one, false), base);
     static_cast<float*>(mesh.Stream(0)->Lock(0, 0))[5 * 3] = 31.0f;  // the last vertex's x
     EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one), base);
-    // What was bound before the pass draws after it.
+    // What was bound before the pass draws after it, lit as before it: by the light's red ambient.
     Mesh red(Dev(), {{0, 0, 0}, {9, 0, 0}, {0, 9, 0}, {9, 9, 0}}, std::vector<uint32_t>(4, 0xFFFF0000), {});
     red.Bind(Dev());
     Dev().SetTexture(0, nullptr);
+    Dev().SetRenderState(RenderState::Lighting, 1u);
+    Dev().SetMaterial({{0, 0, 0, 1}, {1, 1, 1, 1}, {}, {}, 0});
+    Dev().SetLight(0, {LightType::Directional, {}, {}, {1, 0, 0, 1}, {}, {0, 0, 1}, 0, 0, 1, 0, 0, 0, 0});
+    Dev().LightEnable(0, true);
     Dev().BeginDigest();
     Dev().SetVertexDeclaration(nullptr);
+    Dev().SetStreamSource(0, nullptr, 0, 0);
     Dev().SetStreamSource(2, nullptr, 0, 0);
     Dev().EndDigest();
     Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2);
@@ -155,6 +160,9 @@ TEST_F(DeviceDamageTest, AFrameClipLimitsDrawsAndColourClears) {
     Dev().SetRenderState(RenderState::ZEnable, 0u);
     Quad(0, 0, int(kWidth), int(kHeight), 0xFFFFFFFF, 0.5f);
     EXPECT_EQ(ReadPixel(Dev(), 60, 40), 0xFFFFFFFFu) << "no clip left";
+    Dev().SetRenderState(RenderState::ScissorTestEnable, 1u);  // the device's own box again
+    Quad(0, 0, int(kWidth), int(kHeight), 0xFF00FF00, 0.5f);
+    EXPECT_EQ(std::pair(ReadPixel(Dev(), 2, 2), ReadPixel(Dev(), 20, 10)), std::pair(0xFF00FF00u, 0xFFFFFFFFu));
 }
 
 // The picture presented stays in the back buffer (the offscreen window keeps its buffer) until

@@ -221,12 +221,15 @@ TEST_F(MirrorDrawTest, UploadsAndAttributesSendOnlyWhatChanged) {
         ASSERT_TRUE(Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2));
     }
     EXPECT_EQ(calls->Take(), "glEnable glMatrixMode glLoadMatrixf glMultMatrixf glLoadMatrixf glMultMatrixf ");
-    // Colours drawn unlit, then a draw without them, leave the material GL holds standing.
+    // Colours drawn unlit, then a draw without them, leave the material GL holds standing. The
+    // constants the arrays stood in for are unknown after them: sent again.
+    std::string bareCalls;
     for (const Mesh* drawn : {mesh.get(), &bare}) {
         Dev().SetRenderState(RenderState::Lighting, uint32_t(drawn == &bare));
         drawn->Bind(Dev());
-        Draw();
+        bareCalls = Draw();
     }
+    EXPECT_THAT(bareCalls, ::testing::StartsWith("glEnable glNormal3f glColor4f glMultiTexCoord4f glMultiTexCoord4f "));
     // Nor does a texture no stage holds, deleted at a Present (which binds the back buffer itself).
     textures[1]->Release();
     textures[1] = nullptr;

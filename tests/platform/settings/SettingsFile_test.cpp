@@ -76,8 +76,10 @@ TEST(SettingsFile, ReadsValuesKeepsOtherLinesOnSetTellsFilesItCannotReadAndSaves
     const std::string old = "Fullscreen=1\n";
     path = dir.Path() + "/cfg/Tallyvox/settings";
     file.SetU32("Fullscreen", 1);
+    const size_t open = CountEntries("/proc/self/fd");
     ASSERT_TRUE(file.Save(path, &error)) << error;
     EXPECT_EQ(FileContents(path), old);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), open) << "a descriptor left open";
 
     for (int i = 0; i < 200; ++i)
         file.SetU32("Value" + std::to_string(i), 4000000000u);
