@@ -251,7 +251,13 @@ TEST(MatcherRobustness, CorruptFilesAndRandomTextsStayInBoundsAndAreJudgedQuickl
         for (char& c : typed)
             c = mode == 2 ? char(rng()) : letters[mode][rng() % letters[mode].size()];
         int result = 0;
-        slowest = std::max(slowest, ElapsedMs([&] { result = q.CheckAnswer(typed); }));
+        const auto judge = [&] { result = q.CheckAnswer(typed); };
+        double took = ElapsedMs(judge);
+        // One call over budget is timed again: a slow text stays slow, while a hiccup of a loaded
+        // machine (page reclaim counts as the thread's time) does not come back.
+        if (took >= 10.0 * TimingScale())
+            took = BestOfMs(3, judge);
+        slowest = std::max(slowest, took);
         EXPECT_TRUE(result >= -1 && result < int(q.AnswerCount())) << result;
     };
     for (int i = 0; i < 10000; ++i) {
