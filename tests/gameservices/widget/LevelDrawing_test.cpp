@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "gameservices/bridge/systems/RenderingSystem.h"
 #include "gameservices/entities/Camera.h"
@@ -126,6 +127,9 @@ protected:
 
     TempDir home;
     LogCapture log;
+    // A clip's player and asset outlive the screen, which gives their texture back in TearDown.
+    std::optional<FakeVideoPlayerScope> clipPlayer;
+    Entities::VideoAsset clip;
     std::unique_ptr<RenderPackage> package;
     TestGame game;
     std::vector<std::unique_ptr<RenderableModelData>> data;
@@ -266,11 +270,9 @@ TEST_F(LevelDrawing, NinePiecesInTheirPlacesAndClicksWhereWidgetsAreDrawn) {
 // The start-up screen's intro clip: a video widget over the whole 800 x 600 design draws the
 // player's frame over the whole 1024 x 768 window, its first and last rows and columns included.
 TEST_F(LevelDrawing, AClipFrameCoversTheWholeWindow) {
-    FakeVideoPlayerScope player;
+    FakeVideoPlayer& player = *clipPlayer.emplace().player;
     const std::vector<u32> frame(64 * 48, 0x00FF00FFu);  // green, as RGBA
-    ASSERT_TRUE(player.player->texture.CreateDynamicTexture(64, 48) &&
-                player.player->texture.WritePixels(frame.data()));
-    Entities::VideoAsset clip;
+    ASSERT_TRUE(player.texture.CreateDynamicTexture(64, 48) && player.texture.WritePixels(frame.data()));
     clip.Name = "intro";
     level.m_VideoAssets.push_back(&clip);
     home.Write("-xml/screen/clip.xaml",
