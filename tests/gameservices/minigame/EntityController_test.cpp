@@ -137,3 +137,11 @@ TEST_F(EntityControllerTest, ARewoundTurnStartsFromTheWidgetsAngle) {
     controller.Update(750);
     EXPECT_NEAR(widget.m_Hit.rotation, 45.0f * 3.14159265f / 180.0f, 1e-5f);
 }
+
+// A move's keys add up: halfway through a second key from 10 to 30 the widget stands at 20.
+TEST_F(EntityControllerTest, AMoveGoesOnFromWhereItsLastKeyEnded) {
+    Animate(EntityAnimation::kX, {{1, 10}, {2, 30}});
+    controller.Update(1000);
+    controller.Update(500);
+    EXPECT_EQ(widget.m_X, 20.0f);
+}
