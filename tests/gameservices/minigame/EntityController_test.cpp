@@ -121,7 +121,7 @@ TEST(EntityControllerPools, AResetScreenGivesEveryRecordOfItsControllerBack) {
     // A reused record gives back no frame twice, scales no size it was not given and plays
     // nothing of its last user.
     EXPECT_TRUE(animation->m_KeyFrames.empty() && animation->m_WidthFactor + animation->m_HeightFactor == 0.0f);
-    EXPECT_TRUE(used->m_Active.empty() && used->m_Pending.empty());
+    EXPECT_TRUE(!used->m_Storyboard && used->m_Active.empty() && used->m_Pending.empty());
     EXPECT_EQ(pools.m_Controllers->GetUsedCount() + pools.m_Storyboards->GetUsedCount() +
                   pools.m_Animations->GetUsedCount() + pools.m_KeyFrames->GetUsedCount(),
               0u);
