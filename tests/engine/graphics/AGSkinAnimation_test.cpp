@@ -38,6 +38,12 @@ TEST(AGSkinAnimation, CutOrOversizedFilesLeaveItEmpty) {
     std::string huge = full;
     huge.replace(20, 4, "\xFF\xFF\xFF\x7F");
     EXPECT_EQ(Loaded<AGSkinAnimation>(huge).BoneCount(), 0u);
+    // The smallest bones there are, each with two empty tracks, are no oversized count.
+    EXPECT_EQ(
+        Loaded<AGSkinAnimation>(authoring::SkinAnimationBytes(
+                                    10, 30, {{0, Track::Vec3(), Track::Quat()}, {1, Track::Vec3(), Track::Quat()}}))
+            .BoneCount(),
+        2u);
 }
 
 TEST(AGSkinAnimation, ApplyAndBlendPoseBonesAndSkipIndicesBeyondTheSkin) {
