@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/AGMemory.h"
@@ -82,6 +83,18 @@ TEST(PCFile, WritesShortReadsWriteStringExistsAndOverlappedReadsWaitForTheSleep)
     // So does a plain read that fails (nothing is mapped at address 0).
     ASSERT_TRUE(file.Open("/proc/self/mem", AGFile::kModeRead, false));
     EXPECT_TRUE(!file.Read(first, 4) && !file.IsOpen());
+}
+
+// A file read whole ends in a NUL the text readers stop at, even in a block that held other bytes.
+TEST(PCFile, AWholeFileEndsInANul) {
+    TempDir dir;
+    const std::string path = dir.Write("text.txt", "abcdefghij");
+    void* used = AllocBlock(11);
+    memset(used, 0xFF, 11);
+    FreeBlock(used);
+    PCFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), AGFile::kModeRead, true));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Base())), "abcdefghij");
 }
 
 // Bytes read into no buffer, within the window or past its end, fail it and move nothing; a read
