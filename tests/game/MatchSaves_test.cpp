@@ -68,19 +68,29 @@ TEST(MatchSaves, WhatAMatchEarnedIsSavedByItsEndOrByASignalWithoutAsking) {
 }
 
 // A reveal call after fast money's tenth changes nothing: not the board, the show, the prize
-// paid, nor the save file.
+// paid, nor the save file. On the way there each reveal shows its player's total.
 TEST(MatchSaves, ARevealAfterTheLastChangesNothing) {
     match::MatchHarness harness;
     harness.UseProfiles({{"Ann", "AppearanceFemale01.xml", {}}}, 0);
     match::MatchPolicy policy{3};
     policy.firstPlayer = policy.secondPlayer = match::MatchPolicy::FastMoney::Lowest;  // no top prize
+    // Which of the two totals shows at each reveal: the first player's over its five rows, then
+    // the sum of both.
+    std::string totals;
+    u32 seen = 0;
     policy.stopWhen = [&] {
-        return harness.Context().GetGameScreen().m_FastMoneyRevealIndex >= QZ2011::ScreenGame::kFastMoneyRows;
+        const QZ2011::ScreenGame& game = harness.Context().GetGameScreen();
+        if (game.m_FastMoneyRevealIndex != seen && game.m_FMTotals[1]) {
+            seen = game.m_FastMoneyRevealIndex;
+            totals += std::to_string(game.m_FMTotals[0]->Visible) + std::to_string(game.m_FMTotals[1]->Visible);
+        }
+        return seen >= QZ2011::ScreenGame::kFastMoneyRows;
     };
     const match::RunResult result = harness.PlayMatch(policy);
     ASSERT_TRUE(result.ok) << result.report;
     QZ2011::ScreenGame& screen = harness.Context().GetGameScreen();
     ASSERT_EQ(screen.m_FastMoneyRevealIndex, QZ2011::ScreenGame::kFastMoneyRows);
+    EXPECT_EQ(totals, "10101010100101010101");
     const auto state = [&] {
         return std::to_string(screen.m_FastMoneyRevealIndex) + " " + std::to_string(harness.Context().m_GamePhase) +
                " " + screen.m_FMTotals[1]->m_TextStyle.m_Text.c_str() + " " + std::to_string(Playing().Score);
