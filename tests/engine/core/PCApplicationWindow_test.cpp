@@ -75,22 +75,36 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
         EXPECT_EQ(PCApplicationImpl::LanguageIndexFromTag(tag, index) ? index : 99u, want) << (tag ? tag : "null");
     }
 
-    const u32 flags = m_program.m_flags = kDefaultFlags & ~kSettingMultisampling;  // so that a stored 1 sets it
+    m_program.m_flags = kDefaultFlags & ~kSettingMultisampling;  // so that a stored 1 sets it
     const std::string tooLarge(64 * 1024 + 1, '#');
     const struct {
         const char* file;
         u32 width, height, flags;
         const char* reported = nullptr;
     } cases[] = {
-        {nullptr, 800, 600, flags},
-        {"HideCursor=0\nFullscreen=0\nMultisampling=1\nWindowWidth=1024\nWindowHeight=768\n", 1024, 768, 0x80000004u},
-        {"WindowWidth=0\nWindowHeight=abc\nFullscreen=-1\nMultisampling=4294967296\n", 800, 600, flags,
-         "WindowHeight=abc"},
-        {"WindowWidth=8192\nWindowHeight=320\n", 8192, 320, flags},
-        {"WindowWidth=8193\nWindowHeight=319\n", 800, 600, flags, "WindowHeight=319"},
+        {.file = nullptr, .width = 800, .height = 600, .flags = m_program.m_flags},
+        {.file = "HideCursor=0\nFullscreen=0\nMultisampling=1\nWindowWidth=1024\nWindowHeight=768\n",
+         .width = 1024,
+         .height = 768,
+         .flags = 0x80000004u},
+        {.file = "WindowWidth=0\nWindowHeight=abc\nFullscreen=-1\nMultisampling=4294967296\n",
+         .width = 800,
+         .height = 600,
+         .flags = m_program.m_flags,
+         .reported = "WindowHeight=abc"},
+        {.file = "WindowWidth=8192\nWindowHeight=320\n", .width = 8192, .height = 320, .flags = m_program.m_flags},
+        {.file = "WindowWidth=8193\nWindowHeight=319\n",
+         .width = 800,
+         .height = 600,
+         .flags = m_program.m_flags,
+         .reported = "WindowHeight=319"},
         // A name the game does not know is told, once; a comment is not.
-        {"Width=1024\n# Note=1\nWidth=1024\n", 800, 600, flags, "Settings: Width is not a setting"},
-        {tooLarge.c_str(), 800, 600, flags, "too large"}};
+        {.file = "Width=1024\n# Note=1\nWidth=1024\n",
+         .width = 800,
+         .height = 600,
+         .flags = m_program.m_flags,
+         .reported = "Settings: Width is not a setting"},
+        {.file = tooLarge.c_str(), .width = 800, .height = 600, .flags = m_program.m_flags, .reported = "too large"}};
     for (const auto& c : cases) {
         Stop();
         if (c.file)

@@ -179,11 +179,19 @@ TEST_F(DeviceDrawTest, DeclarationsTheStreamsCannotServeAreRefused) {
     // Lock ranges outside a buffer give nothing.
     EXPECT_TRUE(!mesh.Stream(0)->Lock(40, 12) && !mesh.Stream(0)->Lock(48, 0) && !mesh.Stream(0)->Lock(49, 1) &&
                 mesh.Stream(0)->Lock(36, 12));
-    // A stream, type, use or use index out of range.
-    for (const VertexElement& bad : {VertexElement{kMaxStreams, 0, DeclType::Float3, DeclUsage::Position, 0},
-                                     VertexElement{0, 0, DeclType(3), DeclUsage::Position, 0},
-                                     VertexElement{0, 0, DeclType::Float2, DeclUsage(4), 0},
-                                     VertexElement{0, 0, DeclType::Float2, DeclUsage::TexCoord, kMaxStages}})
+    for (const VertexElement& bad :
+         {VertexElement{.stream = kMaxStreams,
+         .offset = 0,
+         .type = DeclType::Float3,
+         .usage = DeclUsage::Position,
+         .usageIndex = 0},
+          VertexElement{.stream = 0, .offset = 0, .type = DeclType(3), .usage = DeclUsage::Position, .usageIndex = 0},
+          VertexElement{.stream = 0, .offset = 0, .type = DeclType::Float2, .usage = DeclUsage(4), .usageIndex = 0},
+          VertexElement{.stream = 0,
+          .offset = 0,
+          .type = DeclType::Float2,
+          .usage = DeclUsage::TexCoord,
+          .usageIndex = kMaxStages}})
         EXPECT_EQ(Dev().CreateVertexDeclaration(&bad, 1), nullptr);
     EXPECT_TRUE(!Dev().CreateVertexBuffer(0, 0) && !Dev().CreateIndexBuffer(1) &&
                 !Dev().CreateVertexDeclaration(nullptr, 1));

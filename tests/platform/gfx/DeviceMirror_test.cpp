@@ -273,7 +273,6 @@ TEST_F(DeviceMirrorTest, AResetRestoresTheDefaults) {
         }
     ASSERT_EQ(Dev().Reset({kWidth, kHeight}), Result::Ok);
     const uint32_t current = uint32_t(TextureArg::Current), texture = uint32_t(TextureArg::Texture);
-    // The render states in their order, then each stage's states and samplers.
     std::vector<uint32_t> readBack, defaults = {1,
                                                 1,
                                                 uint32_t(Cmp::LessEqual),
@@ -335,8 +334,11 @@ TEST_F(DeviceMirrorTest, LightsAndMaterialsReachGl) {
     // with the material (shininess up to 128, no specular) and the ambient render state.
     Dev().SetRenderState(RenderState::Lighting, 1u);
     Dev().SetRenderState(RenderState::Ambient, 0x80FF0033u);
-    // Diffuse, ambient, specular, emissive, power.
-    Dev().SetMaterial({{1, 0, 0, 1}, {0, 1, 0, 1}, {1, 1, 1, 1}, {0.25f, 0, 0, 1}, 200});
+    Dev().SetMaterial({.diffuse = {1, 0, 0, 1},
+                       .ambient = {0, 1, 0, 1},
+                       .specular = {1, 1, 1, 1},
+                       .emissive = {0.25f, 0, 0, 1},
+                       .power = 200});
     // The light's colours, the material and the scene ambient.
     const std::vector<float> colours = {1, 0.5f, 0.25f, 1, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0.5f,  0,
                                         1, 1,    0,     0, 1,    0,    1,    0,    1, 0.25f, 0,
@@ -345,29 +347,34 @@ TEST_F(DeviceMirrorTest, LightsAndMaterialsReachGl) {
     // direction, cutoff, exponent, attenuations.
     const struct {
         LightType type;
-        float phi, falloff;
-        bool on;
+        float phi = 1, falloff = 1;
+        bool on = true;
         std::vector<float> held;
-    } cases[] = {{LightType::Spot, 1, 200, true, {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 28.64789f, 128, 2, 0.5f, 0.25f}},
-                 {LightType::Spot, 4, -1, true, {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 90, 0, 2, 0.5f, 0.25f}},
-                 {LightType::Point, 1, 1, false, {0, 3, 4, 5, 1, 0, 0.6f, 0.8f, 180, 0, 2, 0.5f, 0.25f}},
-                 {LightType::Directional, 1, 1, true, {1, 0, -0.6f, -0.8f, 0, 0, 0.6f, 0.8f, 180, 0, 1, 0, 0}}};
+    } cases[] = {
+        {.type = LightType::Spot,
+         .falloff = 200,
+         .held = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 28.64789f, 128, 2, 0.5f, 0.25f}},
+        {.type = LightType::Spot,
+         .phi = 4,
+         .falloff = -1,
+         .held = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 90, 0, 2, 0.5f, 0.25f}},
+        {.type = LightType::Point, .on = false, .held = {0, 3, 4, 5, 1, 0, 0.6f, 0.8f, 180, 0, 2, 0.5f, 0.25f}},
+        {.type = LightType::Directional, .held = {1, 0, -0.6f, -0.8f, 0, 0, 0.6f, 0.8f, 180, 0, 1, 0, 0}}};
     for (auto [type, phi, falloff, on, held] : cases) {
         SCOPED_TRACE(int(type));
-        // Diffuse, specular, ambient, position, direction, range, falloff, attenuations, theta, phi.
-        Dev().SetLight(0, {type,
-                           {1, 0.5f, 0.25f, 1},
-                           {0.1f, 0.2f, 0.3f, 0.4f},
-                           {0, 0.5f, 0, 1},
-                           {3, 4, 5},
-                           {0, 0.6f, 0.8f},
-                           0,
-                           falloff,
-                           2,
-                           0.5f,
-                           0.25f,
-                           0,
-                           phi});
+        Dev().SetLight(0, {.type = type,
+                           .diffuse = {1, 0.5f, 0.25f, 1},
+                           .specular = {0.1f, 0.2f, 0.3f, 0.4f},
+                           .ambient = {0, 0.5f, 0, 1},
+                           .position = {3, 4, 5},
+                           .direction = {0, 0.6f, 0.8f},
+                           .range = 0,
+                           .falloff = falloff,
+                           .attenuation0 = 2,
+                           .attenuation1 = 0.5f,
+                           .attenuation2 = 0.25f,
+                           .theta = 0,
+                           .phi = phi});
         Dev().LightEnable(0, on);
         Quad(0, 0, 4, 4, 0, 0.5f, true);
         held.insert(held.end(), colours.begin(), colours.end());
