@@ -43,10 +43,10 @@ struct EmitterData {
     float force2Magnitude = 0.0f;
     std::array<float, 3> force2{};
     uint32_t orientationKind = 3;  // 3: no random rotation axis
-    std::vector<float> burstFrames;
-    std::vector<uint16_t> burstCounts;
+    std::vector<float> burstFrames{};
+    std::vector<uint16_t> burstCounts{};
     uint32_t renderType = 2;
-    std::vector<uint32_t> materialIds;
+    std::vector<uint32_t> materialIds{};
 };
 std::string EmitterBytes(const EmitterData& emitter);
 

@@ -45,8 +45,8 @@ std::string MeshBytes(const MeshData& mesh);
 struct ModelData {
     uint32_t vertexBufferId = 0;
     Matrix16 local = IdentityMatrix();
-    std::vector<uint32_t> meshIds;
-    std::vector<uint32_t> materialIds;
+    std::vector<uint32_t> meshIds{};
+    std::vector<uint32_t> materialIds{};
     uint32_t stored = 0;
     uint32_t attachBoneId = 0;
     bool transparent = false;
@@ -94,8 +94,8 @@ struct TexturedBox {
     uint32_t vertexColor = 0xFFFFFFFFu;
     uint32_t texel = 0xFFFFFFFFu;
     bool normals = true;
-    std::optional<SlotController> slotController;  // the texture slot's own controller
-    ModelData model;
+    std::optional<SlotController> slotController{};  // the texture slot's own controller
+    ModelData model{};
 };
 void AddTexturedBox(PackageWriter& writer, TexturedBox box);
 

@@ -16,12 +16,12 @@ struct SceneData {
     struct AnimationLink {
         uint32_t target, animation;
     };
-    std::vector<uint32_t> modelIds;
-    std::vector<uint32_t> emitterIds;
-    std::vector<SkinLink> skinLinks;
-    std::vector<AnimationLink> modelAnimationLinks;
-    std::vector<AnimationLink> emitterAnimationLinks;
-    std::vector<uint32_t> lightIds;
+    std::vector<uint32_t> modelIds{};
+    std::vector<uint32_t> emitterIds{};
+    std::vector<SkinLink> skinLinks{};
+    std::vector<AnimationLink> modelAnimationLinks{};
+    std::vector<AnimationLink> emitterAnimationLinks{};
+    std::vector<uint32_t> lightIds{};
     float frameCount = 30.0f;
     float frameRate = 30.0f;
 };

@@ -9,15 +9,15 @@
 namespace authoring {
 
 struct VertexBufferData {
-    std::vector<std::array<float, 3>> positions;
-    std::vector<std::array<float, 3>> normals;
-    std::vector<uint32_t> colors;  // ARGB
-    std::vector<std::array<float, 2>> texCoords;
+    std::vector<std::array<float, 3>> positions{};
+    std::vector<std::array<float, 3>> normals{};
+    std::vector<uint32_t> colors{};  // ARGB
+    std::vector<std::array<float, 2>> texCoords{};
     // Influences grouped by bone: influenceCounts[b] entries of the two lists below belong
     // to bone b, in bone order.
-    std::vector<uint16_t> influenceCounts;
-    std::vector<uint16_t> influenceVertices;
-    std::vector<float> influenceWeights;
+    std::vector<uint16_t> influenceCounts{};
+    std::vector<uint16_t> influenceVertices{};
+    std::vector<float> influenceWeights{};
 };
 
 std::string VertexBufferBytes(const VertexBufferData& data);

@@ -75,36 +75,26 @@ TEST_F(ApplicationWindow, StoredSettingsOverrideTheDefaultsOnlyWhenUsable) {
         EXPECT_EQ(PCApplicationImpl::LanguageIndexFromTag(tag, index) ? index : 99u, want) << (tag ? tag : "null");
     }
 
-    m_program.m_flags = kDefaultFlags & ~kSettingMultisampling;  // so that a stored 1 sets it
+    constexpr u32 kStartFlags = kDefaultFlags & ~kSettingMultisampling;
+    m_program.m_flags = kStartFlags;  // so that a stored 1 sets it
     const std::string tooLarge(64 * 1024 + 1, '#');
+    // clang-format off
     const struct {
-        const char* file;
-        u32 width, height, flags;
+        const char* file = nullptr;
+        u32 width = 800, height = 600, flags = kStartFlags;
         const char* reported = nullptr;
     } cases[] = {
-        {.file = nullptr, .width = 800, .height = 600, .flags = m_program.m_flags},
-        {.file = "HideCursor=0\nFullscreen=0\nMultisampling=1\nWindowWidth=1024\nWindowHeight=768\n",
-         .width = 1024,
-         .height = 768,
-         .flags = 0x80000004u},
+        {},
+        {.file = "HideCursor=0\nFullscreen=0\nMultisampling=1\nWindowWidth=1024\nWindowHeight=768\n", .width = 1024,
+         .height = 768, .flags = 0x80000004u},
         {.file = "WindowWidth=0\nWindowHeight=abc\nFullscreen=-1\nMultisampling=4294967296\n",
-         .width = 800,
-         .height = 600,
-         .flags = m_program.m_flags,
          .reported = "WindowHeight=abc"},
-        {.file = "WindowWidth=8192\nWindowHeight=320\n", .width = 8192, .height = 320, .flags = m_program.m_flags},
-        {.file = "WindowWidth=8193\nWindowHeight=319\n",
-         .width = 800,
-         .height = 600,
-         .flags = m_program.m_flags,
-         .reported = "WindowHeight=319"},
+        {.file = "WindowWidth=8192\nWindowHeight=320\n", .width = 8192, .height = 320},
+        {.file = "WindowWidth=8193\nWindowHeight=319\n", .reported = "WindowHeight=319"},
         // A name the game does not know is told, once; a comment is not.
-        {.file = "Width=1024\n# Note=1\nWidth=1024\n",
-         .width = 800,
-         .height = 600,
-         .flags = m_program.m_flags,
-         .reported = "Settings: Width is not a setting"},
-        {.file = tooLarge.c_str(), .width = 800, .height = 600, .flags = m_program.m_flags, .reported = "too large"}};
+        {.file = "Width=1024\n# Note=1\nWidth=1024\n", .reported = "Settings: Width is not a setting"},
+        {.file = tooLarge.c_str(), .reported = "too large"}};
+    // clang-format on
     for (const auto& c : cases) {
         Stop();
         if (c.file)

@@ -31,7 +31,7 @@ struct Rig {
 
 // One particle born at frame 0 with a life of 100 frames.
 EmitterData OneParticle() {
-    return {.endFrame = 1, .life = 100, .burstFrames = {}, .burstCounts = {}, .materialIds = {}};
+    return {.endFrame = 1, .life = 100};
 }
 
 // Particles of the life given (1000 frames unless given), in bursts of the counts at the frames.
@@ -40,8 +40,7 @@ EmitterData Bursts(std::vector<float> frames, std::vector<uint16_t> counts, floa
             .endFrame = 100,
             .life = life,
             .burstFrames = std::move(frames),
-            .burstCounts = std::move(counts),
-            .materialIds = {}};
+            .burstCounts = std::move(counts)};
 }
 
 constexpr u32 kParticleGreen = 0xFF00FF00u;
@@ -78,8 +77,7 @@ TEST(AGEmitter, BurstsSpawnTheirCountsOncePerLoop) {
 
 TEST(AGEmitter, PoolIsBoundedAndCutFilesSpawnNothing) {
     LogCapture log;
-    Loaded<PCEmitter> emitter(
-        authoring::EmitterBytes({.endFrame = 100000, .burstFrames = {}, .burstCounts = {}, .materialIds = {}}));
+    Loaded<PCEmitter> emitter(authoring::EmitterBytes({.endFrame = 100000}));
     EXPECT_TRUE(emitter.PoolSize() == AGEmitter::kMaxParticles && log.Lines().size() == 1u);
     emitter.Update();  // without a controller: nothing to do
     EXPECT_EQ(emitter.LiveCount(), 0u);
@@ -189,13 +187,8 @@ TEST(AGEmitter, SizeCurveFollowsGrowInAndFadeOut) {
                           // Planar emitters are 25 times larger.
                           {.life = 10, .fadeOut = 0, .motion = 2, .sizes = {{0.5f, 175}, {1, 2.5f}}}};
     for (const Case& c : cases) {
-        Loaded<PCEmitter> emitter(authoring::EmitterBytes({.life = c.life,
-                                                           .growIn = c.growIn,
-                                                           .fadeOut = c.fadeOut,
-                                                           .motionKind = c.motion,
-                                                           .burstFrames = {},
-                                                           .burstCounts = {},
-                                                           .materialIds = {}}));
+        Loaded<PCEmitter> emitter(authoring::EmitterBytes(
+            {.life = c.life, .growIn = c.growIn, .fadeOut = c.fadeOut, .motionKind = c.motion}));
         for (auto [x, size] : c.sizes)
             EXPECT_NEAR(emitter.SizeAt(x), size, 1e-4f) << "life " << c.life << " at " << x;
     }
@@ -203,15 +196,7 @@ TEST(AGEmitter, SizeCurveFollowsGrowInAndFadeOut) {
 
 TEST(AGEmitter, AgeCountsAcrossControllerLoopsAndSpinAddsEveryStep) {
     // The fade-out above the life is 2 frames; the spin 360 / 26 degrees a frame.
-    EmitterData data{.startFrame = 90,
-                     .endFrame = 91,
-                     .life = 20,
-                     .size = 1,
-                     .fadeOut = 30,
-                     .spinPeriod = 10,
-                     .burstFrames = {},
-                     .burstCounts = {},
-                     .materialIds = {}};
+    EmitterData data{.startFrame = 90, .endFrame = 91, .life = 20, .size = 1, .fadeOut = 30, .spinPeriod = 10};
     Rig rig(data, 101);  // a loop of 100 frames
     const f32 spin = 360.0f / 26.0f * 0.017453292f;
     const std::pair<f32, f32> steps[] = {{90, 0}, {95, 5}, {5, 15}, {6, 16}, {9, 19}};
@@ -268,14 +253,7 @@ TEST(AGEmitter, PoolFillsStopsSpawningAndRefillsAsParticlesDie) {
 }
 
 TEST(AGEmitter, RunningByteStartRestartEmissionStateAndForceDirections) {
-    Rig rig({.endFrame = 100,
-             .life = 1000,
-             .force1Magnitude = 0.5f,
-             .force2Magnitude = 0.25f,
-             .burstFrames = {},
-             .burstCounts = {},
-             .materialIds = {}},
-            200);
+    Rig rig({.endFrame = 100, .life = 1000, .force1Magnitude = 0.5f, .force2Magnitude = 0.25f}, 200);
     rig.emitter.SetForceDirections(AGVec3{0, -1, 0}, AGVec3{1, 0, 0});  // magnitudes kept
     EXPECT_EQ(rig.LiveAt(0), 1u);
     ExpectNear(rig.First().velocity, {0.25f, -0.5f, 0}, "velocity after one step");

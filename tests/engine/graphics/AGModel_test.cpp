@@ -30,13 +30,8 @@ protected:
 }  // namespace
 
 TEST_F(ModelTest, ModelAnimationPosesTheLocalTransform) {
-    const TexturedBox boxSample{.slotController = {},
-                                .model = {.local = authoring::TranslationMatrix(1, 2, 3),
-                                          .meshIds = {},
-                                          .materialIds = {},
-                                          .animated = true,
-                                          .frameRate = 30,
-                                          .frameCount = 31}};
+    const TexturedBox boxSample{
+        .model = {.local = authoring::TranslationMatrix(1, 2, 3), .animated = true, .frameRate = 30, .frameCount = 31}};
     const f32 s = std::sqrt(0.5f);  // 90 degrees about y
     const Track turn = Track::Quat().Key(0, {0, s, 0, s});
     m_package.Writer()
@@ -74,10 +69,7 @@ TEST_F(ModelTest, ModelAnimationPosesTheLocalTransform) {
 
 TEST_F(ModelTest, AttachBoneFallsBackToTheFirstBoneAndNeedsBones) {
     // Hung on bone 99, which the skins do not have.
-    const TexturedBox boxSample{
-        .slotController = {},
-        .model = {
-            .local = authoring::TranslationMatrix(0, 0, 3), .meshIds = {}, .materialIds = {}, .attachBoneId = 99}};
+    const TexturedBox boxSample{.model = {.local = authoring::TranslationMatrix(0, 0, 3), .attachBoneId = 99}};
     m_package.Writer()
         .Add("rig.skel", 0,
              authoring::SkinBytes(
@@ -123,8 +115,7 @@ TEST_F(ModelTest, AMeshBeyondTheVertexBufferIsNotDrawnAndColoursStayWithTheModel
     authoring::MeshData wide = authoring::BoxMesh();
     wide.vertexMap[5] = 24;
     const authoring::ModelData bad{.vertexBufferId = authoring::NameId("box.vb"),
-                                   .meshIds = {authoring::NameId("wide.mesh"), authoring::NameId("box.mesh")},
-                                   .materialIds = {}};
+                                   .meshIds = {authoring::NameId("wide.mesh"), authoring::NameId("box.mesh")}};
     m_package.Writer().Add("wide.mesh", 0, authoring::MeshBytes(wide)).Add("bad.mdl", 0, authoring::ModelBytes(bad));
     MountBox();
     LogCapture log;
@@ -151,7 +142,7 @@ TEST_F(ModelTest, AMeshBeyondTheVertexBufferIsNotDrawnAndColoursStayWithTheModel
 
 TEST_F(ModelTest, UpdateAdvancesTheOwnControllersOfItsMaterialsOncePerTimerFrame) {
     drawtest::ScopedTimer clock;  // 16 ms frames
-    PCModel* model = MountBox({.slotController = authoring::SlotController{10, 1.0f, 30.0f}, .model = {}});
+    PCModel* model = MountBox({.slotController = authoring::SlotController{10, 1.0f, 30.0f}});
     const AGMaterial* material = model->Materials().Get(0);
     ASSERT_TRUE(material && material->GetSlot(0) && material->GetSlot(0)->GetOwnedController());
     model->Update();

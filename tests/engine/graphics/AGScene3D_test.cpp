@@ -22,7 +22,7 @@ namespace {
 // A skeleton sample ("rig": model, skeleton, idle animation), a box, a spark emitter, a
 // lamp and a path, and scenes "a" and "b" naming them; "a" also links a model it does not have.
 void WriteScenes(drawtest::TestPackage& package) {
-    const authoring::EmitterData spark{.endFrame = 20, .burstFrames = {}, .burstCounts = {}, .materialIds = {}};
+    const authoring::EmitterData spark{.endFrame = 20};
     authoring::AddTexturedBox(package.Writer(), authoring::TexturedBox{});
     authoring::AddSkeletonSample(package.Writer(), "rig");
     package.Writer()
@@ -40,12 +40,7 @@ void WriteScenes(drawtest::TestPackage& package) {
                       .lightIds = {NameId("lamp.lgt")},
                       .frameCount = 31,
                       .frameRate = 15};
-    const SceneData b{.modelIds = {NameId("box.mdl"), NameId("rig.mdl")},
-                      .emitterIds = {NameId("spark.emt")},
-                      .skinLinks = {},
-                      .modelAnimationLinks = {},
-                      .emitterAnimationLinks = {},
-                      .lightIds = {}};
+    const SceneData b{.modelIds = {NameId("box.mdl"), NameId("rig.mdl")}, .emitterIds = {NameId("spark.emt")}};
     package.Writer().Add("a.scn", 0, authoring::SceneBytes(a)).Add("b.scn", 0, authoring::SceneBytes(b));
 }
 

@@ -33,8 +33,6 @@ TEST(AGSkin, TwoBonesWithANinetyDegreeKeyMoveTheirVertices) {
     Loaded<AGVertexBuffer> vb(
         authoring::VertexBufferBytes({.positions = {{1, 0, 0}, {0, 3, 0}, {1, 2, 0}, {4, 4, 4}},
                                       .normals = {{0, 0.6f, 0.8f}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-                                      .colors = {},
-                                      .texCoords = {},
                                       .influenceCounts = {2, 2},
                                       .influenceVertices = {0, 2, 1, 2},
                                       .influenceWeights = {1, 0.5f, 1, 0.5f}}));

@@ -11,12 +11,8 @@ namespace {
 
 authoring::VertexBufferData Quad() {
     return {.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}},
-            .normals = {},
             .colors = {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u},
-            .texCoords = {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
-            .influenceCounts = {},
-            .influenceVertices = {},
-            .influenceWeights = {}};
+            .texCoords = {{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
 }
 
 authoring::VertexBufferData SkinnedQuad() {

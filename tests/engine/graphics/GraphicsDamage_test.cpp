@@ -79,10 +79,8 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
 
     const std::string sceneBytes =
         authoring::SceneBytes({.modelIds = {NameId("box.mdl"), NameId("box.mdl")},
-                               .emitterIds = {},
                                .skinLinks = {{NameId("box.mdl"), NameId("rig.skel"), NameId("rig.idle")}},
                                .modelAnimationLinks = {{NameId("box.mdl"), NameId("rig.idle")}},
-                               .emitterAnimationLinks = {},
                                .lightIds = {NameId("none")}});
     Damage<AGScene3D>(sceneBytes, 14, [&sceneBytes](AGScene3D& s) {
         EXPECT_LE(s.ModelCount() + s.LightCount() + s.EmitterCount(), (sceneBytes.size() + 3) / 4);
@@ -99,8 +97,7 @@ TEST(GraphicsDamage, ModelsScenesAndEmitters) {
                                          .life = 3,
                                          .spinPeriod = 4,
                                          .burstFrames = {0, 2, 4},
-                                         .burstCounts = {3, 2, 1},
-                                         .materialIds = {}};
+                                         .burstCounts = {3, 2, 1}};
     PCCam camera;
     AGGraphicLayer layer;
     layer.SetCamera(&camera);

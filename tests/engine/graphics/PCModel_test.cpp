@@ -39,8 +39,7 @@ protected:
 
 TEST_F(PCModelTest, ATexturedBoxShowsTexelTimesVertexColourAndCullsItsInside) {
     // Without normals: drawn unlit all the same, with a log line.
-    authoring::TexturedBox box{
-        .vertexColor = 0xFF808080u, .texel = 0xFF80C0FFu, .normals = false, .slotController = {}, .model = {}};
+    authoring::TexturedBox box{.vertexColor = 0xFF808080u, .texel = 0xFF80C0FFu, .normals = false};
     authoring::AddTexturedBox(m_writer, box);
     box.name = "twin";
     box.flags = 4;  // double-sided
@@ -74,13 +73,11 @@ TEST_F(PCModelTest, OwnDrawWritesDepthForOpaqueMeshes) {
                                         {"front", 0xFFFF0000u, 0.0f, 4u},
                                         {"plain", 0xFF0000FFu, 3.0f, 0u},
                                         {"tinted", 0xFF80C0FFu, 0.0f, 2u}}) {
-        authoring::AddTexturedBox(
-            m_writer, {.name = name,
-                       .renderType = type,
-                       .vertexColor = type == 2 ? 0xFF808080u : 0xFFFFFFFFu,
-                       .texel = texel,
-                       .slotController = {},
-                       .model = {.local = authoring::TranslationMatrix(0, 0, z), .meshIds = {}, .materialIds = {}}});
+        authoring::AddTexturedBox(m_writer, {.name = name,
+                                             .renderType = type,
+                                             .vertexColor = type == 2 ? 0xFF808080u : 0xFFFFFFFFu,
+                                             .texel = texel,
+                                             .model = {.local = authoring::TranslationMatrix(0, 0, z)}});
     }
     Mount(m_writer);
     using platform::gfx::SamplerState, platform::gfx::TextureFilter;
@@ -127,14 +124,13 @@ TEST_F(PCModelTest, OwnDrawWritesDepthForOpaqueMeshes) {
 // A copy of a faded model builds its meshes from the faded colours; a swapped material reaches
 // the draw attribute; a mesh without a material draws untextured.
 TEST_F(PCModelTest, FadesSwappedMaterialsAndBareMeshesReachTheDevice) {
-    authoring::TexturedBox box{.renderType = 2, .slotController = {}, .model = {}};  // alpha tested
+    authoring::TexturedBox box{.renderType = 2};  // alpha tested
     authoring::AddTexturedBox(m_writer, box);
     box.name = "red";
     authoring::AddTexturedBox(m_writer, box);
     m_writer.Add("bare.mdl", 0,
-                 authoring::ModelBytes({.vertexBufferId = authoring::NameId("box.vb"),
-                                        .meshIds = {authoring::NameId("box.mesh")},
-                                        .materialIds = {}}));
+                 authoring::ModelBytes(
+                     {.vertexBufferId = authoring::NameId("box.vb"), .meshIds = {authoring::NameId("box.mesh")}}));
     Mount(m_writer);
     auto* model = m_package->Instance<PCModel>(TypeKey::Model, "box.mdl");
     model->SetOpacity(0.5f);
@@ -174,8 +170,8 @@ TEST_F(PCModelTest, SkinningWithoutANormalPerPositionKeepsTheFileNormals) {
     authoring::SkeletonSample sample = authoring::MakeSkeletonSample(2);
     ASSERT_EQ(sample.vertexBuffer.normals.size(), 48u);
     sample.vertexBuffer.normals.resize(24);  // the first box's only
-    const authoring::ModelData data{
-        .vertexBufferId = authoring::NameId("half.vb"), .meshIds = {authoring::NameId("half.mesh")}, .materialIds = {}};
+    const authoring::ModelData data{.vertexBufferId = authoring::NameId("half.vb"),
+                                    .meshIds = {authoring::NameId("half.mesh")}};
     m_writer.Add("half.vb", 0, authoring::VertexBufferBytes(sample.vertexBuffer))
         .Add("half.mesh", 0, authoring::MeshBytes(authoring::BoxMesh(1)))
         .Add("half.skel", 0, authoring::SkinBytes(sample.bones))

@@ -132,23 +132,21 @@ TEST_F(SpriteTest, SpritesWithoutAUsableTextureKeepTheirSizeAndDrawTheirColour) 
     // The original's quad keeps its coordinates through a change of material.
     textured->SetMaterial("grid.mat");
     EXPECT_EQ(textured->GetVertexBuffer()->m_texCoords.Data()[3].x, 1.0f);
-    // Streams made again without texture coordinates hold none.
-    PCQuadStreams streams;
-    ASSERT_TRUE(streams.Create(4, true, 0) && streams.Create(4, false, 0));
-    EXPECT_EQ(streams.TexCoords(), nullptr);
     PCSprite().UpdateVertices();  // no vertex buffer: no quad to place
 }
 
-// Streams for no vertices, or with no device to make them on, fail and hold nothing.
+// Streams with no device to make them on fail and hold nothing.
 namespace {
 bool HoldsStreams(const PCQuadStreams& s) {
     return s.Positions() || s.Colors() || s.TexCoords() || s.Indices();
 }
 }  // namespace
 
-TEST_F(TextureTest, QuadStreamsForNoVerticesAreRefused) {
+// Streams made again without texture coordinates hold none; for no vertices, none at all.
+TEST_F(TextureTest, QuadStreamsHoldOnlyWhatTheyAreMadeFor) {
     PCQuadStreams streams;
-    ASSERT_TRUE(streams.Create(4, true, 12));
+    ASSERT_TRUE(streams.Create(4, true, 12) && streams.Create(4, false, 12));
+    EXPECT_EQ(streams.TexCoords(), nullptr);
     EXPECT_TRUE(!streams.Create(0, true, 12) && !HoldsStreams(streams));
 }
 

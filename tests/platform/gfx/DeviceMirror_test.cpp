@@ -273,6 +273,7 @@ TEST_F(DeviceMirrorTest, AResetRestoresTheDefaults) {
         }
     ASSERT_EQ(Dev().Reset({kWidth, kHeight}), Result::Ok);
     const uint32_t current = uint32_t(TextureArg::Current), texture = uint32_t(TextureArg::Texture);
+    // The render states in their order, then each stage's states and samplers.
     std::vector<uint32_t> readBack, defaults = {1,
                                                 1,
                                                 uint32_t(Cmp::LessEqual),
@@ -334,50 +335,39 @@ TEST_F(DeviceMirrorTest, LightsAndMaterialsReachGl) {
     // with the material (shininess up to 128, no specular) and the ambient render state.
     Dev().SetRenderState(RenderState::Lighting, 1u);
     Dev().SetRenderState(RenderState::Ambient, 0x80FF0033u);
-    Dev().SetMaterial({.diffuse = {1, 0, 0, 1},
-                       .ambient = {0, 1, 0, 1},
-                       .specular = {1, 1, 1, 1},
-                       .emissive = {0.25f, 0, 0, 1},
-                       .power = 200});
+    // clang-format off
+    Dev().SetMaterial({.diffuse = {1, 0, 0, 1}, .ambient = {0, 1, 0, 1}, .specular = {1, 1, 1, 1},
+                       .emissive = {0.25f, 0, 0, 1}, .power = 200});
+    // clang-format on
     // The light's colours, the material and the scene ambient.
     const std::vector<float> colours = {1, 0.5f, 0.25f, 1, 0.1f, 0.2f, 0.3f, 0.4f, 0, 0.5f,  0,
                                         1, 1,    0,     0, 1,    0,    1,    0,    1, 0.25f, 0,
                                         0, 1,    0,     0, 0,    1,    128,  1,    0, 0.2f,  128 / 255.0f};
     // The light's type, phi and fall-off, whether it is on, and what GL holds: on, position,
     // direction, cutoff, exponent, attenuations.
+    // clang-format off
     const struct {
         LightType type;
         float phi = 1, falloff = 1;
         bool on = true;
-        std::vector<float> held;
+        std::vector<float> gl;
     } cases[] = {
-        {.type = LightType::Spot,
-         .falloff = 200,
-         .held = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 28.64789f, 128, 2, 0.5f, 0.25f}},
-        {.type = LightType::Spot,
-         .phi = 4,
-         .falloff = -1,
-         .held = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 90, 0, 2, 0.5f, 0.25f}},
-        {.type = LightType::Point, .on = false, .held = {0, 3, 4, 5, 1, 0, 0.6f, 0.8f, 180, 0, 2, 0.5f, 0.25f}},
-        {.type = LightType::Directional, .held = {1, 0, -0.6f, -0.8f, 0, 0, 0.6f, 0.8f, 180, 0, 1, 0, 0}}};
-    for (auto [type, phi, falloff, on, held] : cases) {
+        {.type = LightType::Spot, .falloff = 200, .gl = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 28.64789f, 128, 2, 0.5f, 0.25f}},
+        {.type = LightType::Spot, .phi = 4, .falloff = -1, .gl = {1, 3, 4, 5, 1, 0, 0.6f, 0.8f, 90, 0, 2, 0.5f, 0.25f}},
+        {.type = LightType::Point, .on = false, .gl = {0, 3, 4, 5, 1, 0, 0.6f, 0.8f, 180, 0, 2, 0.5f, 0.25f}},
+        {.type = LightType::Directional, .gl = {1, 0, -0.6f, -0.8f, 0, 0, 0.6f, 0.8f, 180, 0, 1, 0, 0}}};
+    // clang-format on
+    for (auto [type, phi, falloff, on, gl] : cases) {
         SCOPED_TRACE(int(type));
-        Dev().SetLight(0, {.type = type,
-                           .diffuse = {1, 0.5f, 0.25f, 1},
-                           .specular = {0.1f, 0.2f, 0.3f, 0.4f},
-                           .ambient = {0, 0.5f, 0, 1},
-                           .position = {3, 4, 5},
-                           .direction = {0, 0.6f, 0.8f},
-                           .range = 0,
-                           .falloff = falloff,
-                           .attenuation0 = 2,
-                           .attenuation1 = 0.5f,
-                           .attenuation2 = 0.25f,
-                           .theta = 0,
-                           .phi = phi});
+        // clang-format off
+        Dev().SetLight(0, {.type = type, .diffuse = {1, 0.5f, 0.25f, 1}, .specular = {0.1f, 0.2f, 0.3f, 0.4f},
+                           .ambient = {0, 0.5f, 0, 1}, .position = {3, 4, 5}, .direction = {0, 0.6f, 0.8f}, .range = 0,
+                           .falloff = falloff, .attenuation0 = 2, .attenuation1 = 0.5f, .attenuation2 = 0.25f,
+                           .theta = 0, .phi = phi});
+        // clang-format on
         Dev().LightEnable(0, on);
         Quad(0, 0, 4, 4, 0, 0.5f, true);
-        held.insert(held.end(), colours.begin(), colours.end());
-        EXPECT_THAT(GlLighting(), Pointwise(FloatNear(1e-4f), held));
+        gl.insert(gl.end(), colours.begin(), colours.end());
+        EXPECT_THAT(GlLighting(), Pointwise(FloatNear(1e-4f), gl));
     }
 }
