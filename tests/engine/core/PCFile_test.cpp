@@ -85,16 +85,19 @@ TEST(PCFile, WritesShortReadsWriteStringExistsAndOverlappedReadsWaitForTheSleep)
     EXPECT_TRUE(!file.Read(first, 4) && !file.IsOpen());
 }
 
-// A file read whole ends in a NUL the text readers stop at, even in a block that held other bytes.
-TEST(PCFile, AWholeFileEndsInANul) {
+// A file read whole, an empty one too, ends in a NUL the text readers stop at, even in a block that
+// held other bytes.
+TEST(PCFile, AWholeFileEvenAnEmptyOneEndsInANul) {
     TempDir dir;
-    const std::string path = dir.Write("text.txt", "abcdefghij");
-    void* used = AllocBlock(11);
-    memset(used, 0xFF, 11);
-    FreeBlock(used);
-    PCFile file;
-    ASSERT_TRUE(file.Open(path.c_str(), AGFile::kModeRead, true));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Base())), "abcdefghij");
+    for (const char* text : {"abcdefghij", ""}) {
+        const std::string path = dir.Write("text.txt", text);
+        void* used = AllocBlock(11);
+        memset(used, 0xFF, 11);
+        FreeBlock(used);
+        PCFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), AGFile::kModeRead, true)) << '"' << text << '"';
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Base())), text);
+    }
 }
 
 // Bytes read into no buffer, within the window or past its end, fail it and move nothing; a read

@@ -234,20 +234,21 @@ TEST_F(PackageTest, TheLowestPackageIdHoldingANameWinsAndALaterIndexEntryReplace
 
 // An archive loads on the worker. With the worker's ring full it loads at once, and nothing is
 // left waiting for a job that was never queued (an unmount would wait for it for ever); nor for
-// a load that a stopped worker dropped.
+// a load that a stopped worker dropped. An unmount right after a mount waits for the queued load.
 TEST_F(PackageTest, AnArchiveLoadsOnTheWorkerOrAtOnceWhenTheWorkerIsFull) {
     ASSERT_TRUE(PackageWriter().Add("a.txt", TypeKey::Data, "alpha").WriteArchive(dir.File("Now.dir")));
     PcDirectory package;
     PCJobber* jobber = PCJobsManager::Get()->GetJobber(0);
     static std::atomic<bool> hold;
-    // Holds the worker; no job queued behind it starts in the same run.
-    const AGJobFn holdWorker = [](uintptr_t) {
-        PCJobsManager::Get()->GetJobber(0)->Interrupt();
+    // Holds the worker; with a non-zero argument no job queued behind it starts in the same run.
+    const AGJobFn holdWorker = [](uintptr_t interrupt) {
+        if (interrupt)
+            PCJobsManager::Get()->GetJobber(0)->Interrupt();
         while (hold)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     };
     hold = true;
-    ASSERT_TRUE(jobber->Post(holdWorker, 0));
+    ASSERT_TRUE(jobber->Post(holdWorker, 1));
     package.Mount(dir.File("Now.dir").c_str(), true);
     hold = false;
     jobber->Stop();
@@ -265,8 +266,26 @@ TEST_F(PackageTest, AnArchiveLoadsOnTheWorkerOrAtOnceWhenTheWorkerIsFull) {
     for (int ms = 0; jobber->Count() > 0 && ms < 5000; ++ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_TRUE(package.Loaded() && Data()->Find(Crc32Hash("a.txt")));
+
+    // The load is held until the unmount returns, or for 100 ms while the unmount waits for it.
     hold = true;
     ASSERT_TRUE(jobber->Post(holdWorker, 0));
+    package.Mount(dir.File("Now.dir").c_str(), true);
+    std::atomic<bool> unmounted = false;
+    std::thread release([&unmounted] {
+        for (int ms = 0; !unmounted && ms < 100; ++ms)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        hold = false;
+    });
+    package.Unmount();
+    unmounted = true;
+    release.join();
+    for (int ms = 0; jobber->Count() > 0 && ms < 5000; ++ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(package.Loaded());
+
+    hold = true;
+    ASSERT_TRUE(jobber->Post(holdWorker, 1));
     while (jobber->Post([](uintptr_t) {}, 0)) {
     }
     LogCapture log;

@@ -116,24 +116,30 @@ TEST_F(GraphicLayerTest, RenderablesSortStablyAsTheBufferGrowsAndChildLayersByTh
 }
 
 // The screen camera maps world pixels to window pixels, with sprite-facing strips surviving
-// the device's culling; each layer clears depth, so the later layer draws over a nearer one.
+// the device's culling; each layer clears depth, so the later layer draws over a nearer one,
+// even a layer that reaches into the window by its first column only.
 TEST_F(GraphicLayerTest, ScreenCameraMapsPixelsAndEachLayerClearsDepthSoTheLaterDrawsOver) {
     Log log;
-    AGGraphicLayer first, second;
+    AGGraphicLayer first, edge, second;
     PCCam camera;
     ScreenLayer(first, camera);
+    ScreenLayer(edge, camera);
     ScreenLayer(second, camera);
-    TestRenderable nearRed(&log, "red"), farGreen(&log, "green");
+    edge.SetPosition({-63, 0, 0});
+    TestRenderable nearRed(&log, "red"), farBlue(&log, "blue"), farGreen(&log, "green");
     nearRed.Fill(0, 0, 40, 40, 40.0f, kNearRed);
+    farBlue.Fill(-10, 0, 10, 20, -40.0f, 0xFF0000FFu);
     farGreen.Fill(20, 20, 64, 48, -40.0f, kFarGreen);
     first.AddRenderable(&nearRed);
+    edge.AddRenderable(&farBlue);
     second.AddRenderable(&farGreen);
     ASSERT_EQ(Dev().GetRenderState(platform::gfx::RenderState::CullMode), u32(platform::gfx::Cull::CW));
     Frame();
-    // The later layer over the nearer red; the green's last pixel is the screen's last.
-    EXPECT_EQ(std::vector<u32>({Pixel(10, 10), Pixel(30, 30), Pixel(63, 47), Pixel(19, 45)}),
-              std::vector<u32>({kNearRed, kFarGreen, kFarGreen, drawtest::kBlack}));
-    EXPECT_EQ(log, (Log{"update red", "update green", "red", "green"}));
+    // The later layers over the nearer red; the green's last pixel is the screen's last.
+    EXPECT_EQ(
+        std::vector<u32>({Pixel(10, 10), Pixel(0, 10), Pixel(1, 10), Pixel(30, 30), Pixel(63, 47), Pixel(19, 45)}),
+        std::vector<u32>({kNearRed, 0xFF0000FFu, kNearRed, kFarGreen, kFarGreen, drawtest::kBlack}));
+    EXPECT_EQ(log, (Log{"update red", "update blue", "update green", "red", "blue", "green"}));
 }
 
 // A layer's controller drives the layer, its models and emitters, and its child layers; other

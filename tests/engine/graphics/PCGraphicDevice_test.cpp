@@ -6,6 +6,7 @@
 #include <future>
 #include <mutex>
 
+#include "engine/graphics/PCDeviceLock.h"
 #include "engine/graphics/PCRenderTarget.h"
 #include "platform/core/Clock.h"
 #include "tests/support/DrawingTestSupport.h"
@@ -334,12 +335,19 @@ TEST_F(RenderTargetTest, ResetsRebuildTheTextureAndDestroyedTargetsLeaveTheCallb
     EXPECT_EQ((m_device.GetModeFlags() & PCGraphicDevice::kModeMultisample) != 0, Dev().GetCaps().maxSamples >= 2);
     m_device.UnregisterResetCallback(id);
 
-    // Destroyed targets give the device's lock back and leave the reset callbacks: a later reset
-    // must not reach them.
+    // The device lock keeps other threads out while a resource is worked on. Destroyed targets
+    // give it back and leave the reset callbacks: a later reset must not reach them.
+    const auto othersMayLock = [this] {
+        return std::async(std::launch::async,
+                          [this] { return std::unique_lock(m_device.GetLock(), std::try_to_lock).owns_lock(); })
+            .get();
+    };
+    {
+        PCDeviceLock held;
+        EXPECT_FALSE(othersMayLock());
+    }
     base.reset();
-    EXPECT_TRUE(std::async(std::launch::async, [this] {
-                    return std::unique_lock(m_device.GetLock(), std::try_to_lock).owns_lock();
-                }).get());
+    EXPECT_TRUE(othersMayLock());
     EXPECT_TRUE(m_device.ResetDevice(64, 48, 0));
 }
 
