@@ -8,6 +8,7 @@
 
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,61 +74,41 @@ TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
         const char* component;
         bool show;
         i32 round, phase;
-        Names shown = {}, hidden = {};
+        const char *shown = "", *hidden = "";  // widget names, space-separated
     } cases[] = {
-        {"Rounds", true, 3, PhaseFaceOffQuestion, {"Round", "Round3"}, {"Round1", "Round2", "Round4", "SuddenDeath"}},
-        {"SpecialRounds", true, 3, PhaseFaceOffQuestion, {"RoundDouble", "Round3"}, {"RoundTriple"}},
-        {"SpecialRounds", false, 3, PhaseFaceOffQuestion, {"Round3"}, {"RoundDouble", "RoundTriple"}},
-        {"Rounds", true, 5, PhaseFaceOffQuestion, {"SuddenDeath"}, {"Round", "Round3", "Round4"}},
-        {"Rounds", true, 6, PhaseFaceOffQuestion, {"Round"}, {"Round4", "SuddenDeath", "RoundDouble", "RoundTriple"}},
-        {"GameWon",
-         true,
-         4,
-         PhaseGameEnd,
-         {"YouWinBase", "YouWinRadial2", "YouWinParticles3", "YouWinText2"},
-         {"YouWin20k"}},
-        {"FadeGameWon20k", true, 4, PhaseFastMoneyWon, {"YouWin20k", "YouWin20kGlow", "YouWinBase"}},
-        {"GameWon", false, 4, PhaseGameEnd, {}, {"YouWinBase", "YouWin20k", "YouWinText2"}},
-        {"GameLost", true, 4, PhaseGameEnd, {"YouLoseBase", "YouLoseText"}},
-        {"GameLost", false, 4, PhaseGameEnd, {}, {"YouLoseBase", "YouLoseText"}},
-        {"SoftKeyboard",
-         true,
-         1,
-         PhaseFastMoneyIntro,
-         {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "TextEntryBox_BG", "BlackBackground"}},
-        {"SoftKeyboard",
-         false,
-         1,
-         PhaseFastMoneyFirstPlayer,
-         {},
-         {"SoftKeyboard", "SoftKeyboardWidget", "ConfirmButton", "BlackBackground"}},
-        {"PlayOrPass",
-         true,
-         1,
-         PhasePlayOrPass,
-         {"PlayButton", "PlayButtonText", "PassButton", "PassButtonText", "PoPPanel"}},
-        {"Retry", true, 4, PhaseGameEnd, {"RetryBox", "RetryNo_MainMenu", "RetryYes"}},
-        {"BlinkingSquare", true, 4, PhaseFastMoneyReveal, {"BlinkingSquareFM10"}, {"BlinkingSquareFM9"}},
-        {"BlinkingSquare", false, 4, PhaseFastMoneyReveal, {"PlayButton", "PoPPanel"}, {"BlinkingSquareFM10"}},
-        {"AIBox", true, 1, PhaseRoundAnswers, {"AIBox"}},
-        {"AIBox", false, 1, PhaseRoundAnswers, {}, {"AIBox"}},
-        {"AIDecide", true, 1, PhasePlayOrPass, {"AIDecidePanel"}},
-        {"AIDecide", false, 1, PhasePlayOrPass, {}, {"AIDecidePanel"}},
-        {"FMBoard", true, 4, PhaseFastMoneyFirstPlayer, {"AnswersBoxFM"}},
-        {"FMBoard", false, 4, PhaseFastMoneyFirstPlayer, {}, {"AnswersBoxFM"}},
-        {"AnswersBox", true, 1, PhaseRoundAnswers, {"AnswersBox"}},
-        {"AnswersBox", false, 1, PhaseRoundAnswers, {}, {"AnswersBox"}},
-        {"FamilyName", false, 1, PhaseFaceOffQuestion, {}, {"FamilyName"}},
-        {"FamilyNameLeft", true, 1, PhaseFaceOffQuestion, {"FamilyName"}},
-        {"left3DViewport",
-         true,
-         1,
-         PhaseFaceOffQuestion,
-         {"left3DViewportBG", "leftAvatarTag"},
-         {"right3DViewportBG", "rightAvatarTag"}},
-        {"CenterAnswersBox", true, 1, PhaseRoundAnswers, {"CenterAnswersBox"}},
-        {"right3DViewport", true, 1, PhaseFaceOffQuestion, {"right3DViewportBG", "rightAvatarTag"}},
-        {"right3DViewport", false, 1, PhaseFaceOffQuestion, {}, {"right3DViewportBG", "rightAvatarTag"}}};
+        {"Rounds", true, 3, PhaseFaceOffQuestion, "Round Round3", "Round1 Round2 Round4 SuddenDeath"},
+        {"SpecialRounds", true, 3, PhaseFaceOffQuestion, "RoundDouble Round3", "RoundTriple"},
+        {"SpecialRounds", false, 3, PhaseFaceOffQuestion, "Round3", "RoundDouble RoundTriple"},
+        {"Rounds", true, 5, PhaseFaceOffQuestion, "SuddenDeath", "Round Round3 Round4"},
+        {"Rounds", true, 6, PhaseFaceOffQuestion, "Round", "Round4 SuddenDeath RoundDouble RoundTriple"},
+        {"GameWon", true, 4, PhaseGameEnd, "YouWinBase YouWinRadial2 YouWinParticles3 YouWinText2", "YouWin20k"},
+        {"FadeGameWon20k", true, 4, PhaseFastMoneyWon, "YouWin20k YouWin20kGlow YouWinBase"},
+        {"GameWon", false, 4, PhaseGameEnd, "", "YouWinBase YouWin20k YouWinText2"},
+        {"GameLost", true, 4, PhaseGameEnd, "YouLoseBase YouLoseText"},
+        {"GameLost", false, 4, PhaseGameEnd, "", "YouLoseBase YouLoseText"},
+        {"SoftKeyboard", true, 1, PhaseFastMoneyIntro,
+         "SoftKeyboard SoftKeyboardWidget ConfirmButton TextEntryBox_BG BlackBackground"},
+        {"SoftKeyboard", false, 1, PhaseFastMoneyFirstPlayer, "",
+         "SoftKeyboard SoftKeyboardWidget ConfirmButton BlackBackground"},
+        {"PlayOrPass", true, 1, PhasePlayOrPass, "PlayButton PlayButtonText PassButton PassButtonText PoPPanel"},
+        {"Retry", true, 4, PhaseGameEnd, "RetryBox RetryNo_MainMenu RetryYes"},
+        {"BlinkingSquare", true, 4, PhaseFastMoneyReveal, "BlinkingSquareFM10", "BlinkingSquareFM9"},
+        {"BlinkingSquare", false, 4, PhaseFastMoneyReveal, "PlayButton PoPPanel", "BlinkingSquareFM10"},
+        {"AIBox", true, 1, PhaseRoundAnswers, "AIBox"},
+        {"AIBox", false, 1, PhaseRoundAnswers, "", "AIBox"},
+        {"AIDecide", true, 1, PhasePlayOrPass, "AIDecidePanel"},
+        {"AIDecide", false, 1, PhasePlayOrPass, "", "AIDecidePanel"},
+        {"FMBoard", true, 4, PhaseFastMoneyFirstPlayer, "AnswersBoxFM"},
+        {"FMBoard", false, 4, PhaseFastMoneyFirstPlayer, "", "AnswersBoxFM"},
+        {"AnswersBox", true, 1, PhaseRoundAnswers, "AnswersBox"},
+        {"AnswersBox", false, 1, PhaseRoundAnswers, "", "AnswersBox"},
+        {"FamilyName", false, 1, PhaseFaceOffQuestion, "", "FamilyName"},
+        {"FamilyNameLeft", true, 1, PhaseFaceOffQuestion, "FamilyName"},
+        {"left3DViewport", true, 1, PhaseFaceOffQuestion, "left3DViewportBG leftAvatarTag",
+         "right3DViewportBG rightAvatarTag"},
+        {"CenterAnswersBox", true, 1, PhaseRoundAnswers, "CenterAnswersBox"},
+        {"right3DViewport", true, 1, PhaseFaceOffQuestion, "right3DViewportBG rightAvatarTag"},
+        {"right3DViewport", false, 1, PhaseFaceOffQuestion, "", "right3DViewportBG rightAvatarTag"}};
     for (int n = 1; n <= 10; ++n)
         Bound("FreqLabelFM" + std::to_string(n))->SetVisible(false);
     const auto& members = context.GetTeamRegistry()->GetTeam()->m_Members;
@@ -142,9 +123,11 @@ TEST_F(ScreenGameLoaded, ComponentsShowAndHide) {
         Face(false)->Synchronize = true;
         c.show ? Screen().ShowComponent(c.component) : Screen().HideComponent(c.component);
         EXPECT_FALSE(Face(false)->Synchronize);
-        for (const auto& [names, shown] : {std::pair(&c.shown, true), std::pair(&c.hidden, false)})
-            for (const std::string& name : *names)
+        for (const auto& [names, shown] : {std::pair(c.shown, true), std::pair(c.hidden, false)}) {
+            std::istringstream list(names);
+            for (std::string name; list >> name;)
                 EXPECT_EQ(Visible(name), shown) << name;
+        }
     }
     // Only player one chooses after a lost game; a hidden viewport's avatar stands still; the fourth
     // member is dressed (only a fifth is nobody yet); the family's name is written.
