@@ -155,8 +155,9 @@ TEST_F(ContextStart, SkipAllowedFollowsTheRule) {
     sequences->SetEnabled(true);
     for (const char* name : {"skippable", "fixed"})
         sequences->LoadSequence(name, (std::string(name) + ".xml").c_str());
-    // sequence: null for none running.
     using enum QZ2011::Phase;
+    // sequence: null for none running.
+    // clang-format off
     const struct {
         const char* what;
         i32 phase, family = 0;
@@ -165,17 +166,23 @@ TEST_F(ContextStart, SkipAllowedFollowsTheRule) {
         bool quitPrompt = false;
         u32 twoPlayers = 0;
         u8 aiBusy = 0, allowed = 0;
-    } cases[] = {{"before the first match", PhaseNone, 3, "skippable", 2, false, 0, 0, 1},
-                 {"computer's turn", PhaseRoundAnswers, 0, "skippable", 2, false, 0, 0, 1},
-                 {"player one's turn", PhaseRoundAnswers, 1, "skippable", 2},
-                 {"sequence not skippable", PhaseRoundAnswers, 0, "fixed", 2},
-                 {"no sequence", PhaseRoundAnswers, 0, nullptr, 2},
-                 {"computer busy, one player", PhaseRoundAnswers, 1, nullptr, 2, false, 0, 1, 1},
-                 {"computer busy, two players", PhaseRoundAnswers, 1, nullptr, 2, false, 1, 1},
-                 {"in-game menu shown", PhaseRoundAnswers, 0, "skippable", 0, false, 0, 1},
-                 {"quit prompt open", PhaseRoundAnswers, 0, "skippable", 2, true, 0, 1},
-                 {"face-off buzz", PhaseFaceOffBuzz, 0, "skippable", 2, false, 0, 1},
-                 {"face-off won", PhaseFaceOffWon, 0, "skippable", 2, false, 0, 0, 1}};
+    } cases[] = {
+        {.what = "before the first match", .phase = PhaseNone, .family = 3, .sequence = "skippable", .popup = 2,
+         .allowed = 1},
+        {.what = "computer's turn", .phase = PhaseRoundAnswers, .sequence = "skippable", .popup = 2, .allowed = 1},
+        {.what = "player one's turn", .phase = PhaseRoundAnswers, .family = 1, .sequence = "skippable", .popup = 2},
+        {.what = "sequence not skippable", .phase = PhaseRoundAnswers, .sequence = "fixed", .popup = 2},
+        {.what = "no sequence", .phase = PhaseRoundAnswers, .sequence = nullptr, .popup = 2},
+        {.what = "computer busy, one player", .phase = PhaseRoundAnswers, .family = 1, .sequence = nullptr, .popup = 2,
+         .aiBusy = 1, .allowed = 1},
+        {.what = "computer busy, two players", .phase = PhaseRoundAnswers, .family = 1, .sequence = nullptr, .popup = 2,
+         .twoPlayers = 1, .aiBusy = 1},
+        {.what = "in-game menu shown", .phase = PhaseRoundAnswers, .sequence = "skippable", .popup = 0, .aiBusy = 1},
+        {.what = "quit prompt open", .phase = PhaseRoundAnswers, .sequence = "skippable", .popup = 2,
+         .quitPrompt = true, .aiBusy = 1},
+        {.what = "face-off buzz", .phase = PhaseFaceOffBuzz, .sequence = "skippable", .popup = 2, .aiBusy = 1},
+        {.what = "face-off won", .phase = PhaseFaceOffWon, .sequence = "skippable", .popup = 2, .allowed = 1}};
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (sequences->GetCurrentSequence())

@@ -1070,12 +1070,18 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     };
     using C = CompositionManager;
     // The menu key opening and closing the menu; the menu's return button asking.
-    const Step open = {nullptr, nullptr, C::kPopupMenu, "InGameMenu ", "shown ", "-LL-"};
-    const Step shut = {nullptr, nullptr, C::kPopupNone, "", "hidden ", "L-L-"};
-    const Step ask = {"InGameMenu", "ReturnMainMenu", C::kPopupReturnPrompt, "InGameReturnPrompt ", "sound ", "-LL-"};
-    const Step cancel = {"InGameReturnPrompt", "Cancel", C::kPopupMenu, "InGameMenu ", "sound ", "-LL-"};
-    const Step resume = {"InGameMenu", "ResumeGame", C::kPopupNone, "", "hidden sound ", "L-L-"};
-    const Step confirm = {"InGameReturnPrompt", "Confirm", C::kPopupNone, "", "return sound ", "L-L-"};
+    // clang-format off
+    const Step open = {.state = C::kPopupMenu, .open = "InGameMenu ", .events = "shown ", .locks = "-LL-"};
+    const Step shut = {.state = C::kPopupNone, .open = "", .events = "hidden ", .locks = "L-L-"};
+    const Step ask = {.popup = "InGameMenu", .button = "ReturnMainMenu", .state = C::kPopupReturnPrompt,
+                      .open = "InGameReturnPrompt ", .events = "sound ", .locks = "-LL-"};
+    const Step cancel = {.popup = "InGameReturnPrompt", .button = "Cancel", .state = C::kPopupMenu,
+                         .open = "InGameMenu ", .events = "sound ", .locks = "-LL-"};
+    const Step resume = {.popup = "InGameMenu", .button = "ResumeGame", .state = C::kPopupNone, .open = "",
+                         .events = "hidden sound ", .locks = "L-L-"};
+    const Step confirm = {.popup = "InGameReturnPrompt", .button = "Confirm", .state = C::kPopupNone, .open = "",
+                          .events = "return sound ", .locks = "L-L-"};
+    // clang-format on
     // The first ask is closed by the menu key, which gives the cursors back without confirming.
     const Step steps[] = {open, shut, open, ask, shut, open, ask, cancel, resume, open, ask, confirm};
     for (const Step& step : steps) {
@@ -1186,6 +1192,7 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
 TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
     // The unlocked items as "<list><category>:<name>" of the profile's unlocked lists; the award's picture as
     // "THUMBNAIL_<picture>.png" (null: none); the report (null: none); the current slot.
+    // clang-format off
     const struct {
         const char* what;
         std::string unlockables;
@@ -1200,10 +1207,12 @@ TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
         {"footwear", Unlockable("ChF_Shoes_Skate.mdl", "Footwear"), "outfit2:ChF_Shoes_Skate", "ChF_Shoes_Skate"},
         {"eyewear", Unlockable("ChF_Glasses_Star.mdl", "Eyewear"), "outfit3:ChF_Glasses_Star", "ChF_Glasses_Star"},
         {"hair", Unlockable("ChF_Hair_Spiky.mdl", "Hair"), "anatomy3:ChF_Hair_Spiky", "ChF_Hair_Spiky"},
-        {"lower-case type", Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"), "", "ChF_Top_Crop_skin01",
-         "Unknown unlockable type top"},
+        {.what = "lower-case type", .unlockables = Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"),
+         .picture = "ChF_Top_Crop_skin01", .report = "Unknown unlockable type top"},
         {"another look", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom", "AppearanceFemale01.xml"), "", nullptr},
-        {"no profile", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), "", nullptr, "no profile", -1}};
+        {.what = "no profile", .unlockables = Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), .picture = nullptr,
+         .report = "no profile", .current = -1}};
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartAwards(AwardsText(Group("G", Award("Prize", c.unlockables) + Award("Next"))), c.current);

@@ -88,26 +88,34 @@ struct Row {
 };
 
 using A = AwardManager;
+// clang-format off
 const Row kRows[] = {
-    {"win25Matches70", "70s Pro", 0, 10, &A::CheckWin25Matches},
-    {"win25Matches80", "80s Pro", 1, 10, &A::CheckWin25Matches},
-    {"win25Matches90", "90s Pro", 2, 10, &A::CheckWin25Matches},
-    {"win25Matches00", "00s Pro", 3, 10, &A::CheckWin25Matches},
-    {"5Steal70", "The Thief", 0, 5, &A::CheckSteal},
-    {"10CompleteBoard70", "Board Cleaner", 0, 10, &A::CheckCompleteBoard},
-    {"10BeatDouble70", "The Double", 0, 10, &A::CheckBeatDouble},
-    {"20FaceoffTop70", "Survey Beast", 0, 20, &A::CheckFaceoffTop},
-    {"100kEarnDollarsFM80", "All About Money", 1, 100000, nullptr, &A::CheckEarnDollarsFM, 20000},
-    {"10GiveGoodAnswerFaceOff80", "Faceoff Champ", 1, 10, &A::CheckGoodAnswerFaceOff},
-    {"5WinWithGoingToSuddenDeath80", "The Comeback", 1, 1, &A::CheckWinWithSuddenDeath},
-    {"10Win20K80", "Until The End", 1, 5, &A::CheckWin20K},
-    {"1WinAMatch90", "The Beginner", 2, 1, &A::CheckWinAMatch},
-    {"1GiveAllTopsFM90", "Top Player", 2, 1, &A::CheckGiveAllTopsFM},
-    {"10GiveCorrectAnswerInLast5Seconds90", "Time Is Nothing", 2, 10, &A::CheckCorrectAnswerInLast5Seconds},
-    {"5Win1stRound00", "Good Start", 3, 5, &A::CheckWin1stRound},
-    {"5WinFaceOff00", "Faceoff Acolyte", 3, 5, &A::CheckWinFaceOff},
-    {"10GiveTopAnswerIn5Sec00", "Time Is Money", 3, 10, &A::CheckTopAnswerIn5Sec},
-    {"2500EarnPointsFM00", "Points Vessel", 3, 1000, nullptr, &A::CheckEarnPointsFM, 200}};
+    {.key = "win25Matches70", .title = "70s Pro", .decade = 0, .goal = 10, .count = &A::CheckWin25Matches},
+    {.key = "win25Matches80", .title = "80s Pro", .decade = 1, .goal = 10, .count = &A::CheckWin25Matches},
+    {.key = "win25Matches90", .title = "90s Pro", .decade = 2, .goal = 10, .count = &A::CheckWin25Matches},
+    {.key = "win25Matches00", .title = "00s Pro", .decade = 3, .goal = 10, .count = &A::CheckWin25Matches},
+    {.key = "5Steal70", .title = "The Thief", .decade = 0, .goal = 5, .count = &A::CheckSteal},
+    {.key = "10CompleteBoard70", .title = "Board Cleaner", .decade = 0, .goal = 10, .count = &A::CheckCompleteBoard},
+    {.key = "10BeatDouble70", .title = "The Double", .decade = 0, .goal = 10, .count = &A::CheckBeatDouble},
+    {.key = "20FaceoffTop70", .title = "Survey Beast", .decade = 0, .goal = 20, .count = &A::CheckFaceoffTop},
+    {.key = "100kEarnDollarsFM80", .title = "All About Money", .decade = 1, .goal = 100000, .count = nullptr,
+     .sum = &A::CheckEarnDollarsFM, .amount = 20000},
+    {.key = "10GiveGoodAnswerFaceOff80", .title = "Faceoff Champ", .decade = 1, .goal = 10,
+     .count = &A::CheckGoodAnswerFaceOff},
+    {.key = "5WinWithGoingToSuddenDeath80", .title = "The Comeback", .decade = 1, .goal = 1,
+     .count = &A::CheckWinWithSuddenDeath},
+    {.key = "10Win20K80", .title = "Until The End", .decade = 1, .goal = 5, .count = &A::CheckWin20K},
+    {.key = "1WinAMatch90", .title = "The Beginner", .decade = 2, .goal = 1, .count = &A::CheckWinAMatch},
+    {.key = "1GiveAllTopsFM90", .title = "Top Player", .decade = 2, .goal = 1, .count = &A::CheckGiveAllTopsFM},
+    {.key = "10GiveCorrectAnswerInLast5Seconds90", .title = "Time Is Nothing", .decade = 2, .goal = 10,
+     .count = &A::CheckCorrectAnswerInLast5Seconds},
+    {.key = "5Win1stRound00", .title = "Good Start", .decade = 3, .goal = 5, .count = &A::CheckWin1stRound},
+    {.key = "5WinFaceOff00", .title = "Faceoff Acolyte", .decade = 3, .goal = 5, .count = &A::CheckWinFaceOff},
+    {.key = "10GiveTopAnswerIn5Sec00", .title = "Time Is Money", .decade = 3, .goal = 10,
+     .count = &A::CheckTopAnswerIn5Sec},
+    {.key = "2500EarnPointsFM00", .title = "Points Vessel", .decade = 3, .goal = 1000, .count = nullptr,
+     .sum = &A::CheckEarnPointsFM, .amount = 200}};
+// clang-format on
 
 }  // namespace
 

@@ -144,27 +144,41 @@ TEST_F(PhaseStepTest, MatchDependentSteps) {
         i32 phaseAfter, familyAfter, ownerAfter = -1;
         const char* sequence = "";
     };
+    // clang-format off
     const Case cases[] = {
-        {"sudden death opens its own buzz", PhaseFaceOffQuestion, 5, 0, 0, 0, PhaseSuddenDeathBuzz, kNone},
-        {"face-off buzz, two players", PhaseFaceOffBuzz, 1, 0, 0, 1, PhaseFaceOffWon, 2, 0},
-        {"computer buzzed", PhaseFaceOffFirstAnswer, 1, 1, 0, 0, PhaseFaceOffFirstAnswer, 0, 1},
-        {"face-off buzz, computer won", PhaseFaceOffBuzz, 1, 1, 1, 0, PhaseFaceOffWon, 0, 1},
-        {"player 2 buzzed", PhaseFaceOffFirstAnswer, 1, 1, 0, 1, PhaseFaceOffFirstAnswer, 2, 1},
-        {"face-off buzz, nobody won", PhaseFaceOffBuzz, 1, -1, -1, 0, PhaseFaceOffWon, 2},
-        {"nobody buzzed", PhaseFaceOffFirstAnswer, 1, -1, 0, 0, PhaseFaceOffFirstAnswer, 1},
-        {"sudden death, player 2 buzzed", PhaseSuddenDeathFirstAnswer, 5, 1, 0, 1, PhaseSuddenDeathFirstAnswer, 2, 1},
-        {"second answer after the computer", PhaseSuddenDeathSecondAnswer, 5, 1, 0, 0, PhaseSuddenDeathSecondAnswer, 1,
-         1},
-        {"second answer, nobody buzzed", PhaseSuddenDeathSecondAnswer, 5, -1, 0, 0, PhaseSuddenDeathSecondAnswer,
-         kNone},
-        {"sudden-death buzz, computer won", PhaseSuddenDeathBuzz, 5, 0, 1, 0, PhaseSuddenDeathBuzz, 0},
-        {"sudden-death buzz, nobody won", PhaseSuddenDeathBuzz, 5, 1, -1, 0, PhaseSuddenDeathBuzz, kNone},
-        {"sudden-death buzz, two players", PhaseSuddenDeathBuzz, 5, 1, 0, 1, PhaseSuddenDeathBuzz, kNone},
-        {"round opening keeps a later round", PhaseRightFamilyIntro, 3, 0, 0, 0, PhaseRoundIntro, kNone, 0,
-         "faceoff_round3"},
-        {"round opening of sudden death", PhaseRightFamilyIntro, 5, 0, 0, 0, PhaseRoundIntro, kNone, 0, "SuddenDeath"},
-        {"right pose of another decade", PhaseLeftFamilyIntro, 1, 0, 0, 0, PhaseRightFamilyPose, kNone, 0,
-         "right_pose90Hard"}};
+        {.what = "sudden death opens its own buzz", .phase = PhaseFaceOffQuestion, .round = 5, .owner = 0,
+         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
+        {.what = "face-off buzz, two players", .phase = PhaseFaceOffBuzz, .round = 1, .owner = 0, .two = 1,
+         .phaseAfter = PhaseFaceOffWon, .familyAfter = 2, .ownerAfter = 0},
+        {.what = "computer buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = 1,
+         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 0, .ownerAfter = 1},
+        {.what = "face-off buzz, computer won", .phase = PhaseFaceOffBuzz, .round = 1, .owner = 1, .winner = 1,
+         .phaseAfter = PhaseFaceOffWon, .familyAfter = 0, .ownerAfter = 1},
+        {.what = "player 2 buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = 1, .two = 1,
+         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 2, .ownerAfter = 1},
+        {.what = "face-off buzz, nobody won", .phase = PhaseFaceOffBuzz, .round = 1, .owner = -1, .winner = -1,
+         .phaseAfter = PhaseFaceOffWon, .familyAfter = 2},
+        {.what = "nobody buzzed", .phase = PhaseFaceOffFirstAnswer, .round = 1, .owner = -1,
+         .phaseAfter = PhaseFaceOffFirstAnswer, .familyAfter = 1},
+        {.what = "sudden death, player 2 buzzed", .phase = PhaseSuddenDeathFirstAnswer, .round = 5, .owner = 1,
+         .two = 1, .phaseAfter = PhaseSuddenDeathFirstAnswer, .familyAfter = 2, .ownerAfter = 1},
+        {.what = "second answer after the computer", .phase = PhaseSuddenDeathSecondAnswer, .round = 5, .owner = 1,
+         .phaseAfter = PhaseSuddenDeathSecondAnswer, .familyAfter = 1, .ownerAfter = 1},
+        {.what = "second answer, nobody buzzed", .phase = PhaseSuddenDeathSecondAnswer, .round = 5, .owner = -1,
+         .phaseAfter = PhaseSuddenDeathSecondAnswer, .familyAfter = kNone},
+        {.what = "sudden-death buzz, computer won", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 0, .winner = 1,
+         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = 0},
+        {.what = "sudden-death buzz, nobody won", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 1, .winner = -1,
+         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
+        {.what = "sudden-death buzz, two players", .phase = PhaseSuddenDeathBuzz, .round = 5, .owner = 1, .two = 1,
+         .phaseAfter = PhaseSuddenDeathBuzz, .familyAfter = kNone},
+        {.what = "round opening keeps a later round", .phase = PhaseRightFamilyIntro, .round = 3, .owner = 0,
+         .phaseAfter = PhaseRoundIntro, .familyAfter = kNone, .ownerAfter = 0, .sequence = "faceoff_round3"},
+        {.what = "round opening of sudden death", .phase = PhaseRightFamilyIntro, .round = 5, .owner = 0,
+         .phaseAfter = PhaseRoundIntro, .familyAfter = kNone, .ownerAfter = 0, .sequence = "SuddenDeath"},
+        {.what = "right pose of another decade", .phase = PhaseLeftFamilyIntro, .round = 1, .owner = 0,
+         .phaseAfter = PhaseRightFamilyPose, .familyAfter = kNone, .ownerAfter = 0, .sequence = "right_pose90Hard"}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Reset(c.phase);

@@ -99,19 +99,28 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
         u32 n = 0;
         const char* action = nullptr;
     };
-    const Case cases[] = {{PhaseFaceOffBuzz, 3, 1, -1, 9, 50 * length, 500, 4, "BuzzSinglePlayer"},
-                          {PhaseSuddenDeathBuzz, 3, 5, -1, 5, 50 * (length + 80), 500, 4, "BuzzSinglePlayer"},
-                          {PhaseFaceOffFirstAnswer, 0, 1, -1, 9, 5013, 200, 7, "EnterAIAnswer"},
-                          {PhaseFaceOffWon, 0, 1, 1, 9, 3500, 100, 8, "PlayOrPass"},
-                          {PhaseSuddenDeathSecondAnswer, 0, 5, -1, 9, 4013, 200, 7, "EnterAIAnswer"},
-                          {PhaseSteal, 0, 3, 0, 9, 8013, 0, 0, "EnterAIAnswer"},
-                          {PhaseRoundAnswers, 0, 4, 1, 9, 6013, 100, 11, "EnterAIAnswer"},
-                          // Not its turn, not sudden death, the face-off decided, no turn phase.
-                          {PhaseFaceOffSecondAnswer, 1, 1, -1, 9},
-                          {PhaseSuddenDeathFirstAnswer, 0, 4, -1, 9},
-                          {PhaseFaceOffBuzz, 0, 1, 0, 9},
-                          {PhaseFaceOffFirstAnswer, 0, 1, 1, 9},
-                          {PhasePlayOrPass, 0, 1, 1, 9}};
+    // clang-format off
+    const Case cases[] = {
+        {.phase = PhaseFaceOffBuzz, .family = 3, .round = 1, .speed = 9, .base = 50 * length, .step = 500, .n = 4,
+         .action = "BuzzSinglePlayer"},
+        {.phase = PhaseSuddenDeathBuzz, .family = 3, .round = 5, .speed = 5, .base = 50 * (length + 80), .step = 500,
+         .n = 4, .action = "BuzzSinglePlayer"},
+        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .speed = 9, .base = 5013, .step = 200, .n = 7,
+         .action = "EnterAIAnswer"},
+        {.phase = PhaseFaceOffWon, .round = 1, .winner = 1, .speed = 9, .base = 3500, .step = 100, .n = 8,
+         .action = "PlayOrPass"},
+        {.phase = PhaseSuddenDeathSecondAnswer, .round = 5, .speed = 9, .base = 4013, .step = 200, .n = 7,
+         .action = "EnterAIAnswer"},
+        {.phase = PhaseSteal, .round = 3, .winner = 0, .speed = 9, .base = 8013, .action = "EnterAIAnswer"},
+        {.phase = PhaseRoundAnswers, .round = 4, .winner = 1, .speed = 9, .base = 6013, .step = 100, .n = 11,
+         .action = "EnterAIAnswer"},
+        // Not its turn, not sudden death, the face-off decided, no turn phase.
+        {.phase = PhaseFaceOffSecondAnswer, .family = 1, .round = 1, .speed = 9},
+        {.phase = PhaseSuddenDeathFirstAnswer, .round = 4, .speed = 9},
+        {.phase = PhaseFaceOffBuzz, .round = 1, .winner = 0, .speed = 9},
+        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .winner = 1, .speed = 9},
+        {.phase = PhasePlayOrPass, .round = 1, .winner = 1, .speed = 9}};
+    // clang-format on
     for (const Case& c : cases)
         for (u32 seed : {1u, 99u}) {
             SCOPED_TRACE("phase " + std::to_string(c.phase) + " seed " + std::to_string(seed));
@@ -141,15 +150,27 @@ TEST_F(QZAITest, DelaysFollowTheirFormulasAndChancesTheTuning) {
         i32 phase, round, accuracy, strength, steal, unfound, trials;
         double share, tolerance = 0.0;
     };
-    const Row rows[] = {{PhaseFaceOffFirstAnswer, 1, 0, 9, 9, 0xF, 900, 0.0},
-                        {PhaseFaceOffSecondAnswer, 1, 9, 0, 0, 0xF, 900, 1.0},
-                        {PhaseFaceOffSecondAnswer, 1, 6, 0, 0, 0xF, 9000, 6 / 9.0, 0.02},
-                        {PhaseRoundAnswers, 1, 9, 0, 9, 0xF, 900, 0.0},
-                        {PhaseRoundAnswers, 1, 9, 5, 9, 0xF, 9000, 5 / 9.0, 0.02},
-                        {PhaseSteal, 1, 9, 9, 4, 0x8, 9000, 1 / 9.0, 0.02},
-                        {PhaseSteal, 1, 9, 9, 2, 0x8, 900, 0.0},
-                        {PhaseSuddenDeathFirstAnswer, 5, 9, 9, 9, 0xF, 9000, 2 / 9.0, 0.02},
-                        {PhaseSteal, 1, 0, 0, INT32_MAX, 0x8, 90, 1.0}};
+    // clang-format off
+    const Row rows[] = {
+        {.phase = PhaseFaceOffFirstAnswer, .round = 1, .accuracy = 0, .strength = 9, .steal = 9, .unfound = 0xF,
+         .trials = 900, .share = 0.0},
+        {.phase = PhaseFaceOffSecondAnswer, .round = 1, .accuracy = 9, .strength = 0, .steal = 0, .unfound = 0xF,
+         .trials = 900, .share = 1.0},
+        {.phase = PhaseFaceOffSecondAnswer, .round = 1, .accuracy = 6, .strength = 0, .steal = 0, .unfound = 0xF,
+         .trials = 9000, .share = 6 / 9.0, .tolerance = 0.02},
+        {.phase = PhaseRoundAnswers, .round = 1, .accuracy = 9, .strength = 0, .steal = 9, .unfound = 0xF,
+         .trials = 900, .share = 0.0},
+        {.phase = PhaseRoundAnswers, .round = 1, .accuracy = 9, .strength = 5, .steal = 9, .unfound = 0xF,
+         .trials = 9000, .share = 5 / 9.0, .tolerance = 0.02},
+        {.phase = PhaseSteal, .round = 1, .accuracy = 9, .strength = 9, .steal = 4, .unfound = 0x8, .trials = 9000,
+         .share = 1 / 9.0, .tolerance = 0.02},
+        {.phase = PhaseSteal, .round = 1, .accuracy = 9, .strength = 9, .steal = 2, .unfound = 0x8, .trials = 900,
+         .share = 0.0},
+        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .accuracy = 9, .strength = 9, .steal = 9, .unfound = 0xF,
+         .trials = 9000, .share = 2 / 9.0, .tolerance = 0.02},
+        {.phase = PhaseSteal, .round = 1, .accuracy = 0, .strength = 0, .steal = INT32_MAX, .unfound = 0x8,
+         .trials = 90, .share = 1.0}};
+    // clang-format on
     for (const Row& c : rows) {
         SCOPED_TRACE("phase " + std::to_string(c.phase) + " share " + std::to_string(c.share));
         Seed(5);

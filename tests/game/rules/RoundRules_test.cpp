@@ -99,29 +99,46 @@ protected:
 // replay) wins at once; else the other family answers and the better rank wins, ties to the second
 // family; both missing replays once, then opens the round. Player one's win in the 00s is an award check.
 TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
+    // clang-format off
     const struct Row {
         bool two = false;
         i32 phase, decade = 0, replay = 0, buzz = 0, family = P1, first = -1, index;
         i32 nextPhase, winner = -1, nextFamily = P1, nextReplay = 0;
         const char* sequence = "";
         size_t awards = 0;
-    } rows[] = {{false, PhaseFaceOffFirstAnswer, 0, 0, 0, P1, -1, 0, PhaseFaceOffWon, 0, P1, 0, "", 1},
-                {false, PhaseFaceOffFirstAnswer, 0, 0, 0, P1, -1, 3, PhaseFaceOffSecondAnswer, -1, C},
-                {false, PhaseFaceOffFirstAnswer, 1, 0, 0, P1, -1, 1, PhaseFaceOffSecondAnswer, -1, C, 0, "", 1},
-                {false, PhaseFaceOffFirstAnswer, 0, 1, 1, C, -1, 4, PhaseFaceOffWon, 1, C, 1},
-                {false, PhaseFaceOffFirstAnswer, 0, 0, 1, C, -1, -1, PhaseFaceOffSecondAnswer},
-                {false, PhaseFaceOffFirstAnswer, 1, 0, -1, P1, -1, 2, PhaseFaceOffSecondAnswer, -1, C},
-                {false, PhaseFaceOffSecondAnswer, 3, 0, 0, C, 1, 0, PhaseFaceOffWon, 1, C},
-                {false, PhaseFaceOffSecondAnswer, 3, 0, 0, C, 1, 3, PhaseFaceOffWon, 0, P1, 0, "", 1},
-                {false, PhaseFaceOffSecondAnswer, 1, 0, 1, P1, -1, 2, PhaseFaceOffWon, 0, P1, 0, "", 1},
-                {false, PhaseFaceOffSecondAnswer, 0, 0, 1, P1, 2, 0, PhaseFaceOffWon, 0, P1, 0, "", 1},
-                {false, PhaseFaceOffSecondAnswer, 0, 0, 1, P1, 2, -1, PhaseFaceOffWon, 1, C},
-                {false, PhaseFaceOffSecondAnswer, 0, 0, 0, C, -1, -1, PhaseFaceOffFirstAnswer, -1, P1, 1},
-                {false, PhaseFaceOffSecondAnswer, 0, 1, 0, C, -1, -1, PhaseRoundIntro, -1, C, 0, "faceoff_round1"},
-                {false, PhaseFaceOffSecondAnswer, 0, 1, 0, C, -1, 5, PhaseFaceOffWon, 1, C, 1},
-                {true, PhaseFaceOffFirstAnswer, 0, 0, 1, P2, -1, 0, PhaseFaceOffWon, 1, P2},
-                {true, PhaseFaceOffSecondAnswer, 0, 0, 1, P1, 2, 2, PhaseFaceOffWon, 0},
-                {true, PhaseFaceOffSecondAnswer, 0, 0, 0, P2, -1, -1, PhaseFaceOffFirstAnswer, -1, P1, 1}};
+    } rows[] = {
+        {.phase = PhaseFaceOffFirstAnswer, .index = 0, .nextPhase = PhaseFaceOffWon, .winner = 0, .awards = 1},
+        {.phase = PhaseFaceOffFirstAnswer, .index = 3, .nextPhase = PhaseFaceOffSecondAnswer, .nextFamily = C},
+        {.phase = PhaseFaceOffFirstAnswer, .decade = 1, .index = 1, .nextPhase = PhaseFaceOffSecondAnswer,
+         .nextFamily = C, .awards = 1},
+        {.phase = PhaseFaceOffFirstAnswer, .replay = 1, .buzz = 1, .family = C, .index = 4,
+         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = C, .nextReplay = 1},
+        {.phase = PhaseFaceOffFirstAnswer, .buzz = 1, .family = C, .index = -1, .nextPhase = PhaseFaceOffSecondAnswer},
+        {.phase = PhaseFaceOffFirstAnswer, .decade = 1, .buzz = -1, .index = 2, .nextPhase = PhaseFaceOffSecondAnswer,
+         .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer, .decade = 3, .family = C, .first = 1, .index = 0,
+         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer, .decade = 3, .family = C, .first = 1, .index = 3,
+         .nextPhase = PhaseFaceOffWon, .winner = 0, .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer, .decade = 1, .buzz = 1, .index = 2, .nextPhase = PhaseFaceOffWon,
+         .winner = 0, .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = 0, .nextPhase = PhaseFaceOffWon,
+         .winner = 0, .awards = 1},
+        {.phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = -1, .nextPhase = PhaseFaceOffWon,
+         .winner = 1, .nextFamily = C},
+        {.phase = PhaseFaceOffSecondAnswer, .family = C, .index = -1, .nextPhase = PhaseFaceOffFirstAnswer,
+         .nextReplay = 1},
+        {.phase = PhaseFaceOffSecondAnswer, .replay = 1, .family = C, .index = -1, .nextPhase = PhaseRoundIntro,
+         .nextFamily = C, .sequence = "faceoff_round1"},
+        {.phase = PhaseFaceOffSecondAnswer, .replay = 1, .family = C, .index = 5, .nextPhase = PhaseFaceOffWon,
+         .winner = 1, .nextFamily = C, .nextReplay = 1},
+        {.two = true, .phase = PhaseFaceOffFirstAnswer, .buzz = 1, .family = P2, .index = 0,
+         .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = P2},
+        {.two = true, .phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = 2,
+         .nextPhase = PhaseFaceOffWon, .winner = 0},
+        {.two = true, .phase = PhaseFaceOffSecondAnswer, .family = P2, .index = -1,
+         .nextPhase = PhaseFaceOffFirstAnswer, .nextReplay = 1}};
+    // clang-format on
     FOR_EACH_ROW(r, rows) {
         Set({.two = r.two, .phase = r.phase, .buzz = r.buzz, .family = r.family, .decade = u32(r.decade)});
         record().m_FaceOffReplay = u8(r.replay);
@@ -143,22 +160,27 @@ TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
 // answer once its time ran out, whatever it picked before); in the main game's rounds 3 and 4
 // the seventh and eighth answers are struck out, in fast money they count.
 TEST_F(RoundRulesTest, EnteredAnswerChecked) {
+    // clang-format off
     const struct Entered {
         i32 phase, round, family = P1, chosen = -1;
         u8 timeUp = 0;
         const char* typed;
         i32 index = -1, struckOut;
-    } entered[] = {{PhaseRoundAnswers, 2, P1, -1, 0, "word7", 7, 2},
-                   {PhaseRoundAnswers, 3, P1, -1, 0, "word6", -1, 3},
-                   {PhaseRoundAnswers, 4, P1, -1, 0, "word5", 5, 2},
-                   {PhaseFastMoneyFirstPlayer, 3, P1, -1, 0, "word6", 6, 2},
-                   {PhaseFastMoneyFirstPlayer, 4, P1, -1, 0, "word7", 7, 2},
-                   {PhaseFastMoneySecondPlayer, 1, P1, -1, 0, "word0", -1, 2},
-                   {PhaseRoundAnswers, 1, C, 2, 1, "word2", -1, 2},
-                   {PhaseRoundAnswers, 1, C, 2, 0, "", 2, 2},
-                   {PhaseRoundAnswers, 4, C, 6, 0, "", -1, 3},
-                   {PhaseRoundAnswers, 1, C, 8, 0, "word1", -1, 2},
-                   {PhaseSuddenDeathFirstAnswer, 5, C, 0, 0, "", 0, 2}};
+    } entered[] = {
+        {.phase = PhaseRoundAnswers, .round = 2, .typed = "word7", .index = 7, .struckOut = 2},
+        {.phase = PhaseRoundAnswers, .round = 3, .typed = "word6", .struckOut = 3},
+        {.phase = PhaseRoundAnswers, .round = 4, .typed = "word5", .index = 5, .struckOut = 2},
+        {.phase = PhaseFastMoneyFirstPlayer, .round = 3, .typed = "word6", .index = 6, .struckOut = 2},
+        {.phase = PhaseFastMoneyFirstPlayer, .round = 4, .typed = "word7", .index = 7, .struckOut = 2},
+        {.phase = PhaseFastMoneySecondPlayer, .round = 1, .typed = "word0", .struckOut = 2},
+        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 2, .timeUp = 1, .typed = "word2",
+         .struckOut = 2},
+        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 2, .typed = "", .index = 2, .struckOut = 2},
+        {.phase = PhaseRoundAnswers, .round = 4, .family = C, .chosen = 6, .typed = "", .struckOut = 3},
+        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 8, .typed = "word1", .struckOut = 2},
+        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .family = C, .chosen = 0, .typed = "", .index = 0,
+         .struckOut = 2}};
+    // clang-format on
     FOR_EACH_ROW(r, entered) {
         Set({.phase = r.phase, .round = r.round, .family = r.family});
         context.m_ChosenAnswerIndex = r.chosen;
@@ -222,6 +244,7 @@ TEST_F(RoundRulesTest, ShownAnswerBankedTimesTheMultiplier) {
 // no strike; a right answer keeps the turn; the board completes when every answer, or in rounds
 // 3 and 4 six valid ones, are found.
 TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
+    // clang-format off
     const struct Strike {
         i32 round, strikes = 0, index = -1;
         u8 timeUp = 0;
@@ -231,21 +254,34 @@ TEST_F(RoundRulesTest, RoundAnswerStrikesAndFullBoard) {
         u8 again, timeUpAfter = 0;
         size_t awards = 0;
         bool passed = false;
-    } strikes[] = {{1, 0, -1, 0, 1, 0, "strike1", PhaseRoundAnswers, 1, P1, 1},
-                   {1, 1, -1, 1, 1, 0, "strike2_TimeUp", PhaseRoundAnswers, 2, P1, 1},
-                   {1, 2, -1, 0, 1, 0, "strike3", PhaseSteal, 0, C, 0},
-                   {1, 2, -1, 1, 1, 0, "strike3_TimeUp", PhaseSteal, 0, C, 0},
-                   {1, 3, -1, 0, 1, 0, "", PhaseRoundAnswers, 4, P1, 1},
-                   {1, -1, -1, 0, 1, 0, "", PhaseRoundAnswers, -1, QZ2011GameContext::kNoFamily, 1},
-                   {1, 0, 3, 1, 2, 0, "right_answer_round", PhaseRoundAnswers, 0, P1, 1},
-                   {4, 0, -1, 0, 7, 1, "strike1", PhaseRoundComplete, 1, P1, 0},
-                   {1, 1, 7, 0, 8, 0, "right_answer_round", PhaseRoundComplete, 1, P1, 0},
-                   {1, 0, -1, 0, 7, 1, "strike1", PhaseRoundAnswers, 1, P1, 1},
-                   {1, 0, 7, 0, 8, 0, "right_answer_round", PhaseRoundComplete, 0, P1, 0, 0, 1},
-                   {3, 0, 5, 0, 6, 0, "right_answer_round", PhaseRoundComplete, 0, P1, 0, 0, 1},
-                   {2, 0, 5, 0, 6, 0, "right_answer_round", PhaseRoundAnswers, 0, P1, 1},
-                   // Player one won the face-off and passed: the computer family's full board earns no award.
-                   {1, 0, 7, 0, 8, 0, "right_answer_round", PhaseRoundComplete, 0, C, 0, 0, 0, true}};
+    } strikes[] = {
+        {.round = 1, .found = 1, .sequence = "strike1", .phase = PhaseRoundAnswers, .strikesAfter = 1, .again = 1},
+        {.round = 1, .strikes = 1, .timeUp = 1, .found = 1, .sequence = "strike2_TimeUp", .phase = PhaseRoundAnswers,
+         .strikesAfter = 2, .again = 1},
+        {.round = 1, .strikes = 2, .found = 1, .sequence = "strike3", .phase = PhaseSteal, .family = C, .again = 0},
+        {.round = 1, .strikes = 2, .timeUp = 1, .found = 1, .sequence = "strike3_TimeUp", .phase = PhaseSteal,
+         .family = C, .again = 0},
+        {.round = 1, .strikes = 3, .found = 1, .sequence = "", .phase = PhaseRoundAnswers, .strikesAfter = 4,
+         .again = 1},
+        {.round = 1, .strikes = -1, .found = 1, .sequence = "", .phase = PhaseRoundAnswers, .strikesAfter = -1,
+         .family = QZ2011GameContext::kNoFamily, .again = 1},
+        {.round = 1, .index = 3, .timeUp = 1, .found = 2, .sequence = "right_answer_round", .phase = PhaseRoundAnswers,
+         .again = 1},
+        {.round = 4, .found = 7, .struckOut = 1, .sequence = "strike1", .phase = PhaseRoundComplete, .strikesAfter = 1,
+         .again = 0},
+        {.round = 1, .strikes = 1, .index = 7, .found = 8, .sequence = "right_answer_round",
+         .phase = PhaseRoundComplete, .strikesAfter = 1, .again = 0},
+        {.round = 1, .found = 7, .struckOut = 1, .sequence = "strike1", .phase = PhaseRoundAnswers, .strikesAfter = 1,
+         .again = 1},
+        {.round = 1, .index = 7, .found = 8, .sequence = "right_answer_round", .phase = PhaseRoundComplete, .again = 0,
+         .awards = 1},
+        {.round = 3, .index = 5, .found = 6, .sequence = "right_answer_round", .phase = PhaseRoundComplete, .again = 0,
+         .awards = 1},
+        {.round = 2, .index = 5, .found = 6, .sequence = "right_answer_round", .phase = PhaseRoundAnswers, .again = 1},
+        // Player one won the face-off and passed: the computer family's full board earns no award.
+        {.round = 1, .index = 7, .found = 8, .sequence = "right_answer_round", .phase = PhaseRoundComplete, .family = C,
+         .again = 0, .passed = true}};
+    // clang-format on
     FOR_EACH_ROW(r, strikes) {
         // After a pass the computer family has the turn.
         const i32 family = r.passed ? C : r.strikes < 0 ? QZ2011GameContext::kNoFamily : P1;
@@ -392,6 +428,7 @@ TEST_F(RoundRulesTest, TenAnswerQuestionRevealsNoNinth) {
 // end of the main game once a family of the match has 300 points: fast money, or the loss
 // when the computer family reached them.
 TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
+    // clang-format off
     const struct Next {
         bool two = false;
         i32 round, left, right = 0, family = P1;
@@ -402,21 +439,27 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
         const char* line;
         size_t lines, awards = 0;
     } nexts[] = {
-        {false, 0, 0, 0, P1, 0, 0, 1, PhaseRoundIntro, "faceoff_round1", "--+++ START SINGLE ROUND 1 +++--", 2},
-        {false, 3, 299, 299, P1, 0, 0, 4, PhaseRoundIntro, "faceoff_round4", "--+++ START TRIPLE ROUND +++--", 2},
-        {false, 4, 0, 0, P1, 0, 0, 5, PhaseRoundIntro, "SuddenDeath", "--+++ START SUDDEN DEATH +++--", 2},
-        {false, 5, 0, 0, P1, 0, 0, 5, PhaseRoundIntro, "SuddenDeath", "--+++ START SUDDEN DEATH +++--", 1},
-        {false, 2, 300, 0, P1, 0, 0, 3, PhaseFastMoneyIntro, "fast_money_round_left", "--+++ START DOUBLE ROUND +++--",
-         1, 1},
-        {false, 2, 299, 300, C, 0, 0, 3, PhaseGameEnd, "end_game_loose", "--+++ START DOUBLE ROUND +++--", 1},
-        {false, 4, 310, 320, P1, 2, 0, 5, PhaseFastMoneyIntro, "fast_money_round_left",
-         "--+++ START SUDDEN DEATH +++--", 1, 3},
-        {false, 5, 300, 0, P1, 1, 1, 5, PhaseFastMoneyIntro, "fast_money_round_left", "--+++ START SUDDEN DEATH +++--",
-         0, 2},
-        {false, 5, 300, 0, P1, 1, 0, 5, PhaseFastMoneyIntro, "fast_money_round_left", "--+++ START SUDDEN DEATH +++--",
-         0, 1},
-        {true, 3, 100, 300, P2, 0, 0, 4, PhaseFastMoneyIntro, "fast_money_round_right",
-         "--+++ START TRIPLE ROUND +++--", 1}};
+        {.round = 0, .left = 0, .nextRound = 1, .phase = PhaseRoundIntro, .sequence = "faceoff_round1",
+         .line = "--+++ START SINGLE ROUND 1 +++--", .lines = 2},
+        {.round = 3, .left = 299, .right = 299, .nextRound = 4, .phase = PhaseRoundIntro, .sequence = "faceoff_round4",
+         .line = "--+++ START TRIPLE ROUND +++--", .lines = 2},
+        {.round = 4, .left = 0, .nextRound = 5, .phase = PhaseRoundIntro, .sequence = "SuddenDeath",
+         .line = "--+++ START SUDDEN DEATH +++--", .lines = 2},
+        {.round = 5, .left = 0, .nextRound = 5, .phase = PhaseRoundIntro, .sequence = "SuddenDeath",
+         .line = "--+++ START SUDDEN DEATH +++--", .lines = 1},
+        {.round = 2, .left = 300, .nextRound = 3, .phase = PhaseFastMoneyIntro, .sequence = "fast_money_round_left",
+         .line = "--+++ START DOUBLE ROUND +++--", .lines = 1, .awards = 1},
+        {.round = 2, .left = 299, .right = 300, .family = C, .nextRound = 3, .phase = PhaseGameEnd,
+         .sequence = "end_game_loose", .line = "--+++ START DOUBLE ROUND +++--", .lines = 1},
+        {.round = 4, .left = 310, .right = 320, .decade = 2, .nextRound = 5, .phase = PhaseFastMoneyIntro,
+         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 1, .awards = 3},
+        {.round = 5, .left = 300, .decade = 1, .sudden = 1, .nextRound = 5, .phase = PhaseFastMoneyIntro,
+         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 0, .awards = 2},
+        {.round = 5, .left = 300, .decade = 1, .nextRound = 5, .phase = PhaseFastMoneyIntro,
+         .sequence = "fast_money_round_left", .line = "--+++ START SUDDEN DEATH +++--", .lines = 0, .awards = 1},
+        {.two = true, .round = 3, .left = 100, .right = 300, .family = P2, .nextRound = 4, .phase = PhaseFastMoneyIntro,
+         .sequence = "fast_money_round_right", .line = "--+++ START TRIPLE ROUND +++--", .lines = 1}};
+    // clang-format on
     FOR_EACH_ROW(r, nexts) {
         Set({.two = r.two, .phase = PhaseRoundWon, .round = r.round, .family = r.family, .decade = r.decade});
         context.m_WentToSuddenDeath = r.sudden;
@@ -449,16 +492,24 @@ TEST_F(RoundRulesTest, NextRoundSuddenDeathOrEndOfMainGame) {
 // answers, its top answer banked; either way the next round or the end follows, and when both
 // miss another sudden-death round starts with no points moved.
 TEST_F(RoundRulesTest, SuddenDeathAnswers) {
+    // clang-format off
     const struct Sudden {
         i32 phase, family = P1, index = 0;
         u32 bank;
         i32 phase2, leftScore, rightScore;
         const char* sequence;
-    } sudden[] = {{PhaseSuddenDeathFirstAnswer, P1, 0, 240, PhaseFastMoneyIntro, 340, 100, "fast_money_round_left"},
-                  {PhaseSuddenDeathFirstAnswer, P1, 0, 150, PhaseRoundIntro, 250, 100, "SuddenDeath"},
-                  {PhaseSuddenDeathFirstAnswer, P1, -1, 0, PhaseSuddenDeathSecondAnswer, 100, 100, ""},
-                  {PhaseSuddenDeathSecondAnswer, C, 0, 240, PhaseGameEnd, 100, 340, "end_game_loose"},
-                  {PhaseSuddenDeathSecondAnswer, C, -1, 0, PhaseRoundIntro, 100, 100, "SuddenDeath"}};
+    } sudden[] = {
+        {.phase = PhaseSuddenDeathFirstAnswer, .bank = 240, .phase2 = PhaseFastMoneyIntro, .leftScore = 340,
+         .rightScore = 100, .sequence = "fast_money_round_left"},
+        {.phase = PhaseSuddenDeathFirstAnswer, .bank = 150, .phase2 = PhaseRoundIntro, .leftScore = 250,
+         .rightScore = 100, .sequence = "SuddenDeath"},
+        {.phase = PhaseSuddenDeathFirstAnswer, .index = -1, .bank = 0, .phase2 = PhaseSuddenDeathSecondAnswer,
+         .leftScore = 100, .rightScore = 100, .sequence = ""},
+        {.phase = PhaseSuddenDeathSecondAnswer, .family = C, .bank = 240, .phase2 = PhaseGameEnd, .leftScore = 100,
+         .rightScore = 340, .sequence = "end_game_loose"},
+        {.phase = PhaseSuddenDeathSecondAnswer, .family = C, .index = -1, .bank = 0, .phase2 = PhaseRoundIntro,
+         .leftScore = 100, .rightScore = 100, .sequence = "SuddenDeath"}};
+    // clang-format on
     FOR_EACH_ROW(r, sudden) {
         Set({.phase = r.phase, .round = 5, .family = r.family, .bank = r.bank});
         context.m_PlayerOneFamily->m_Score = context.m_ComputerFamily->m_Score = 100;
