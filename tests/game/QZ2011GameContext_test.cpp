@@ -155,7 +155,9 @@ TEST_F(ContextStart, SkipAllowedFollowsTheRule) {
     sequences->SetEnabled(true);
     for (const char* name : {"skippable", "fixed"})
         sequences->LoadSequence(name, (std::string(name) + ".xml").c_str());
+    using enum QZ2011::Phase;
     // sequence: null for none running.
+    // clang-format off
     const struct {
         const char* what;
         i32 phase, family = 0;
@@ -165,51 +167,22 @@ TEST_F(ContextStart, SkipAllowedFollowsTheRule) {
         u32 twoPlayers = 0;
         u8 aiBusy = 0, allowed = 0;
     } cases[] = {
-        {.what = "before the first match",
-         .phase = QZ2011::PhaseNone,
-         .family = 3,
-         .sequence = "skippable",
-         .popup = 2,
+        {.what = "before the first match", .phase = PhaseNone, .family = 3, .sequence = "skippable", .popup = 2,
          .allowed = 1},
-        {.what = "computer's turn",
-         .phase = QZ2011::PhaseRoundAnswers,
-         .sequence = "skippable",
-         .popup = 2,
-         .allowed = 1},
-        {.what = "player one's turn",
-         .phase = QZ2011::PhaseRoundAnswers,
-         .family = 1,
-         .sequence = "skippable",
-         .popup = 2},
-        {.what = "sequence not skippable", .phase = QZ2011::PhaseRoundAnswers, .sequence = "fixed", .popup = 2},
-        {.what = "no sequence", .phase = QZ2011::PhaseRoundAnswers, .sequence = nullptr, .popup = 2},
-        {.what = "computer busy, one player",
-         .phase = QZ2011::PhaseRoundAnswers,
-         .family = 1,
-         .sequence = nullptr,
-         .popup = 2,
-         .aiBusy = 1,
-         .allowed = 1},
-        {.what = "computer busy, two players",
-         .phase = QZ2011::PhaseRoundAnswers,
-         .family = 1,
-         .sequence = nullptr,
-         .popup = 2,
-         .twoPlayers = 1,
-         .aiBusy = 1},
-        {.what = "in-game menu shown",
-         .phase = QZ2011::PhaseRoundAnswers,
-         .sequence = "skippable",
-         .popup = 0,
-         .aiBusy = 1},
-        {.what = "quit prompt open",
-         .phase = QZ2011::PhaseRoundAnswers,
-         .sequence = "skippable",
-         .popup = 2,
-         .quitPrompt = true,
-         .aiBusy = 1},
-        {.what = "face-off buzz", .phase = QZ2011::PhaseFaceOffBuzz, .sequence = "skippable", .popup = 2, .aiBusy = 1},
-        {.what = "face-off won", .phase = QZ2011::PhaseFaceOffWon, .sequence = "skippable", .popup = 2, .allowed = 1}};
+        {.what = "computer's turn", .phase = PhaseRoundAnswers, .sequence = "skippable", .popup = 2, .allowed = 1},
+        {.what = "player one's turn", .phase = PhaseRoundAnswers, .family = 1, .sequence = "skippable", .popup = 2},
+        {.what = "sequence not skippable", .phase = PhaseRoundAnswers, .sequence = "fixed", .popup = 2},
+        {.what = "no sequence", .phase = PhaseRoundAnswers, .sequence = nullptr, .popup = 2},
+        {.what = "computer busy, one player", .phase = PhaseRoundAnswers, .family = 1, .sequence = nullptr, .popup = 2,
+         .aiBusy = 1, .allowed = 1},
+        {.what = "computer busy, two players", .phase = PhaseRoundAnswers, .family = 1, .sequence = nullptr, .popup = 2,
+         .twoPlayers = 1, .aiBusy = 1},
+        {.what = "in-game menu shown", .phase = PhaseRoundAnswers, .sequence = "skippable", .popup = 0, .aiBusy = 1},
+        {.what = "quit prompt open", .phase = PhaseRoundAnswers, .sequence = "skippable", .popup = 2,
+         .quitPrompt = true, .aiBusy = 1},
+        {.what = "face-off buzz", .phase = PhaseFaceOffBuzz, .sequence = "skippable", .popup = 2, .aiBusy = 1},
+        {.what = "face-off won", .phase = PhaseFaceOffWon, .sequence = "skippable", .popup = 2, .allowed = 1}};
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (sequences->GetCurrentSequence())

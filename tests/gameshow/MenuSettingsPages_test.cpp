@@ -1070,41 +1070,20 @@ TEST_F(MenuPages, TheInGameMenuFollowsItsStates) {
     };
     using C = CompositionManager;
     // The menu key opening and closing the menu; the menu's return button asking.
+    // clang-format off
     const Step open = {.state = C::kPopupMenu, .open = "InGameMenu ", .events = "shown ", .locks = "-LL-"};
     const Step shut = {.state = C::kPopupNone, .open = "", .events = "hidden ", .locks = "L-L-"};
-    const Step ask = {.popup = "InGameMenu",
-                      .button = "ReturnMainMenu",
-                      .state = C::kPopupReturnPrompt,
-                      .open = "InGameReturnPrompt ",
-                      .events = "sound ",
-                      .locks = "-LL-"};
-    const Step steps[] = {open,
-                          shut,
-                          open,
-                          ask,
-                          shut,
-                          open,
-                          ask,  // the toggle closes the prompt and gives the cursors back without confirming
-                          {.popup = "InGameReturnPrompt",
-                           .button = "Cancel",
-                           .state = C::kPopupMenu,
-                           .open = "InGameMenu ",
-                           .events = "sound ",
-                           .locks = "-LL-"},
-                          {.popup = "InGameMenu",
-                           .button = "ResumeGame",
-                           .state = C::kPopupNone,
-                           .open = "",
-                           .events = "hidden sound ",
-                           .locks = "L-L-"},
-                          open,
-                          ask,
-                          {.popup = "InGameReturnPrompt",
-                           .button = "Confirm",
-                           .state = C::kPopupNone,
-                           .open = "",
-                           .events = "return sound ",
-                           .locks = "L-L-"}};
+    const Step ask = {.popup = "InGameMenu", .button = "ReturnMainMenu", .state = C::kPopupReturnPrompt,
+                      .open = "InGameReturnPrompt ", .events = "sound ", .locks = "-LL-"};
+    const Step cancel = {.popup = "InGameReturnPrompt", .button = "Cancel", .state = C::kPopupMenu,
+                         .open = "InGameMenu ", .events = "sound ", .locks = "-LL-"};
+    const Step resume = {.popup = "InGameMenu", .button = "ResumeGame", .state = C::kPopupNone, .open = "",
+                         .events = "hidden sound ", .locks = "L-L-"};
+    const Step confirm = {.popup = "InGameReturnPrompt", .button = "Confirm", .state = C::kPopupNone, .open = "",
+                          .events = "return sound ", .locks = "L-L-"};
+    // clang-format on
+    // The first ask is closed by the menu key, which gives the cursors back without confirming.
+    const Step steps[] = {open, shut, open, ask, shut, open, ask, cancel, resume, open, ask, confirm};
     for (const Step& step : steps) {
         SCOPED_TRACE(&step - steps);
         step.popup ? PressPopupButton(screens, step.popup, step.button) : compositions.ToggleInGameMenu();
@@ -1213,6 +1192,7 @@ TEST_F(MenuPages, BadOrReloadedAwardsFiles) {
 TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
     // The unlocked items as "<list><category>:<name>" of the profile's unlocked lists; the award's picture as
     // "THUMBNAIL_<picture>.png" (null: none); the report (null: none); the current slot.
+    // clang-format off
     const struct {
         const char* what;
         std::string unlockables;
@@ -1227,16 +1207,12 @@ TEST_F(MenuPages, GrantsUnlockTheCurrentLooksItem) {
         {"footwear", Unlockable("ChF_Shoes_Skate.mdl", "Footwear"), "outfit2:ChF_Shoes_Skate", "ChF_Shoes_Skate"},
         {"eyewear", Unlockable("ChF_Glasses_Star.mdl", "Eyewear"), "outfit3:ChF_Glasses_Star", "ChF_Glasses_Star"},
         {"hair", Unlockable("ChF_Hair_Spiky.mdl", "Hair"), "anatomy3:ChF_Hair_Spiky", "ChF_Hair_Spiky"},
-        {.what = "lower-case type",
-         .unlockables = Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"),
-         .picture = "ChF_Top_Crop_skin01",
-         .report = "Unknown unlockable type top"},
+        {.what = "lower-case type", .unlockables = Unlockable("ChF_Top_Crop_skin01_dpnk.mdl", "top"),
+         .picture = "ChF_Top_Crop_skin01", .report = "Unknown unlockable type top"},
         {"another look", Unlockable("ChF_Bottom_Skirt.mdl", "Bottom", "AppearanceFemale01.xml"), "", nullptr},
-        {.what = "no profile",
-         .unlockables = Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"),
-         .picture = nullptr,
-         .report = "no profile",
-         .current = -1}};
+        {.what = "no profile", .unlockables = Unlockable("ChF_Bottom_Skirt.mdl", "Bottom"), .picture = nullptr,
+         .report = "no profile", .current = -1}};
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         StartAwards(AwardsText(Group("G", Award("Prize", c.unlockables) + Award("Next"))), c.current);

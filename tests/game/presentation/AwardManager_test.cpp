@@ -88,6 +88,7 @@ struct Row {
 };
 
 using A = AwardManager;
+// clang-format off
 const Row kRows[] = {
     {.key = "win25Matches70", .title = "70s Pro", .decade = 0, .goal = 10, .count = &A::CheckWin25Matches},
     {.key = "win25Matches80", .title = "80s Pro", .decade = 1, .goal = 10, .count = &A::CheckWin25Matches},
@@ -97,45 +98,24 @@ const Row kRows[] = {
     {.key = "10CompleteBoard70", .title = "Board Cleaner", .decade = 0, .goal = 10, .count = &A::CheckCompleteBoard},
     {.key = "10BeatDouble70", .title = "The Double", .decade = 0, .goal = 10, .count = &A::CheckBeatDouble},
     {.key = "20FaceoffTop70", .title = "Survey Beast", .decade = 0, .goal = 20, .count = &A::CheckFaceoffTop},
-    {.key = "100kEarnDollarsFM80",
-     .title = "All About Money",
-     .decade = 1,
-     .goal = 100000,
-     .count = nullptr,
-     .sum = &A::CheckEarnDollarsFM,
-     .amount = 20000},
-    {.key = "10GiveGoodAnswerFaceOff80",
-     .title = "Faceoff Champ",
-     .decade = 1,
-     .goal = 10,
+    {.key = "100kEarnDollarsFM80", .title = "All About Money", .decade = 1, .goal = 100000, .count = nullptr,
+     .sum = &A::CheckEarnDollarsFM, .amount = 20000},
+    {.key = "10GiveGoodAnswerFaceOff80", .title = "Faceoff Champ", .decade = 1, .goal = 10,
      .count = &A::CheckGoodAnswerFaceOff},
-    {.key = "5WinWithGoingToSuddenDeath80",
-     .title = "The Comeback",
-     .decade = 1,
-     .goal = 1,
+    {.key = "5WinWithGoingToSuddenDeath80", .title = "The Comeback", .decade = 1, .goal = 1,
      .count = &A::CheckWinWithSuddenDeath},
     {.key = "10Win20K80", .title = "Until The End", .decade = 1, .goal = 5, .count = &A::CheckWin20K},
     {.key = "1WinAMatch90", .title = "The Beginner", .decade = 2, .goal = 1, .count = &A::CheckWinAMatch},
     {.key = "1GiveAllTopsFM90", .title = "Top Player", .decade = 2, .goal = 1, .count = &A::CheckGiveAllTopsFM},
-    {.key = "10GiveCorrectAnswerInLast5Seconds90",
-     .title = "Time Is Nothing",
-     .decade = 2,
-     .goal = 10,
+    {.key = "10GiveCorrectAnswerInLast5Seconds90", .title = "Time Is Nothing", .decade = 2, .goal = 10,
      .count = &A::CheckCorrectAnswerInLast5Seconds},
     {.key = "5Win1stRound00", .title = "Good Start", .decade = 3, .goal = 5, .count = &A::CheckWin1stRound},
     {.key = "5WinFaceOff00", .title = "Faceoff Acolyte", .decade = 3, .goal = 5, .count = &A::CheckWinFaceOff},
-    {.key = "10GiveTopAnswerIn5Sec00",
-     .title = "Time Is Money",
-     .decade = 3,
-     .goal = 10,
+    {.key = "10GiveTopAnswerIn5Sec00", .title = "Time Is Money", .decade = 3, .goal = 10,
      .count = &A::CheckTopAnswerIn5Sec},
-    {.key = "2500EarnPointsFM00",
-     .title = "Points Vessel",
-     .decade = 3,
-     .goal = 1000,
-     .count = nullptr,
-     .sum = &A::CheckEarnPointsFM,
-     .amount = 200}};
+    {.key = "2500EarnPointsFM00", .title = "Points Vessel", .decade = 3, .goal = 1000, .count = nullptr,
+     .sum = &A::CheckEarnPointsFM, .amount = 200}};
+// clang-format on
 
 }  // namespace
 

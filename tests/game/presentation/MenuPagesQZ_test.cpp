@@ -239,6 +239,7 @@ TEST_F(MenuPagesQZ, AMatchStartsOnlyWithACurrentProfile) {
 // which take no idle test, act then).
 TEST_F(MenuPagesQZ, EveryControlLeadsWhereTheTableSays) {
     BuildPages();
+    // clang-format off
     const struct {
         bool decadePage;
         const char* control;
@@ -246,66 +247,24 @@ TEST_F(MenuPagesQZ, EveryControlLeadsWhereTheTableSays) {
         const char* nextPage;
         u32 decadeAfter, difficultyAfter, devicesMax;
         const char *returnPage = "", *level = "";
-    } rows[] = {{.decadePage = true,
-                 .control = "Button70s",
-                 .decadeBefore = 3,
-                 .nextPage = "compositionDifficultySelector",
-                 .decadeAfter = 0,
-                 .difficultyAfter = 9,
-                 .devicesMax = 4},
-                {.decadePage = true,
-                 .control = "Button00s",
-                 .decadeBefore = 0,
-                 .nextPage = "compositionDifficultySelector",
-                 .decadeAfter = 3,
-                 .difficultyAfter = 9,
-                 .devicesMax = 4},
-                {.decadePage = true,
-                 .control = "BackButton",
-                 .decadeBefore = 2,
-                 .nextPage = "compositionMainMenu",
-                 .decadeAfter = 2,
-                 .difficultyAfter = 9,
-                 .devicesMax = 1},
-                {.decadePage = true,
-                 .control = "WardrobeButton",
-                 .decadeBefore = 2,
-                 .nextPage = "compositionWardrobe",
-                 .decadeAfter = 2,
-                 .difficultyAfter = 9,
-                 .devicesMax = 4,
-                 .returnPage = "compositionDecadeSelector"},
-                {.decadePage = false,
-                 .control = "EasyButton",
-                 .decadeBefore = 2,
-                 .nextPage = "",
-                 .decadeAfter = 2,
-                 .difficultyAfter = 0,
-                 .devicesMax = 4,
-                 .level = "QZ11_Tutorial_90"},
-                {.decadePage = false,
-                 .control = "HardButton",
-                 .decadeBefore = 3,
-                 .nextPage = "",
-                 .decadeAfter = 3,
-                 .difficultyAfter = 2,
-                 .devicesMax = 4,
-                 .level = "QZ11_Tutorial_00"},
-                {.decadePage = false,
-                 .control = "BackButton",
-                 .decadeBefore = 2,
-                 .nextPage = "compositionDecadeSelector",
-                 .decadeAfter = 2,
-                 .difficultyAfter = 9,
-                 .devicesMax = 4},
-                {.decadePage = false,
-                 .control = "WardrobeButton",
-                 .decadeBefore = 2,
-                 .nextPage = "compositionWardrobe",
-                 .decadeAfter = 2,
-                 .difficultyAfter = 9,
-                 .devicesMax = 4,
-                 .returnPage = "compositionDifficultySelector"}};
+    } rows[] = {
+        {.decadePage = true, .control = "Button70s", .decadeBefore = 3, .nextPage = "compositionDifficultySelector",
+         .decadeAfter = 0, .difficultyAfter = 9, .devicesMax = 4},
+        {.decadePage = true, .control = "Button00s", .decadeBefore = 0, .nextPage = "compositionDifficultySelector",
+         .decadeAfter = 3, .difficultyAfter = 9, .devicesMax = 4},
+        {.decadePage = true, .control = "BackButton", .decadeBefore = 2, .nextPage = "compositionMainMenu",
+         .decadeAfter = 2, .difficultyAfter = 9, .devicesMax = 1},
+        {.decadePage = true, .control = "WardrobeButton", .decadeBefore = 2, .nextPage = "compositionWardrobe",
+         .decadeAfter = 2, .difficultyAfter = 9, .devicesMax = 4, .returnPage = "compositionDecadeSelector"},
+        {.decadePage = false, .control = "EasyButton", .decadeBefore = 2, .nextPage = "", .decadeAfter = 2,
+         .difficultyAfter = 0, .devicesMax = 4, .level = "QZ11_Tutorial_90"},
+        {.decadePage = false, .control = "HardButton", .decadeBefore = 3, .nextPage = "", .decadeAfter = 3,
+         .difficultyAfter = 2, .devicesMax = 4, .level = "QZ11_Tutorial_00"},
+        {.decadePage = false, .control = "BackButton", .decadeBefore = 2, .nextPage = "compositionDecadeSelector",
+         .decadeAfter = 2, .difficultyAfter = 9, .devicesMax = 4},
+        {.decadePage = false, .control = "WardrobeButton", .decadeBefore = 2, .nextPage = "compositionWardrobe",
+         .decadeAfter = 2, .difficultyAfter = 9, .devicesMax = 4, .returnPage = "compositionDifficultySelector"}};
+    // clang-format on
     for (const auto& row : rows) {
         for (bool sliding : {false, true}) {
             SCOPED_TRACE(std::string(row.decadePage ? "decade page " : "difficulty page ") + row.control +

@@ -232,41 +232,24 @@ TEST_F(ScreenGameAnswers, EmptiedEntryOffersAPass) {
 TEST_F(ScreenGameAnswers, TimeUpJudgesOnce) {
     // What is typed at the time-up is judged once (the computer's pick is not, and its box goes);
     // nothing after it, or after a taken answer, is judged.
+    // clang-format off
     const struct {
         i32 phase, family, round;
         const char* typed;
         const char* sequence;
         Pair timeUpAndIndex;
-    } times[] = {{.phase = PhaseFaceOffFirstAnswer,
-                  .family = 1,
-                  .round = 1,
-                  .typed = "",
-                  .sequence = "time_is_up",
-                  .timeUpAndIndex = {0, -1}},
-                 {.phase = PhaseSuddenDeathFirstAnswer,
-                  .family = 1,
-                  .round = 1,
-                  .typed = "word1",
-                  .sequence = "right_answer_faceoff",
-                  .timeUpAndIndex = {0, 1}},
-                 {.phase = PhaseRoundAnswers,
-                  .family = 1,
-                  .round = 1,
-                  .typed = "word1",
-                  .sequence = "blank",
-                  .timeUpAndIndex = {1, 1}},
-                 {.phase = PhaseFaceOffFirstAnswer,
-                  .family = 0,
-                  .round = 1,
-                  .typed = "word0",
-                  .sequence = "time_is_up",
-                  .timeUpAndIndex = {0, -1}},
-                 {.phase = PhaseSuddenDeathFirstAnswer,
-                  .family = 1,
-                  .round = 5,
-                  .typed = "word1",
-                  .sequence = "time_is_up",
-                  .timeUpAndIndex = {0, -1}}};
+    } times[] = {
+        {.phase = PhaseFaceOffFirstAnswer, .family = 1, .round = 1, .typed = "", .sequence = "time_is_up",
+         .timeUpAndIndex = {0, -1}},
+        {.phase = PhaseSuddenDeathFirstAnswer, .family = 1, .round = 1, .typed = "word1",
+         .sequence = "right_answer_faceoff", .timeUpAndIndex = {0, 1}},
+        {.phase = PhaseRoundAnswers, .family = 1, .round = 1, .typed = "word1", .sequence = "blank",
+         .timeUpAndIndex = {1, 1}},
+        {.phase = PhaseFaceOffFirstAnswer, .family = 0, .round = 1, .typed = "word0", .sequence = "time_is_up",
+         .timeUpAndIndex = {0, -1}},
+        {.phase = PhaseSuddenDeathFirstAnswer, .family = 1, .round = 5, .typed = "word1", .sequence = "time_is_up",
+         .timeUpAndIndex = {0, -1}}};
+    // clang-format on
     for (const auto& c : times) {
         Ask(3, 0, c.round, c.phase);
         Turn(c.family, "");

@@ -291,40 +291,28 @@ TEST(LevelData, ReadsTheChosenTuningAndBoundedNumbersAndDamagedRecordsWithinBoun
     const std::string times = Element("numberOfAnswers", "7") + Element("questionRoundTime", "20") +
                               Element("fastMoneyFirstTime", "20") + Element("fastMoneySecondTime", "25");
     const std::string all = times + AllTuning("Medium90", 1) + AllTuning("Medium80", 11) + AllTuning("Hard90", 21);
+    // clang-format off
     const struct {
         std::string content;
         u32 decade = 0, difficulty;
         const char *data, *report = "";
         size_t reports = 0;
     } cases[] = {
-        {.content = all,
-         .decade = 2,
-         .difficulty = 1,
-         .data = "7 20 20 25 1 2 3 4 5 "
-                 "FamilyName_Medium90/male1_Medium90/male2_Medium90/female1_Medium90/female2_Medium90/"},
-        {.content = all,
-         .decade = 1,
-         .difficulty = 1,
-         .data = "7 20 20 25 11 12 13 14 15 "
-                 "FamilyName_Medium80/male1_Medium80/male2_Medium80/female1_Medium80/female2_Medium80/"},
+        {.content = all, .decade = 2, .difficulty = 1, .data = "7 20 20 25 1 2 3 4 5 "
+         "FamilyName_Medium90/male1_Medium90/male2_Medium90/female1_Medium90/female2_Medium90/"},
+        {.content = all, .decade = 1, .difficulty = 1, .data = "7 20 20 25 11 12 13 14 15 "
+         "FamilyName_Medium80/male1_Medium80/male2_Medium80/female1_Medium80/female2_Medium80/"},
         {.content = all, .decade = 4, .difficulty = 1, .data = "7 20 20 25 0 0 0 0 0 /////"},
         {.content = times + Element("BuzzerSpeed_Hard70", "7"), .difficulty = 2, .data = "7 20 20 25 7 0 0 0 0 /////"},
-        {.content = Element("numberOfAnswers", "6"),
-         .difficulty = 0,
-         .data = "6 0 0 0 0 0 0 0 0 /////",
-         .report = "no questionRoundTime",
-         .reports = 1},
-        {.content = Element("numberOfAnswers", "12") + Element("questionRoundTime", "150"),
-         .difficulty = 0,
-         .data = "8 99 0 0 0 0 0 0 0 /////",
-         .report = "numberOfAnswers 12 is out of 0..8",
-         .reports = 2},
+        {.content = Element("numberOfAnswers", "6"), .difficulty = 0, .data = "6 0 0 0 0 0 0 0 0 /////",
+         .report = "no questionRoundTime", .reports = 1},
+        {.content = Element("numberOfAnswers", "12") + Element("questionRoundTime", "150"), .difficulty = 0,
+         .data = "8 99 0 0 0 0 0 0 0 /////", .report = "numberOfAnswers 12 is out of 0..8", .reports = 2},
         {.content = Element("numberOfAnswers", "-1") + Element("questionRoundTime", "5") +
-                    Element("fastMoneyFirstTime", "-3") + Element("fastMoneySecondTime", "400"),
-         .difficulty = 0,
-         .data = "0 5 0 99 0 0 0 0 0 /////",
-         .report = "fastMoneyFirstTime -3 is out of 0..99, 0 is used",
+                    Element("fastMoneyFirstTime", "-3") + Element("fastMoneySecondTime", "400"), .difficulty = 0,
+         .data = "0 5 0 99 0 0 0 0 0 /////", .report = "fastMoneyFirstTime -3 is out of 0..99, 0 is used",
          .reports = 3}};
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
         context.m_Decade = c.decade, context.m_Difficulty = c.difficulty;

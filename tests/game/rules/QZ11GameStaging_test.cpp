@@ -22,43 +22,22 @@ TEST_F(StagingTest, TheRoundOpeningStagesTheBuzzingMembers) {
         const char* line;
         i32 leftIndex, rightIndex;
     };
-    const Case cases[] = {{.round = 0,
-                           .after = 1,
-                           .sequence = "faceoff_round1",
-                           .line = "--+++ START SINGLE ROUND 1 +++--",
-                           .leftIndex = 2,
-                           .rightIndex = 1},
-                          {.round = 1,
-                           .after = 1,
-                           .sequence = "faceoff_round1",
-                           .line = "--+++ START SINGLE ROUND 1 +++--",
-                           .leftIndex = 0,
-                           .rightIndex = 3},
-                          {.round = 2,
-                           .after = 2,
-                           .sequence = "faceoff_round2",
-                           .line = "--+++ START SINGLE ROUND 2 +++--",
-                           .leftIndex = 4,
-                           .rightIndex = 0},
-                          {.round = 3,
-                           .after = 3,
-                           .sequence = "faceoff_round3",
-                           .line = "--+++ START DOUBLE ROUND +++--",
-                           .leftIndex = 3,
-                           .rightIndex = 4},
-                          {.round = 4,
-                           .after = 4,
-                           .sequence = "faceoff_round4",
-                           .line = "--+++ START TRIPLE ROUND +++--",
-                           .leftIndex = -1,
-                           .rightIndex = 2},
-                          {.round = 5,
-                           .after = 5,
-                           .sequence = "SuddenDeath",
-                           .line = "--+++ START SUDDEN DEATH +++--",
-                           .leftIndex = 1,
-                           .rightIndex = 5},
-                          {.round = 6, .after = 6, .sequence = "", .line = nullptr, .leftIndex = 1, .rightIndex = 1}};
+    // clang-format off
+    const Case cases[] = {
+        {.round = 0, .after = 1, .sequence = "faceoff_round1", .line = "--+++ START SINGLE ROUND 1 +++--",
+         .leftIndex = 2, .rightIndex = 1},
+        {.round = 1, .after = 1, .sequence = "faceoff_round1", .line = "--+++ START SINGLE ROUND 1 +++--",
+         .leftIndex = 0, .rightIndex = 3},
+        {.round = 2, .after = 2, .sequence = "faceoff_round2", .line = "--+++ START SINGLE ROUND 2 +++--",
+         .leftIndex = 4, .rightIndex = 0},
+        {.round = 3, .after = 3, .sequence = "faceoff_round3", .line = "--+++ START DOUBLE ROUND +++--", .leftIndex = 3,
+         .rightIndex = 4},
+        {.round = 4, .after = 4, .sequence = "faceoff_round4", .line = "--+++ START TRIPLE ROUND +++--",
+         .leftIndex = -1, .rightIndex = 2},
+        {.round = 5, .after = 5, .sequence = "SuddenDeath", .line = "--+++ START SUDDEN DEATH +++--", .leftIndex = 1,
+         .rightIndex = 5},
+        {.round = 6, .after = 6, .sequence = "", .line = nullptr, .leftIndex = 1, .rightIndex = 1}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.round);
         StopShow();
@@ -99,14 +78,13 @@ TEST_F(StagingTest, FamiliesPoseByDecadeAndDifficulty) {
         std::vector<i64> poses;
         int podium[4];
     };
+    // clang-format off
     const Pose posed[] = {
-        {.decade = 1,
-         .difficulty = 1,
-         .sequence = "right_pose80Med",
-         .poses = {8010, 8012, 8011, 8013},
+        {.decade = 1, .difficulty = 1, .sequence = "right_pose80Med", .poses = {8010, 8012, 8011, 8013},
          .podium = {4, 2, 3, 1}},
         {.decade = 0, .sequence = "right_pose70Easy", .poses = {7000, 7002, 7001, 7003}, .podium = {3, 2, 1, 4}},
         {.decade = 2, .sequence = "right_pose90Easy", .poses = {9000, 9002, 9001, 9003}, .podium = {3, 2, 1, 4}}};
+    // clang-format on
     // Each member is put in its place's set (male 1, male 2, female 1, female 2), whatever set it was in.
     const auto setsAfter = [&](void (QZ11Game::*pose)(), int first) {
         std::vector<i64> sets;
@@ -224,42 +202,21 @@ TEST_F(StagingTest, TheBoardFollowsTheQuestion) {
         int index;
         const char* opened;
     };
-    const Layout layouts[] = {{.decade = 0,
-                               .round = 1,
-                               .answers = 8,
-                               .shown = "11111111 000000 0000000 00 11",
-                               .index = 7,
-                               .opened = "board_block_08"},
-                              {.decade = 1,
-                               .round = 2,
-                               .answers = 3,
-                               .shown = "11100000 000000 0011111 00 11",
-                               .index = 2,
-                               .opened = "board_block_03"},
-                              {.decade = 1,
-                               .round = 3,
-                               .answers = 8,
-                               .shown = "11111111 000000 0000000 10 00",
-                               .index = 8,
-                               .opened = nullptr},
-                              {.decade = 2,
-                               .round = 2,
-                               .answers = 5,
-                               .shown = "11111000 000000 0000111 00 11",
-                               .index = 6,
-                               .opened = "board_block_07"},
-                              {.decade = 2,
-                               .round = 3,
-                               .answers = 8,
-                               .shown = "00000000 111111 0000000 10 11",
-                               .index = 6,
-                               .opened = nullptr},
-                              {.decade = 3,
-                               .round = 4,
-                               .answers = 4,
-                               .shown = "00000000 111100 0000110 01 11",
-                               .index = 0,
-                               .opened = "board_block_dt_01"}};
+    // clang-format off
+    const Layout layouts[] = {
+        {.decade = 0, .round = 1, .answers = 8, .shown = "11111111 000000 0000000 00 11", .index = 7,
+         .opened = "board_block_08"},
+        {.decade = 1, .round = 2, .answers = 3, .shown = "11100000 000000 0011111 00 11", .index = 2,
+         .opened = "board_block_03"},
+        {.decade = 1, .round = 3, .answers = 8, .shown = "11111111 000000 0000000 10 00", .index = 8,
+         .opened = nullptr},
+        {.decade = 2, .round = 2, .answers = 5, .shown = "11111000 000000 0000111 00 11", .index = 6,
+         .opened = "board_block_07"},
+        {.decade = 2, .round = 3, .answers = 8, .shown = "00000000 111111 0000000 10 11", .index = 6,
+         .opened = nullptr},
+        {.decade = 3, .round = 4, .answers = 4, .shown = "00000000 111100 0000110 01 11", .index = 0,
+         .opened = "board_block_dt_01"}};
+    // clang-format on
     for (const Layout& c : layouts) {
         SCOPED_TRACE(std::to_string(c.decade) + " round " + std::to_string(c.round));
         Enter({.decade = c.decade});
