@@ -185,16 +185,8 @@ TEST_F(WidgetBuilder, LeafWidgetsTakeTheirValues) {
     delete root;
 }
 
-TEST_F(WidgetBuilder, AnEnabledButtonStartsIdle) {
-    // An enabled button starts idle rather than disabled or hovered.
-    Panel* root = Build(Layout("<Grid><GsWidgetLibrary:Button/></Grid>"));
-    const auto* enabled = static_cast<Button*>(static_cast<Panel*>(root->m_Children[0])->m_Children[0]);
-    EXPECT_EQ(enabled->m_ButtonBehavior.m_State, WidgetBehavior::kIdle);
-    delete root;
-}
-
+// The size checks name their kind; an enabled button starts idle rather than disabled or hovered.
 TEST_F(WidgetBuilder, SizeChecksNameTheirKind) {
-    // The size checks name their kind.
     const struct {
         const char* element;
         char digit;
@@ -202,7 +194,11 @@ TEST_F(WidgetBuilder, SizeChecksNameTheirKind) {
         {"Button", '1'}, {"SliderTrackBar", '4'}, {"ResizableWindow", '6'}, {"SoftKeyboard", '8'}, {"Image", 0}};
     for (const auto& k : kinds) {
         log.Clear();
-        delete Build(Layout(std::string("<Grid><GsWidgetLibrary:") + k.element + "/></Grid>"));
+        Panel* root = Build(Layout(std::string("<Grid><GsWidgetLibrary:") + k.element + "/></Grid>"));
+        const Widget* built = static_cast<Panel*>(root->m_Children[0])->m_Children[0];
+        if (k.digit == '1')
+            EXPECT_EQ(static_cast<const Button*>(built)->m_ButtonBehavior.m_State, WidgetBehavior::kIdle);
+        delete root;
         const std::vector<std::string> lines = Resizes();
         if (!k.digit) {
             EXPECT_TRUE(lines.empty()) << k.element;
