@@ -49,7 +49,7 @@ protected:
     Set set{"level"};
 };
 
-TEST_F(AudioSystem, SetUpOpensTheLowerCasedName) {
+TEST_F(AudioSystem, SetUpOpensTheLowerCasedNameAndTheFirstUpdatePlaysAsSetUp) {
     AudioAsset* tone = Asset("tone", "TONE.Snd", true);
     AudioAsset* music = Asset("music", "Music.snd", false, true, false);
     Audio::Initialize(&set);
@@ -59,13 +59,7 @@ TEST_F(AudioSystem, SetUpOpensTheLowerCasedName) {
     EXPECT_EQ(State(tone) & AGAudioPlayerImpl::kLoop, AGAudioPlayerImpl::kLoop);
     EXPECT_EQ(State(music) & AGAudioPlayerImpl::kLoop, 0u);
     EXPECT_GT(Rms(Render(2205), 0), 0.01);
-}
-
-// The first update puts both back as set up; later ones leave the game's changes alone.
-TEST_F(AudioSystem, TheFirstUpdateAppliesIsPlayingOnce) {
-    AudioAsset* tone = Asset("tone", "TONE.Snd", true);
-    Asset("music", "Music.snd", false, true, false);
-    Audio::Initialize(&set);
+    // The first update puts both back as set up; later ones leave the game's changes alone.
     for (bool first : {true, false}) {
         Audio::Play(&set, "music");
         Audio::Stop(&set, "tone");

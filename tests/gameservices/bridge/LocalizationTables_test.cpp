@@ -97,29 +97,17 @@ TEST_F(LocalizationTablesTest, DamagedTablesLoadThroughTheProviderWithoutFault) 
 }
 
 TEST(FileSystemPaths, KindFoldersOutsideAndInsidePackageModeAndAPackageLoadedTwiceIsLetGoOncePerLoad) {
-    const char* const folders[17] = {"-data/",
-                                     "",
-                                     "-xml/levels/",
-                                     "-xml/global/",
-                                     "-xml/korvocity/",
-                                     "-data/prop/",
-                                     "",
-                                     "-data/",
-                                     "-data/",
-                                     "-data/font/",
-                                     "-data/widget/",
-                                     "-xml/screen/",
-                                     "",
-                                     "",
-                                     "-data/audioasset/",
-                                     "video/",
-                                     ""};  // a kind beyond the table has no folder
     FileSystem::Destroy();
     FileSystem::SetRootPath("Game/");
+    // Each kind's folder; a kind beyond the table has none.
+    std::string paths;
     for (u32 kind = 0; kind < 17; ++kind)
-        EXPECT_EQ(FileSystem::GetFilePath(kind, "Name.XML"),
-                  (std::string("game/") + folders[kind] + "name.xml").c_str())
-            << "kind " << kind;
+        paths += std::string(FileSystem::GetFilePath(kind, "Name.XML").c_str()) + " ";
+    EXPECT_EQ(paths,
+              "game/-data/name.xml game/name.xml game/-xml/levels/name.xml game/-xml/global/name.xml "
+              "game/-xml/korvocity/name.xml game/-data/prop/name.xml game/name.xml game/-data/name.xml "
+              "game/-data/name.xml game/-data/font/name.xml game/-data/widget/name.xml game/-xml/screen/name.xml "
+              "game/name.xml game/name.xml game/-data/audioasset/name.xml game/video/name.xml game/name.xml ");
 
     // Packages name their files bare, except the package and video files on disk.
     FileSystem::UsePackages();

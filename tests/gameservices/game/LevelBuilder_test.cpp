@@ -2,26 +2,82 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <tuple>
+#include <vector>
 
+#include "engine/core/SerializableVector.h"
 #include "gameservices/entities/Camera.h"
 #include "gameservices/entities/Character.h"
 #include "gameservices/entities/Light.h"
 #include "gameservices/entities/Prop.h"
 #include "gameservices/entities/Set.h"
 #include "gameservices/entities/SetElement.h"
+#include "gameservices/game/ApplicationData.h"
 #include "gameservices/game/EntityDataExtensionFactory.h"
+#include "gameservices/game/EntityScrollableViewportZone.h"
 #include "gameservices/game/GameFlowManager.h"
 #include "gameservices/game/RenderableModelData.h"
+#include "gameservices/game/sEntityDataExtension.h"
 #include "tests/support/RecordingBridgeSystems.h"
 #include "tests/support/LevelTestSetup.h"
-#include "tests/gameservices/game/TestApplicationData.h"
-#include "tests/gameservices/game/TestExtension.h"
 
 using namespace GameServices::KorvoGame;
 using namespace GameServices::Entities;
 
 namespace {
+
+// An application-data record with one number, registered as the prototype of some record
+// kinds while it lives.
+class TestApplicationData : public ApplicationData {
+public:
+    TestApplicationData() = default;
+    explicit TestApplicationData(std::initializer_list<Kind> kinds) : m_kinds(kinds) {
+        for (Kind kind : m_kinds)
+            RegisterPrototype(kind, this);
+    }
+    ~TestApplicationData() override {
+        for (Kind kind : m_kinds)
+            RegisterPrototype(kind, nullptr);
+    }
+
+    void Serialize(GameServices::Utilities::ISerialization& s) override { s.SerializeInt("Score", score, 0); }
+    void Clear() override { score = 0; }
+    ApplicationData* Clone() const override {
+        auto* copy = new TestApplicationData();
+        copy->score = score;
+        return copy;
+    }
+
+    i32 score = 0;
+
+private:
+    std::vector<Kind> m_kinds;
+};
+
+// An entity-data extension read from the element named by its kind: a list of numbers
+// ("Values", left alone by the reader when the element is absent). It is valid with at least
+// two numbers and then makes a scrollable viewport zone of those dimensions.
+class TestExtension : public sEntityDataExtension {
+public:
+    using Base = sEntityDataExtension;
+
+    explicit TestExtension(const char* kind) : Base(kind) {}
+    void Serialize(GameServices::Utilities::ISerialization& s) override {
+        s.SerializeObject("Values", m_Values, false);
+    }
+    void Clear() override { m_Values.Clear(); }
+    Base* Clone() const override { return CreateCopy(*this); }
+    bool IsValid() const override { return m_Values.size() >= 2; }
+    Entity* CreateEntity(const sLevel&, Set& set) override {
+        return EntityScrollableViewportZone::Create(u32(m_Values[0].value), u32(m_Values[1].value), set);
+    }
+    Base* CreateCopy(const Base& source) const override {
+        return new TestExtension(static_cast<const TestExtension&>(source));
+    }
+
+    GameServices::Utilities::SerializableVector<GameServices::Utilities::SerializableValue<i32>> m_Values;
+};
 
 struct Buzzer : Prop {};
 

@@ -73,6 +73,14 @@ struct LevelRecorder {
     FDelegateParam<LevelRecorder, const TString<char>&> selection{this, &LevelRecorder::Selected};
 };
 
+// The steps as one text, ", " between them.
+std::string Joined(const std::vector<std::string>& steps) {
+    std::string text;
+    for (const std::string& step : steps)
+        text += (text.empty() ? "" : ", ") + step;
+    return text;
+}
+
 class BaseGameTest : public LevelFixture {
 protected:
     void SetUp() override {
@@ -151,31 +159,13 @@ TEST_F(BaseGameTest, StartUpRunsItsStepsInOrderShutdownLeavesFreshSingletonsAndT
         RecordingGame game;
         ASSERT_EQ(MiniGame::BaseGame::Current(), &game);
         game.Initialize();
-        const std::vector<std::string> start = {"LoadPackage gsSystem.dir",
-                                                "SetLocalizationLanguage english",
-                                                "LoadPackage gstrcsystem.dir",
-                                                "LoadLocalizationTable",
-                                                "LoadRuntimeParameters",
-                                                "ReadPlayers",
-                                                "LoadBehaviors",
-                                                "DeviceManager 2-4",
-                                                "AddModule DeviceSystem",
-                                                "AddModule GameFlowManager",
-                                                "RegisterFactory playercursor",
-                                                "SetActionContext",
-                                                "TeamActionManager off",
-                                                "StartServices",
-                                                "VideoEndCallback",
-                                                "CharacterSingletons",
-                                                "TimerManager",
-                                                "EntityDataExtensions",
-                                                "SavedGameManager",
-                                                "RegisterLevelDelegates",
-                                                "ChooseFirstLevel 7",
-                                                "SeedRandom",
-                                                "AddModule AIManager",
-                                                "PreloadCharacterAssemblies"};
-        EXPECT_EQ(game.steps, start);
+        EXPECT_EQ(Joined(game.steps),
+                  "LoadPackage gsSystem.dir, SetLocalizationLanguage english, LoadPackage gstrcsystem.dir, "
+                  "LoadLocalizationTable, LoadRuntimeParameters, ReadPlayers, LoadBehaviors, DeviceManager 2-4, "
+                  "AddModule DeviceSystem, AddModule GameFlowManager, RegisterFactory playercursor, "
+                  "SetActionContext, TeamActionManager off, StartServices, VideoEndCallback, CharacterSingletons, "
+                  "TimerManager, EntityDataExtensions, SavedGameManager, RegisterLevelDelegates, "
+                  "ChooseFirstLevel 7, SeedRandom, AddModule AIManager, PreloadCharacterAssemblies");
         const std::vector<KorvoGame::IModule*> modules = {DeviceSystem::Instance(), game.GetGameFlowManager(),
                                                           &game.GetAIManager()};
         EXPECT_EQ(game.GetModules(), modules);
@@ -201,25 +191,14 @@ TEST_F(BaseGameTest, StartUpRunsItsStepsInOrderShutdownLeavesFreshSingletonsAndT
         Bridge::FileSystem::UsePackages();
         game.Shutdown();
         EXPECT_FALSE(Bridge::FileSystem::UsesPackages());  // the file system went with the game
-        const std::vector<std::string> end = {"UnloadLocalizationTable",
-                                              "ClosePopups",
-                                              "CloseLevel",
-                                              "FileSystem::Destroy",
-                                              "EntityDataExtensions::Delete",
-                                              "EntityDataExtensionFactory::Destroy",
-                                              "DestroyEngineAnimationFactories",
-                                              "RenderingSystem::Shutdown",
-                                              "DestroyEntityAnimationFactories",
-                                              "RuntimeParameters::Destroy",
-                                              "TimerManager::Destroy",
-                                              "AssetFactories::Destroy",
-                                              "ResetBehaviors",
-                                              "DeviceSystem::Shutdown",
-                                              "CharacterManagers::Destroy",
-                                              "CollisionSystem::Shutdown",
-                                              "DeleteManagers",
-                                              "PartPools"};
-        EXPECT_EQ(std::pair(game.steps, recorder.closed), std::pair(end, std::vector<std::string>{"Game"}));
+        EXPECT_EQ(Joined(game.steps),
+                  "UnloadLocalizationTable, ClosePopups, CloseLevel, FileSystem::Destroy, "
+                  "EntityDataExtensions::Delete, EntityDataExtensionFactory::Destroy, "
+                  "DestroyEngineAnimationFactories, RenderingSystem::Shutdown, DestroyEntityAnimationFactories, "
+                  "RuntimeParameters::Destroy, TimerManager::Destroy, AssetFactories::Destroy, ResetBehaviors, "
+                  "DeviceSystem::Shutdown, CharacterManagers::Destroy, CollisionSystem::Shutdown, DeleteManagers, "
+                  "PartPools");
+        EXPECT_EQ(recorder.closed, std::vector<std::string>{"Game"});
         EXPECT_TRUE(Bridge::IDeviceSystem::Get() == nullptr && KorvoGame::TeamActionManager::Get() == nullptr);
         EXPECT_EQ(KorvoGame::GetFactoryCapacity("FactoryDeviceTriggerKey"), 0u);  // the parameters went too
         // The next run reads its parameters afresh.

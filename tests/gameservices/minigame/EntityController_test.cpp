@@ -129,19 +129,16 @@ TEST(EntityControllerPools, AResetScreenGivesEveryRecordOfItsControllerBack) {
     EXPECT_TRUE(!pools.m_Controllers && !pools.m_Storyboards && !pools.m_Animations && !pools.m_KeyFrames);
 }
 
-// Rewound, a turn takes the widget's own angle as its base: from 30 degrees, three quarters of the
-// way through a key of 90 it stands at three quarters of the 60 left.
-TEST_F(EntityControllerTest, ARewoundTurnStartsFromTheWidgetsAngle) {
+// Keys go on from the widget's own value. Rewound, a turn takes the widget's angle as its base:
+// from 30 degrees, three quarters of the way through a key of 90 it stands at three quarters of
+// the 60 left. A move's keys add up: halfway through a second key from 10 to 30 it stands at 20.
+TEST_F(EntityControllerTest, KeysGoOnFromTheWidgetsOwnValue) {
     widget.m_Hit.rotation = 30.0f * 3.14159265f / 180.0f;
     Animate(EntityAnimation::kRotation, {{1, 90}})->Rewind();
+    Animate(EntityAnimation::kX, {{1, 10}, {2, 30}});
     controller.Update(750);
     EXPECT_NEAR(widget.m_Hit.rotation, 45.0f * 3.14159265f / 180.0f, 1e-5f);
-}
-
-// A move's keys add up: halfway through a second key from 10 to 30 the widget stands at 20.
-TEST_F(EntityControllerTest, AMoveGoesOnFromWhereItsLastKeyEnded) {
-    Animate(EntityAnimation::kX, {{1, 10}, {2, 30}});
-    controller.Update(1000);
+    controller.Update(250);
     controller.Update(500);
     EXPECT_EQ(widget.m_X, 20.0f);
 }

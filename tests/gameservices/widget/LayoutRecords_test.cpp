@@ -128,73 +128,44 @@ TEST_F(WidgetBuilder, LeafWidgetsTakeTheirValues) {
     auto* window = static_cast<ResizableWindow*>(leaves[8]);
     ASSERT_EQ(keys->m_RowPositions.size(), 3u);
     using F = std::vector<f32>;
-    const F numbers = {image.m_X,
-                       image.m_Y,
-                       image.m_Width,
-                       image.m_Height,
-                       f32(image.Visible),
-                       button->m_Hit.x,
-                       button->m_Hit.maxX,
-                       f32(button->m_Enabled),
-                       f32(button->m_ButtonBehavior.m_State),
-                       f32(button->m_TextStyle.m_Size),
-                       f32(button->m_TextStyle.m_HorizontalAlignment),
-                       button->m_Opacity,
-                       f32(keys->m_TextKeySize),
-                       f32(keys->m_TextSpecialSizeQwerty),
-                       keys->m_RowPositions[1].y,
-                       f32(keys->m_RowKeys[2]),
-                       slider->m_Track.m_Size.x,
-                       slider->m_Track.m_Size.y,
-                       slider->m_Thumb.m_Position.x,
-                       slider->m_Thumb.m_Position.y,
-                       f32(static_cast<CheckBox*>(leaves[4])->m_Checked),
-                       f32(static_cast<SliderTrackBar*>(leaves[5])->m_TrackBehavior.m_State),
-                       f32(static_cast<SliderTrackBar*>(leaves[6])->m_TrackBehavior.m_State),
-                       static_cast<SliderTrackBar*>(leaves[6])->m_Maximum,
-                       window->m_CenterSize.x,
-                       window->m_CenterSize.y,
-                       window->m_BorderSize.x,
-                       window->m_BorderSize.y,
-                       leaves[10]->m_X,
-                       leaves[10]->m_Y};
+    using T = std::vector<std::string>;
+    auto* track = static_cast<SliderTrackBar*>(leaves[5]);
+    auto* maxed = static_cast<SliderTrackBar*>(leaves[6]);
+    auto* video = static_cast<Video*>(leaves[9]);
+    EXPECT_EQ(F({image.m_X, image.m_Y, image.m_Width, image.m_Height, f32(image.Visible)}), F({5, 6, 7, 8, 0}));
+    EXPECT_EQ(F({button->m_Hit.x, button->m_Hit.maxX, f32(button->m_Enabled), f32(button->m_ButtonBehavior.m_State),
+                 f32(button->m_TextStyle.m_Size), f32(button->m_TextStyle.m_HorizontalAlignment), button->m_Opacity}),
+              F({10, 30, 0, 3, 22, 2, 0.5f}));
+    EXPECT_EQ(F({f32(keys->m_TextKeySize), f32(keys->m_TextSpecialSizeQwerty), keys->m_RowPositions[1].y,
+                 f32(keys->m_RowKeys[2])}),
+              F({17, 0, 4, 7}));
+    EXPECT_EQ(F({slider->m_Track.m_Size.x, slider->m_Track.m_Size.y, slider->m_Thumb.m_Position.x,
+                 slider->m_Thumb.m_Position.y, f32(static_cast<CheckBox*>(leaves[4])->m_Checked)}),
+              F({5, 6, 7, 8, 0}));
+    EXPECT_EQ(F({f32(track->m_TrackBehavior.m_State), f32(maxed->m_TrackBehavior.m_State), maxed->m_Maximum,
+                 leaves[10]->m_X, leaves[10]->m_Y}),
+              F({4, 2, 9, 12, 34}));
     // A window's sizes are fractions of its size: 4 is taken as 1.
-    EXPECT_EQ(numbers, F({5, 6, 7, 8, 0, 10, 30, 0, 3, 22,   2,     0.5f,  17, 0,  4,
-                          7, 5, 6, 7, 8, 0,  4,  2, 9, 0.5f, 0.75f, 0.25f, 1,  12, 34}));
+    EXPECT_EQ(F({window->m_CenterSize.x, window->m_CenterSize.y, window->m_BorderSize.x, window->m_BorderSize.y}),
+              F({0.5f, 0.75f, 0.25f, 1}));
     EXPECT_TRUE(log.Contains("ImageBorderSize \"0.25,4\" is no pair of fractions from 0 to 1; taken as 0.25,1"));
     EXPECT_FLOAT_EQ(slider->m_Step, 0.1f);
-    const std::vector<std::string> texts = {image.Name.c_str(),
-                                            button->m_Images[Button::kDefault].c_str(),
-                                            button->m_TextStyle.m_Color.c_str(),
-                                            button->m_RenderType.c_str(),
-                                            button->m_Background.c_str(),
-                                            keys->m_EntryImage.c_str(),
-                                            slider->m_Images[9].c_str(),
-                                            label->m_TextStyle.m_StringId.c_str(),
-                                            label->m_TextStyle.m_Text.c_str(),
-                                            static_cast<ScrollText*>(leaves[7])->m_StringId.c_str(),
-                                            window->m_Parts[5].c_str(),
-                                            static_cast<Video*>(leaves[9])->m_VideoName.c_str(),
-                                            static_cast<Video*>(leaves[9])->m_DefaultImage.c_str(),
-                                            static_cast<Emitter3D*>(leaves[10])->m_EmitterSource.c_str(),
-                                            static_cast<ViewPort3D*>(leaves[11])->m_ComponentLevel.c_str()};
-    EXPECT_EQ(texts,
-              std::vector<std::string>({"pic", "play.png", "#80FF0000", "Add", "#00000000", "entry.png", "T.png", "ID",
-                                        "t", "S", "T.png", "Intro", "still.png", "fx/Spark.emt", "Stage"}));
+    EXPECT_EQ(
+        T({image.Name.c_str(), button->m_Images[Button::kDefault].c_str(), button->m_TextStyle.m_Color.c_str(),
+           button->m_RenderType.c_str(), button->m_Background.c_str(), keys->m_EntryImage.c_str(),
+           slider->m_Images[9].c_str(), label->m_TextStyle.m_StringId.c_str(), label->m_TextStyle.m_Text.c_str()}),
+        T({"pic", "play.png", "#80FF0000", "Add", "#00000000", "entry.png", "T.png", "ID", "t"}));
+    EXPECT_EQ(T({static_cast<ScrollText*>(leaves[7])->m_StringId.c_str(), window->m_Parts[5].c_str(),
+                 video->m_VideoName.c_str(), video->m_DefaultImage.c_str(),
+                 static_cast<Emitter3D*>(leaves[10])->m_EmitterSource.c_str(),
+                 static_cast<ViewPort3D*>(leaves[11])->m_ComponentLevel.c_str()}),
+              T({"S", "T.png", "Intro", "still.png", "fx/Spark.emt", "Stage"}));
     EXPECT_TRUE(Resizes().empty());
     delete root;
 }
 
-TEST_F(WidgetBuilder, AnEnabledButtonStartsIdle) {
-    // An enabled button starts idle rather than disabled or hovered.
-    Panel* root = Build(Layout("<Grid><GsWidgetLibrary:Button/></Grid>"));
-    const auto* enabled = static_cast<Button*>(static_cast<Panel*>(root->m_Children[0])->m_Children[0]);
-    EXPECT_EQ(enabled->m_ButtonBehavior.m_State, WidgetBehavior::kIdle);
-    delete root;
-}
-
+// The size checks name their kind; an enabled button starts idle rather than disabled or hovered.
 TEST_F(WidgetBuilder, SizeChecksNameTheirKind) {
-    // The size checks name their kind.
     const struct {
         const char* element;
         char digit;
@@ -202,7 +173,11 @@ TEST_F(WidgetBuilder, SizeChecksNameTheirKind) {
         {"Button", '1'}, {"SliderTrackBar", '4'}, {"ResizableWindow", '6'}, {"SoftKeyboard", '8'}, {"Image", 0}};
     for (const auto& k : kinds) {
         log.Clear();
-        delete Build(Layout(std::string("<Grid><GsWidgetLibrary:") + k.element + "/></Grid>"));
+        Panel* root = Build(Layout(std::string("<Grid><GsWidgetLibrary:") + k.element + "/></Grid>"));
+        const Widget* built = static_cast<Panel*>(root->m_Children[0])->m_Children[0];
+        EXPECT_TRUE(k.digit != '1' ||
+                    static_cast<const Button*>(built)->m_ButtonBehavior.m_State == WidgetBehavior::kIdle);
+        delete root;
         const std::vector<std::string> lines = Resizes();
         if (!k.digit) {
             EXPECT_TRUE(lines.empty()) << k.element;

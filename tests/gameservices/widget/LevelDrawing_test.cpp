@@ -260,9 +260,7 @@ TEST_F(LevelDrawing, NinePiecesInTheirPlacesAndClicksWhereWidgetsAreDrawn) {
     keys->m_MaxEntryTextChar = 4;
     keys->m_QwertyChars = "Q";
     SoftKey& key = keys->m_Letters.emplace_back();
-    key.x = 200.0f;
-    key.y = 100.0f;
-    key.maxX = key.maxY = 20.0f;
+    key.x = 200.0f, key.y = 100.0f, key.maxX = key.maxY = 20.0f;
     TapAt(320, 179);
     EXPECT_EQ(keys->GetEnteredText(), "Q");
 }

@@ -51,10 +51,7 @@ constexpr f32 kPitch = 66.0f;  // key plus spacing
 
 SoftKey MakeKey(f32 x, f32 y, f32 width) {
     SoftKey key;
-    key.x = x;
-    key.y = y;
-    key.maxX = width;
-    key.maxY = kKey;
+    key.x = x, key.y = y, key.maxX = width, key.maxY = kKey;
     return key;
 }
 

@@ -104,7 +104,9 @@ TEST_F(SpecialWidgets, ScrollLinesRiseAndStartAgain) {
 TEST_F(SpecialWidgets, AnEmitterAndVideos) {
     auto* widget = Add<Emitter3D>(*root, "sparks", 30, 40, 10, 10);
     widget->m_EmitterSource = "spark";
-    widget->Visible = false;  // built hidden: its emitter is not drawn
+    widget->Visible = false;                                   // built hidden: its emitter is not drawn
+    auto* calm = Add<Emitter3D>(*root, "calm", 0, 0, 10, 10);  // given no force directions
+    calm->m_EmitterSource = "wind";
     // Beside it, a video of the level (both unnamed) drawn on the player's texture, which stays the player's;
     // then one of a video not playing: the player stops and takes that video's loop, shown in a window.
     TestGame game;
@@ -125,6 +127,12 @@ TEST_F(SpecialWidgets, AnEmitterAndVideos) {
     auto* emitter = widget->VolatileDatas.GetAs<AGEmitter>(GameServices::Entities::VolatileDataKeys::kDATA_EMITTER3D);
     ASSERT_NE(emitter, nullptr);
     EXPECT_FALSE(Drawn(emitter));
+    // A widget given no force directions leaves the emitter its own.
+    calm->Behaviors.Update(16);
+    const AGEmitter& wind =
+        *calm->VolatileDatas.GetAs<AGEmitter>(GameServices::Entities::VolatileDataKeys::kDATA_EMITTER3D);
+    const AGVec3 &first = wind.GetForce1Direction(), &second = wind.GetForce2Direction();
+    EXPECT_EQ(F({first.x, first.y, first.z, second.x, second.y, second.z}), F({1, 0, 0, 0, 0, 1}));
     widget->Visible = true;
     AGController clock;
     AGBindAnimation(clock, 30, 25, 1);
@@ -164,18 +172,6 @@ TEST_F(SpecialWidgets, AnEmitterAndVideos) {
     HideScreen(screen);
     EXPECT_TRUE(widget->m_Animation == nullptr && !log.Contains("not an instance"));
     EXPECT_EQ(emitters->InstanceCount(authoring::NameId("spark")), 0u);
-}
-
-// An emitter widget given no force directions leaves the emitter its own.
-TEST_F(SpecialWidgets, AnEmitterWidgetWithoutForcesKeepsTheEmittersOwn) {
-    auto* widget = Add<Emitter3D>(*root, "wind", 0, 0, 10, 10);
-    widget->m_EmitterSource = "wind";
-    ShowScreen(screen);
-    auto* emitter = widget->VolatileDatas.GetAs<AGEmitter>(GameServices::Entities::VolatileDataKeys::kDATA_EMITTER3D);
-    ASSERT_NE(emitter, nullptr);
-    widget->Behaviors.Update(16);
-    const AGVec3 &first = emitter->GetForce1Direction(), &second = emitter->GetForce2Direction();
-    EXPECT_EQ(F({first.x, first.y, first.z, second.x, second.y, second.z}), F({1, 0, 0, 0, 0, 1}));
 }
 
 }  // namespace

@@ -481,13 +481,14 @@ TEST_F(EntityAnimationsTest, MissingAnimationsAreReportedAndAnswerZero) {
     using namespace KorvoGame;
     AnimateBoxAndCamera();
     EXPECT_EQ(GetTextureAnimationEndFrame(box, "flip") * 10 + GetUVAnimationEndFrame(box, "tile.mat"), 57);
-    anim.Replay(box, {kAnimationUV, {}, "tile.mat"}, 3, 0, -1);  // found among the UV animations only
-    EXPECT_EQ(tileClock.GetMode(), u32(AGController::kOnce));
     const char* const first = "you must set an animation first";
     const char* const replay = "you try to Replay an animation that doesn't exist !!";
     const char* const speed = "you try to change the speed of an animation that doesn't exist !!";
     const char* const noKey = "can't find this animation to add a key";
     const char* const noTexture = "can't find this texture animation";
+    const KorvoGame::AnimationTarget ofCamera{kAnimationCamera, {}, {}}, ofModel{kAnimationModel, {}, {}},
+        ofSkin{kAnimationSkin, &skin, {}}, flipUV{kAnimationUV, {}, "flip"}, tileUV{kAnimationUV, {}, "tile.mat"},
+        tileTexture{kAnimationTexture, {}, "tile.mat"};
     const struct {
         std::function<i32()> call;
         const char* report;
@@ -499,41 +500,20 @@ TEST_F(EntityAnimationsTest, MissingAnimationsAreReportedAndAnswerZero) {
         {[&] { return GetTextureAnimationEndFrame(bare, "tile.mat"); }, first},
         {[&] { return GetUVAnimationEndFrame(bare, "tile.mat"); }, first},
         {[&] { return ReplaySkinAnimation(box, {}, 3, -1, -1), 0; }, "The skin  drives no model"},
-        {[&] {
-             return anim.Replay(box, {kAnimationSkin, &skin, {}}, 3, -1, -1), 0;
-         },
-         replay},
+        {[&] { return anim.Replay(box, ofSkin, 3, -1, -1), 0; }, replay},
         {[&] { return ReplayModelAnimation(camera, 3, -1, -1), 0; }, replay},
         {[&] { return SetSkinAnimationSpeed(box, skin, 1.0f), 0; }, speed},
         {[&] { return SetCameraAnimationSpeed(box, 1.0f), 0; }, speed},
         {[&] { return AddSkinAnimationKey(box, skin, key), 0; }, noKey},
-        {[&] {
-             return anim.AddKey(box, {kAnimationCamera, {}, {}}, 1, &listener), 0;
-         },
-         noKey},
-        {[&] {
-             return anim.RemoveKey(box, {kAnimationCamera, {}, {}}, 1, &listener), 0;
-         },
-         noKey},
+        {[&] { return anim.AddKey(box, ofCamera, 1, &listener), 0; }, noKey},
+        {[&] { return anim.RemoveKey(box, ofCamera, 1, &listener), 0; }, noKey},
         {[&] { return RemoveModelAnimationKey(camera, key), 0; }, "can't find this animation "},
-        {[&] {
-             return anim.RemoveKey(box, {kAnimationTexture, {}, "tile.mat"}, 1, &listener), 0;
-         },
-         noTexture},
+        {[&] { return anim.RemoveKey(box, tileTexture, 1, &listener), 0; }, noTexture},
         {[&] { return GetSkinAnimationEndFrame(box, skin); }, "Error GetSkinAnimationEndFrame failed!"},
-        {[&] {
-             return anim.GetEndFrame(camera, {kAnimationModel, {}, {}});
-         },
-         "Error GetModelAnimationEndFrame failed!"},
+        {[&] { return anim.GetEndFrame(camera, ofModel); }, "Error GetModelAnimationEndFrame failed!"},
         {[&] { return GetTextureAnimationEndFrame(box, "tile.mat"); }, "Error GetTextureAnimationEndFrame failed!"},
-        {[&] {
-             return anim.GetEndFrame(box, {kAnimationUV, {}, "flip"});
-         },
-         "Error GetUVAnimationEndFrame failed!"},
-        {[&] {
-             return anim.GetEndFrame(box, {kAnimationCamera, {}, {}});
-         },
-         "Failed to retrieve AGCamera!"},
+        {[&] { return anim.GetEndFrame(box, flipUV); }, "Error GetUVAnimationEndFrame failed!"},
+        {[&] { return anim.GetEndFrame(box, ofCamera); }, "Failed to retrieve AGCamera!"},
         {[&] { return i32(!AddModelAnimation(*GetEntityAnimations(box), {}, "spin.anm")); },
          "You can't have two different Model animation"},  // the first goes back to its pool
         {[&] { return SetCameraAnimation(box, 4, 1.0f, -1, -1), 0; }, "Failed to initialize the Camera animation!"},
@@ -543,10 +523,10 @@ TEST_F(EntityAnimationsTest, MissingAnimationsAreReportedAndAnswerZero) {
          "ModelAnimation is not suported for the Avatar"},
         {[&] { return SetSkinAnimation(sprite, skin, "rig.slide", 0.0f, 4, 1.0f, -1, -1), 0; },
          "SkinAnimation is not suported for the Sprite"},
-        {[&] {
-             return anim.Start(dressed, {kAnimationUV, {}, "tile.mat"}, 0.0f, 4, 1.0f, -1, -1), 0;
-         },
+        {[&] { return anim.Start(dressed, tileUV, 0.0f, 4, 1.0f, -1, -1), 0; },
          "TextureAnimation is not suported for the Avatar"}};
+    anim.Replay(box, tileUV, 3, 0, -1);  // found among the UV animations only
+    EXPECT_EQ(tileClock.GetMode(), u32(AGController::kOnce));
     for (const auto& row : rows) {
         log.Clear();
         EXPECT_EQ(row.call(), 0) << row.report;

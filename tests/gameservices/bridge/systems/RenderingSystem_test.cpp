@@ -322,7 +322,7 @@ TEST_F(LevelRendering, SetsWithoutCamerasOrActiveCamerasAndAnExhaustedPool) {
     EXPECT_EQ(Clones(TypeKey::Sprite, "card.spt"), 0u);
 }
 
-// Cameras and lights that are part of a scene keep the scene's values.
+// Cameras and lights that are part of a scene keep the scene's values; the scene pauses whole.
 TEST_F(LevelRendering, SceneCamerasAndLightsKeepTheScenesValues) {
     Load(kCameras);
     Entities::Camera& shot = *set.FindCamera("Shot");
@@ -352,6 +352,10 @@ TEST_F(LevelRendering, SceneCamerasAndLightsKeepTheScenesValues) {
     fill.Activate = true;
     RenderingSystem::Update(&set);
     EXPECT_EQ(fill.Direction.z + 10 * fillLight->m_innerCone, 91.0f);
+    // Pausing the scenes pauses their models and emitters.
+    auto* scene = set.m_SetElements[0]->VolatileDatas.GetAs<AGScene3D>(kENGINE_DATA_SCENE3D);
+    RenderingSystem::PauseScenes(&set, true);
+    EXPECT_EQ(scene->GetModel(1)->IsPaused() + scene->GetEmitter(0)->IsPaused(), 2);
 }
 
 // A moved camera is pushed to its engine camera at the next update.
@@ -374,14 +378,6 @@ TEST_F(LevelRendering, AScreenPointGoesToTheWorld) {
     AGVec3 near;
     ASSERT_TRUE(RenderingSystem::ScreenToWorld(*set.FindCamera("Side"), 400, 300, 3.0f, near));
     EXPECT_NEAR(near.x, -4.0f, 1e-4f);
-}
-
-TEST_F(LevelRendering, PausingScenesPausesTheirModelsAndEmitters) {
-    Load(kCameras);
-    RenderingSystem::Initialize(&set);
-    auto* scene = set.m_SetElements[0]->VolatileDatas.GetAs<AGScene3D>(kENGINE_DATA_SCENE3D);
-    RenderingSystem::PauseScenes(&set, true);
-    EXPECT_EQ(scene->GetModel(1)->IsPaused() + scene->GetEmitter(0)->IsPaused(), 2);
 }
 
 // The name id of the first part's material afterwards, and the report; a texture named without
