@@ -85,6 +85,58 @@ TEST_F(DeviceStateTest, StageOperationsCombineTexelAndVertexColour) {
         (std::vector{0xFFFFFFFFu, 0xFF00FF00u, diffuse, diffuse}));
 }
 
+// Each half of the colour from the texel, the vertex colour or their product, blended by the
+// alpha so both halves show; the same halves by other arguments, a stage-0 "current" (the
+// vertex colour), a passed-on alpha, and operations drawn otherwise (texel squared, a sum).
+TEST_F(DeviceStateTest, EachCombinerHalfComesFromTheTexelTheColourOrTheirProduct) {
+    const uint32_t texel = 0x60804020, diffuse = 0xC04080C0;
+    Dev().SetTexture(0, Texels({texel}));
+    Dev().SetRenderState(RenderState::AlphaBlendEnable, 1u);
+    Dev().SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    Dev().SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    Dev().Clear(kClearTarget, kBackground, 1.0f, 0);
+    using Op = TextureOp;
+    const TextureArg t = TextureArg::Texture, c = TextureArg::Diffuse, current = TextureArg::Current;
+    enum Half { kT, kC, kProduct, kSquare, kSum };
+    const struct {
+        Op op;
+        TextureArg arg1, arg2;
+        Op alphaOp;
+        TextureArg alpha1, alpha2;
+        Half rgb, alpha;
+    } cases[] = {
+        {Op::SelectArg1, t, c, Op::SelectArg1, t, c, kT, kT},
+        {Op::SelectArg1, t, c, Op::SelectArg2, t, c, kT, kC},
+        {Op::SelectArg1, t, c, Op::Modulate, t, c, kT, kProduct},
+        {Op::SelectArg2, t, c, Op::SelectArg1, t, c, kC, kT},
+        {Op::SelectArg1, current, t, Op::SelectArg1, c, t, kC, kC},
+        {Op::SelectArg2, t, current, Op::Modulate, c, t, kC, kProduct},
+        {Op::Modulate, t, c, Op::SelectArg1, t, c, kProduct, kT},
+        {Op::Modulate, c, t, Op::Disable, t, t, kProduct, kC},
+        {Op::Modulate, current, t, Op::Modulate, t, current, kProduct, kProduct},
+        {Op::Modulate, t, t, Op::SelectArg1, t, c, kSquare, kT},
+        {Op::Add, t, c, Op::SelectArg1, c, t, kSum, kC},
+    };
+    // A channel (0 blue ... 3 alpha) of a half, 0-255.
+    auto value = [&](Half half, int channel) {
+        const float a = float((texel >> (8 * channel)) & 0xFF), b = float((diffuse >> (8 * channel)) & 0xFF);
+        const float values[] = {a, b, a * b / 255.0f, a * a / 255.0f, std::min(a + b, 255.0f)};
+        return values[half];
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& k = cases[i];
+        Stage0(k.op, k.arg1, k.arg2, k.alphaOp, k.alpha1, k.alpha2);
+        Quad(4 * int(i), 0, 4, 4, diffuse);
+        const float alpha = value(k.alpha, 3) / 255.0f;
+        uint32_t expected = 0xFF000000;
+        for (int channel = 0; channel < 3; ++channel) {
+            const float under = float((kBackground >> (8 * channel)) & 0xFF);
+            expected |= uint32_t(value(k.rgb, channel) * alpha + under * (1.0f - alpha) + 0.5f) << (8 * channel);
+        }
+        EXPECT_TRUE(ColorNear(ReadPixel(Dev(), 4 * int(i) + 1, 1), expected, 2)) << i;
+    }
+}
+
 // The texture's parameters in GL after a draw: a fresh texture has no mipmaps and samples
 // points, wrapping; then each address mode and filter as set on the stage.
 TEST_F(DeviceStateTest, SamplerStatesReachGlAndATextureTransformTurnsCoordinates) {
