@@ -206,9 +206,9 @@ private:
     void SetActiveUnit(uint32_t unit);
     void SetClientUnit(uint32_t unit);
     // A draw whose only stage takes each half of its colour from the texture, the vertex
-    // colour or their product, unlit and without fog, goes through a small shader program of
-    // that arithmetic instead of the fixed function: the same picture, which llvmpipe shades
-    // for about a fifth less (the fixed function's program interpolates more). Others use none.
+    // colour or their product, unlit, without fog and without perspective, goes through a small
+    // shader program of that arithmetic instead of the fixed function: the same picture, which
+    // llvmpipe shades for less (the fixed function's program interpolates more). Others use none.
     void FlushProgram();
     // The program for one pair of halves (see FlushProgram), built at its first use; 0 when it
     // cannot be built.

@@ -675,6 +675,14 @@ int CombinerHalf(uint32_t op, uint32_t arg1, uint32_t arg2) {
     }
 }
 
+// Whether a matrix leaves w alone (its last column 0, 0, 0, 1): under such transforms every
+// vertex reaches w = 1, where the program's plain texture lookup equals the fixed function's
+// division by the interpolated q. Under a perspective the two can round apart.
+bool KeepsW(const Matrix& matrix) {
+    const float* m = matrix.m;
+    return m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+}
+
 GLuint CompileShader(GLenum kind, const std::string& text) {
     GLuint shader = glCreateShader(kind);
     const char* source = text.c_str();
@@ -740,7 +748,8 @@ void Device::FlushProgram() {
     const uint32_t* v = m_stages[0].states;
     if (m_unitsEnabled == 1u && !m_renderStates[uint32_t(RenderState::Lighting)] &&
         !m_renderStates[uint32_t(RenderState::Shade)] && v[uint32_t(StageState::TexCoordIndex)] == 0 &&
-        TextureTransform(v[uint32_t(StageState::TextureTransformFlags)]) != TextureTransform::Count2) {
+        TextureTransform(v[uint32_t(StageState::TextureTransformFlags)]) != TextureTransform::Count2 &&
+        KeepsW(m_projection) && KeepsW(m_view) && KeepsW(m_world)) {
         const int rgb = CombinerHalf(v[uint32_t(StageState::ColorOp)], v[uint32_t(StageState::ColorArg1)],
                                      v[uint32_t(StageState::ColorArg2)]);
         const int alpha = CombinerHalf(v[uint32_t(StageState::AlphaOp)], v[uint32_t(StageState::AlphaArg1)],

@@ -2,6 +2,7 @@
 // (samplers, stage states, blend factors).
 #include "platform/gfx/Device.h"
 
+#include <cstring>
 #include <tuple>
 
 #include "platform/gfx/Resources.h"
@@ -135,6 +136,51 @@ TEST_F(DeviceStateTest, EachCombinerHalfComesFromTheTexelTheColourOrTheirProduct
         }
         EXPECT_TRUE(ColorNear(ReadPixel(Dev(), 4 * int(i) + 1, 1), expected, 2)) << i;
     }
+}
+
+// The same bits with the first stage alone (drawn by the combiner program where it may) and
+// with a second stage that passes the colour on (the fixed function): a magnified, filtered
+// and blended picture of noise, turned under the pixel camera, and tiled many times over a
+// plane tilted under a perspective (where the fixed function's division by q rounds apart).
+TEST_F(DeviceStateTest, TheCombinerProgramDrawsTheFixedFunctionsBits) {
+    Texture* noise = Own(Dev().CreateTexture(16, 16, 0, Format::A8R8G8B8));
+    LockedRect locked;
+    ASSERT_TRUE(noise->LockRect(locked, false));
+    uint32_t seed = 12345;
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4,
+                        &(seed = seed * 1103515245u + 12345u), 4);
+    noise->UnlockRect();
+    Dev().SetTexture(0, noise);
+    for (SamplerState filter : {SamplerState::MinFilter, SamplerState::MagFilter})
+        Dev().SetSamplerState(0, filter, uint32_t(TextureFilter::Linear));
+    Stage0(TextureOp::Modulate, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Modulate, TextureArg::Texture,
+           TextureArg::Diffuse);
+    Dev().SetTextureStageState(1, StageState::ColorArg1, TextureArg::Current);
+    Dev().SetRenderState(RenderState::AlphaBlendEnable, 1u);
+    Dev().SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    Dev().SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    const std::vector<uint32_t> colours = {0xFFFFFFFF, 0xC080FF40, 0x80FF8020, 0xF0406080};
+    const std::vector<float> uvs = {0, 0, 1, 0, 0, 1, 1, 1};
+    const Mesh turned(Dev(), {{31, -9, 0.5f}, {73, 22, 0.5f}, {1, 30, 0.5f}, {42, 61, 0.5f}}, colours, uvs);
+    const Mesh tilted(Dev(), {{-3, 2, 2}, {3, 2, 2}, {-3, -2, 9}, {3, -2, 9}}, colours,
+                      {0, 0, 301, 0, 0, 401, 301, 401});
+    auto picture = [&](bool fixedFunction) {
+        Dev().SetTextureStageState(1, StageState::ColorOp, fixedFunction ? TextureOp::SelectArg1 : TextureOp::Disable);
+        Dev().Clear(kClearTarget, kBackground, 1.0f, 0);
+        SetPixelSpace(Dev(), kWidth, kHeight);
+        turned.Bind(Dev());
+        EXPECT_TRUE(Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2));
+        Dev().SetTransform(TransformType::World, MatrixIdentity());
+        Dev().SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(1.0f, 4.0f / 3.0f, 0.5f, 20.0f));
+        tilted.Bind(Dev());
+        EXPECT_TRUE(Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2));
+        return ReadPixels(Dev(), {0, 0, int32_t(kWidth), int32_t(kHeight)});
+    };
+    const std::vector<uint32_t> program = picture(false), fixedFunction = picture(true);
+    EXPECT_EQ(program.size(), size_t(kWidth * kHeight));
+    EXPECT_TRUE(program == fixedFunction);
 }
 
 // The texture's parameters in GL after a draw: a fresh texture has no mipmaps and samples
