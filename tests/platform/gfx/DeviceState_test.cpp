@@ -172,6 +172,10 @@ TEST_F(DeviceStateTest, TheCombinerProgramDrawsTheFixedFunctionsBits) {
         SetPixelSpace(Dev(), kWidth, kHeight);
         turned.Bind(Dev());
         EXPECT_TRUE(Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2));
+        // Sphere-mapped coordinates, made from the normals, not read from the quad's.
+        Dev().SetTextureStageState(0, StageState::TexCoordIndex, kTexCoordSphereMap);
+        Quad(4, 30, 12, 12, 0xC0FFFFFF, 0.5f, true);
+        Dev().SetTextureStageState(0, StageState::TexCoordIndex, 0u);
         Dev().SetTransform(TransformType::World, MatrixIdentity());
         Dev().SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(1.0f, 4.0f / 3.0f, 0.5f, 20.0f));
         tilted.Bind(Dev());
