@@ -185,6 +185,14 @@ TEST_F(DeviceStateTest, TheCombinerProgramDrawsTheFixedFunctionsBits) {
     const std::vector<uint32_t> program = picture(false), fixedFunction = picture(true);
     EXPECT_EQ(program.size(), size_t(kWidth * kHeight));
     EXPECT_TRUE(program == fixedFunction);
+
+    // A present leaves GL without a program, for GL's own drawing and other users of the context.
+    Dev().SetTextureStageState(1, StageState::ColorOp, TextureOp::Disable);
+    SetPixelSpace(Dev(), kWidth, kHeight);
+    Quad(0, 0, 4, 4, 0xFFFFFFFF);
+    const GLint drawnWith = GlInt(GL_CURRENT_PROGRAM);
+    Dev().Present();
+    EXPECT_TRUE(drawnWith != 0 && GlInt(GL_CURRENT_PROGRAM) == 0);
 }
 
 // The texture's parameters in GL after a draw: a fresh texture has no mipmaps and samples
