@@ -175,6 +175,9 @@ Device::~Device() {
     DestroyBackBuffer();
     if (m_whiteTexture)
         glDeleteTextures(1, &m_whiteTexture);
+    for (uint32_t program : m_programs)
+        if (program)
+            glDeleteProgram(program);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
 }
 
@@ -385,6 +388,7 @@ void Device::Present() {
     if (m_digest)
         return;
     CollectGarbage();
+    UseNoProgram();
     if (!m_hasBackBuffer)
         return;
     int dw = 0, dh = 0;

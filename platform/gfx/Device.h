@@ -205,6 +205,16 @@ private:
     void RenderStateChangedInGl(RenderState state);
     void SetActiveUnit(uint32_t unit);
     void SetClientUnit(uint32_t unit);
+    // A draw whose only stage takes each half of its colour from the texture, the vertex
+    // colour or their product, unlit, without fog and without perspective, goes through a small
+    // shader program of that arithmetic instead of the fixed function: the same picture, which
+    // llvmpipe shades for less (the fixed function's program interpolates more). Others use none.
+    void FlushProgram();
+    // The program for one pair of halves (see FlushProgram), built at its first use; 0 when it
+    // cannot be built.
+    uint32_t CombinerProgram(uint32_t rgb, uint32_t alpha);
+    // Leaves GL without a program, for GL's own drawing and other users of the context.
+    void UseNoProgram();
     void SetMatrixMode(uint32_t mode);
     void CollectGarbage();
     // Points a binding at a resource, holding a reference while it is bound.
@@ -340,6 +350,10 @@ private:
     bool m_glMaterialKnown = false;
     uint32_t m_glCurrentKnown = 0;  // array bits whose constant (normal, white, coordinates) GL holds
     uint32_t m_glActiveUnit = kUnknown, m_glClientUnit = kUnknown, m_glMatrixMode = kUnknown;
+    // The combiner programs, by rgb * 3 + alpha source, and whether each was tried.
+    uint32_t m_programs[9] = {};
+    bool m_programTried[9] = {};
+    uint32_t m_glProgram = kUnknown;
     // The stencil's value over the whole back buffer: draws never write the stencil, so a
     // depth clear may clear the stencil to that value too, which drivers do much faster than
     // a depth clear that keeps the stencil of a combined buffer.

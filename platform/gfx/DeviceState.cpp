@@ -1,6 +1,7 @@
 // Shadowed device states and their application to GL before a draw.
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "platform/gfx/Device.h"
 #include "platform/gfx/GfxMath.h"
@@ -226,6 +227,7 @@ void Device::ForgetGlState() {
     m_glLightEnabled = -1;
     m_glCurrentKnown = 0;
     m_glActiveUnit = m_glClientUnit = m_glMatrixMode = kUnknown;
+    m_glProgram = kUnknown;
 }
 
 void Device::RenderStateChangedInGl(RenderState state) {
@@ -388,6 +390,7 @@ void Device::Flush() {
     FlushViewport();
     FlushTransformsAndLight();
     FlushStages();
+    FlushProgram();
 }
 
 void Device::FlushRenderStates() {
@@ -646,6 +649,124 @@ void Device::ApplySampler(Texture& t, const Stage& stage, uint32_t unit) {
         SetActiveUnit(unit);
         GLint value = i < 2 ? GlAddress(want) : (TextureFilter(want) == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, kParams[i], value);
+    }
+}
+
+namespace {
+
+// What one half of the first stage's combiner gives: kFromTexture, kFromColour (the vertex
+// colour, which is also what the first stage's "current" is), kFromProduct, or -1 for what
+// the combiner programs do not do.
+constexpr int kFromTexture = 0, kFromColour = 1, kFromProduct = 2;
+
+int CombinerHalf(uint32_t op, uint32_t arg1, uint32_t arg2) {
+    auto from = [](uint32_t arg) { return TextureArg(arg) == TextureArg::Texture ? kFromTexture : kFromColour; };
+    switch (TextureOp(op)) {
+    case TextureOp::SelectArg1:
+        return from(arg1);
+    case TextureOp::SelectArg2:
+        return from(arg2);
+    case TextureOp::Modulate:
+        return from(arg1) != from(arg2) ? kFromProduct : -1;
+    case TextureOp::Disable:  // an alpha passed on: the vertex colour's
+        return kFromColour;
+    default:
+        return -1;
+    }
+}
+
+// Whether a matrix leaves w alone (its last column 0, 0, 0, 1): under such transforms every
+// vertex reaches w = 1, where the program's plain texture lookup equals the fixed function's
+// division by the interpolated q. Under a perspective the two can round apart.
+bool KeepsW(const Matrix& matrix) {
+    const float* m = matrix.m;
+    return m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f;
+}
+
+GLuint CompileShader(GLenum kind, const std::string& text) {
+    GLuint shader = glCreateShader(kind);
+    const char* source = text.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+uint32_t Device::CombinerProgram(uint32_t rgb, uint32_t alpha) {
+    const uint32_t key = rgb * 3 + alpha;
+    if (m_programTried[key])
+        return m_programs[key];
+    m_programTried[key] = true;
+    static const char* const kHalf[3] = {"t", "c", "t * c"};
+    const bool texture = rgb != kFromColour || alpha != kFromColour;
+    // ftransform gives the fixed function's position to the bit.
+    std::string vertex = "varying vec4 c;\n";
+    std::string fragment = "varying vec4 c;\n";
+    if (texture) {
+        vertex += "varying vec2 uv;\n";
+        fragment += "varying vec2 uv;\nuniform sampler2D unit0;\n";
+    }
+    vertex += "void main() {\n    gl_Position = ftransform();\n    c = gl_Color;\n";
+    if (texture)
+        vertex += "    uv = gl_MultiTexCoord0.xy;\n";
+    vertex += "}\n";
+    fragment += "void main() {\n";
+    fragment += texture ? "    vec4 t = texture2D(unit0, uv);\n" : "";
+    fragment += std::string("    gl_FragColor = vec4((") + kHalf[rgb] + ").rgb, (" + kHalf[alpha] + ").a);\n}\n";
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex);
+    GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, fragment) : 0;
+    GLuint program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs)
+        glDeleteShader(vs);
+    if (fs)
+        glDeleteShader(fs);
+    m_programs[key] = program;
+    return program;
+}
+
+void Device::FlushProgram() {
+    uint32_t program = 0;
+    const uint32_t* v = m_stages[0].states;
+    if (m_unitsEnabled == 1u && !m_renderStates[uint32_t(RenderState::Lighting)] &&
+        !m_renderStates[uint32_t(RenderState::Shade)] && v[uint32_t(StageState::TexCoordIndex)] == 0 &&
+        TextureTransform(v[uint32_t(StageState::TextureTransformFlags)]) != TextureTransform::Count2 &&
+        KeepsW(m_projection) && KeepsW(m_view) && KeepsW(m_world)) {
+        const int rgb = CombinerHalf(v[uint32_t(StageState::ColorOp)], v[uint32_t(StageState::ColorArg1)],
+                                     v[uint32_t(StageState::ColorArg2)]);
+        const int alpha = CombinerHalf(v[uint32_t(StageState::AlphaOp)], v[uint32_t(StageState::AlphaArg1)],
+                                       v[uint32_t(StageState::AlphaArg2)]);
+        if (rgb >= 0 && alpha >= 0)
+            program = CombinerProgram(uint32_t(rgb), uint32_t(alpha));
+    }
+    if (m_glProgram != program) {
+        m_glProgram = program;
+        glUseProgram(program);
+    }
+}
+
+void Device::UseNoProgram() {
+    if (m_glProgram != 0) {
+        m_glProgram = 0;
+        glUseProgram(0);
     }
 }
 

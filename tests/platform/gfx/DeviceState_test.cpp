@@ -2,6 +2,7 @@
 // (samplers, stage states, blend factors).
 #include "platform/gfx/Device.h"
 
+#include <cstring>
 #include <tuple>
 
 #include "platform/gfx/Resources.h"
@@ -83,6 +84,115 @@ TEST_F(DeviceStateTest, StageOperationsCombineTexelAndVertexColour) {
     EXPECT_EQ(
         (std::vector{ReadPixel(Dev(), 1, 5), ReadPixel(Dev(), 5, 5), ReadPixel(Dev(), 9, 5), ReadPixel(Dev(), 13, 5)}),
         (std::vector{0xFFFFFFFFu, 0xFF00FF00u, diffuse, diffuse}));
+}
+
+// Each half of the colour from the texel, the vertex colour or their product, blended by the
+// alpha so both halves show; the same halves by other arguments, a stage-0 "current" (the
+// vertex colour), a passed-on alpha, and operations drawn otherwise (texel squared, a sum).
+TEST_F(DeviceStateTest, EachCombinerHalfComesFromTheTexelTheColourOrTheirProduct) {
+    const uint32_t texel = 0x60804020, diffuse = 0xC04080C0;
+    Dev().SetTexture(0, Texels({texel}));
+    Dev().SetRenderState(RenderState::AlphaBlendEnable, 1u);
+    Dev().SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    Dev().SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    Dev().Clear(kClearTarget, kBackground, 1.0f, 0);
+    using Op = TextureOp;
+    const TextureArg t = TextureArg::Texture, c = TextureArg::Diffuse, current = TextureArg::Current;
+    enum Half { kT, kC, kProduct, kSquare, kSum };
+    const struct {
+        Op op;
+        TextureArg arg1, arg2;
+        Op alphaOp;
+        TextureArg alpha1, alpha2;
+        Half rgb, alpha;
+    } cases[] = {
+        {Op::SelectArg1, t, c, Op::SelectArg1, t, c, kT, kT},
+        {Op::SelectArg1, t, c, Op::SelectArg2, t, c, kT, kC},
+        {Op::SelectArg1, t, c, Op::Modulate, t, c, kT, kProduct},
+        {Op::SelectArg2, t, c, Op::SelectArg1, t, c, kC, kT},
+        {Op::SelectArg1, current, t, Op::SelectArg1, c, t, kC, kC},
+        {Op::SelectArg2, t, current, Op::Modulate, c, t, kC, kProduct},
+        {Op::Modulate, t, c, Op::SelectArg1, t, c, kProduct, kT},
+        {Op::Modulate, c, t, Op::Disable, t, t, kProduct, kC},
+        {Op::Modulate, current, t, Op::Modulate, t, current, kProduct, kProduct},
+        {Op::Modulate, t, t, Op::SelectArg1, t, c, kSquare, kT},
+        {Op::Add, t, c, Op::SelectArg1, c, t, kSum, kC},
+    };
+    // A channel (0 blue ... 3 alpha) of a half, 0-255.
+    auto value = [&](Half half, int channel) {
+        const float a = float((texel >> (8 * channel)) & 0xFF), b = float((diffuse >> (8 * channel)) & 0xFF);
+        const float values[] = {a, b, a * b / 255.0f, a * a / 255.0f, std::min(a + b, 255.0f)};
+        return values[half];
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& k = cases[i];
+        Stage0(k.op, k.arg1, k.arg2, k.alphaOp, k.alpha1, k.alpha2);
+        Quad(4 * int(i), 0, 4, 4, diffuse);
+        const float alpha = value(k.alpha, 3) / 255.0f;
+        uint32_t expected = 0xFF000000;
+        for (int channel = 0; channel < 3; ++channel) {
+            const float under = float((kBackground >> (8 * channel)) & 0xFF);
+            expected |= uint32_t(value(k.rgb, channel) * alpha + under * (1.0f - alpha) + 0.5f) << (8 * channel);
+        }
+        EXPECT_TRUE(ColorNear(ReadPixel(Dev(), 4 * int(i) + 1, 1), expected, 2)) << i;
+    }
+}
+
+// The same bits with the first stage alone (drawn by the combiner program where it may) and
+// with a second stage that passes the colour on (the fixed function): a magnified, filtered
+// and blended picture of noise, turned under the pixel camera, and tiled many times over a
+// plane tilted under a perspective (where the fixed function's division by q rounds apart).
+TEST_F(DeviceStateTest, TheCombinerProgramDrawsTheFixedFunctionsBits) {
+    Texture* noise = Own(Dev().CreateTexture(16, 16, 0, Format::A8R8G8B8));
+    LockedRect locked;
+    ASSERT_TRUE(noise->LockRect(locked, false));
+    uint32_t seed = 12345;
+    for (uint32_t y = 0; y < 16; ++y)
+        for (uint32_t x = 0; x < 16; ++x)
+            std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch + x * 4,
+                        &(seed = seed * 1103515245u + 12345u), 4);
+    noise->UnlockRect();
+    Dev().SetTexture(0, noise);
+    for (SamplerState filter : {SamplerState::MinFilter, SamplerState::MagFilter})
+        Dev().SetSamplerState(0, filter, uint32_t(TextureFilter::Linear));
+    Stage0(TextureOp::Modulate, TextureArg::Texture, TextureArg::Diffuse, TextureOp::Modulate, TextureArg::Texture,
+           TextureArg::Diffuse);
+    Dev().SetTextureStageState(1, StageState::ColorArg1, TextureArg::Current);
+    Dev().SetRenderState(RenderState::AlphaBlendEnable, 1u);
+    Dev().SetRenderState(RenderState::SrcBlend, Blend::SrcAlpha);
+    Dev().SetRenderState(RenderState::DestBlend, Blend::InvSrcAlpha);
+    const std::vector<uint32_t> colours = {0xFFFFFFFF, 0xC080FF40, 0x80FF8020, 0xF0406080};
+    const std::vector<float> uvs = {0, 0, 1, 0, 0, 1, 1, 1};
+    const Mesh turned(Dev(), {{31, -9, 0.5f}, {73, 22, 0.5f}, {1, 30, 0.5f}, {42, 61, 0.5f}}, colours, uvs);
+    const Mesh tilted(Dev(), {{-3, 2, 2}, {3, 2, 2}, {-3, -2, 9}, {3, -2, 9}}, colours,
+                      {0, 0, 301, 0, 0, 401, 301, 401});
+    auto picture = [&](bool fixedFunction) {
+        Dev().SetTextureStageState(1, StageState::ColorOp, fixedFunction ? TextureOp::SelectArg1 : TextureOp::Disable);
+        Dev().Clear(kClearTarget, kBackground, 1.0f, 0);
+        SetPixelSpace(Dev(), kWidth, kHeight);
+        turned.Bind(Dev());
+        EXPECT_TRUE(Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2));
+        // Sphere-mapped coordinates, made from the normals, not read from the quad's.
+        Dev().SetTextureStageState(0, StageState::TexCoordIndex, kTexCoordSphereMap);
+        Quad(4, 30, 12, 12, 0xC0FFFFFF, 0.5f, true);
+        Dev().SetTextureStageState(0, StageState::TexCoordIndex, 0u);
+        Dev().SetTransform(TransformType::World, MatrixIdentity());
+        Dev().SetTransform(TransformType::Projection, MatrixPerspectiveFovLH(1.0f, 4.0f / 3.0f, 0.5f, 20.0f));
+        tilted.Bind(Dev());
+        EXPECT_TRUE(Dev().DrawPrimitive(PrimitiveType::TriangleStrip, 0, 2));
+        return ReadPixels(Dev(), {0, 0, int32_t(kWidth), int32_t(kHeight)});
+    };
+    const std::vector<uint32_t> program = picture(false), fixedFunction = picture(true);
+    EXPECT_EQ(program.size(), size_t(kWidth * kHeight));
+    EXPECT_TRUE(program == fixedFunction);
+
+    // A present leaves GL without a program, for GL's own drawing and other users of the context.
+    Dev().SetTextureStageState(1, StageState::ColorOp, TextureOp::Disable);
+    SetPixelSpace(Dev(), kWidth, kHeight);
+    Quad(0, 0, 4, 4, 0xFFFFFFFF);
+    const GLint drawnWith = GlInt(GL_CURRENT_PROGRAM);
+    Dev().Present();
+    EXPECT_TRUE(drawnWith != 0 && GlInt(GL_CURRENT_PROGRAM) == 0);
 }
 
 // The texture's parameters in GL after a draw: a fresh texture has no mipmaps and samples
