@@ -131,14 +131,16 @@ TEST(EntityControllerPools, AResetScreenGivesEveryRecordOfItsControllerBack) {
 
 // Keys go on from the widget's own value. Rewound, a turn takes the widget's angle as its base:
 // from 30 degrees, three quarters of the way through a key of 90 it stands at three quarters of
-// the 60 left. A move's keys add up: halfway through a second key from 10 to 30 it stands at 20.
+// the 60 left. A move's keys add up, across and down: halfway through a second key from 10 to 30
+// it stands at 20.
 TEST_F(EntityControllerTest, KeysGoOnFromTheWidgetsOwnValue) {
     widget.m_Hit.rotation = 30.0f * 3.14159265f / 180.0f;
     Animate(EntityAnimation::kRotation, {{1, 90}})->Rewind();
     Animate(EntityAnimation::kX, {{1, 10}, {2, 30}});
+    Animate(EntityAnimation::kY, {{1, 10}, {2, 30}});
     controller.Update(750);
     EXPECT_NEAR(widget.m_Hit.rotation, 45.0f * 3.14159265f / 180.0f, 1e-5f);
     controller.Update(250);
     controller.Update(500);
-    EXPECT_EQ(widget.m_X, 20.0f);
+    EXPECT_EQ(std::pair(widget.m_X, widget.m_Y), std::pair(20.0f, 20.0f));
 }
