@@ -538,7 +538,7 @@ TEST_F(ScreenGameAnswers, FastMoneyTimeUpAndSecondTurn) {
         StartFirstTurn(c.first);
         for (const std::string& text : c.entries)
             Enter(text);
-        Screen().OnFastMoneyTimeUp();
+        Screen().onAnswerTimeUp();  // the clock running out
         EXPECT_EQ(Stored(), c.stored);
         EXPECT_TRUE(i32(context.m_GamePhase) == QZ2011::PhaseFastMoneyReveal && !Visible("SoftKeyboardWidget") &&
                     !Visible("BlackBackground") && !Visible("QuestionPanel") && !context.m_AnswerEntryOpen);
