@@ -116,9 +116,8 @@ void PCGraphicDevice::RenderFrame() {
     }
     // Where the back buffer still holds the picture shown, only the part of the window where
     // the frame's clears and draws differ from that picture's is drawn again.
-    Rect damage{};
-    const bool partial = digested && m_shownValid && m_device->KeepsBackBuffer() && !m_device->DigestReadBack() &&
-                         platform::gfx::FrameDamage(m_shownOps, m_device->DigestOps(), damage);
+    const bool partial = digested && m_shownValid && m_device->KeepsBackBuffer() && !m_device->DigestReadBack();
+    const Rect damage = partial ? platform::gfx::FrameDamage(m_shownOps, m_device->DigestOps()) : Rect{};
     if (partial)
         m_device->SetFrameClip(&damage);
     m_device->Clear(kClearTarget | kClearZBuffer | kClearStencil, 0, 1.0f, 0);

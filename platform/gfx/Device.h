@@ -378,8 +378,9 @@ private:
 };
 
 // The part of the back buffer where a frame of operations `next` may draw otherwise than the
-// frame `shown`: the bounds, before and after, of every operation that differs. False when the
-// frames cannot be compared so (their operation counts differ): the whole frame is drawn.
-bool FrameDamage(const std::vector<DigestOp>& shown, const std::vector<DigestOp>& next, Rect& damage);
+// frame `shown`: the bounds, before and after, of every operation that differs (operation by
+// operation in frames of one length; else those between the runs both frames start and end
+// with). Empty when nothing differs.
+Rect FrameDamage(const std::vector<DigestOp>& shown, const std::vector<DigestOp>& next);
 
 }  // namespace platform::gfx

@@ -257,10 +257,8 @@ void Device::DigestDrawState(PrimitiveType type, int64_t baseVertex, uint32_t fi
     }
 }
 
-bool FrameDamage(const std::vector<DigestOp>& shown, const std::vector<DigestOp>& next, Rect& damage) {
-    if (shown.size() != next.size())
-        return false;
-    damage = {0, 0, 0, 0};
+Rect FrameDamage(const std::vector<DigestOp>& shown, const std::vector<DigestOp>& next) {
+    Rect damage{0, 0, 0, 0};
     auto add = [&damage](const Rect& r) {
         if (r.right <= r.left || r.bottom <= r.top)
             return;
@@ -271,16 +269,32 @@ bool FrameDamage(const std::vector<DigestOp>& shown, const std::vector<DigestOp>
         damage = {std::min(damage.left, r.left), std::min(damage.top, r.top), std::max(damage.right, r.right),
                   std::max(damage.bottom, r.bottom)};
     };
-    for (size_t i = 0; i < next.size(); ++i) {
-        const Rect& a = shown[i].bounds;
-        const Rect& b = next[i].bounds;
-        if (shown[i].hash == next[i].hash && a.left == b.left && a.top == b.top && a.right == b.right &&
-            a.bottom == b.bottom)
-            continue;
-        add(a);
-        add(b);
+    auto same = [](const DigestOp& a, const DigestOp& b) {
+        return a.hash == b.hash && a.bounds.left == b.bounds.left && a.bounds.top == b.bounds.top &&
+               a.bounds.right == b.bounds.right && a.bounds.bottom == b.bounds.bottom;
+    };
+    if (shown.size() == next.size()) {
+        for (size_t i = 0; i < next.size(); ++i)
+            if (!same(shown[i], next[i])) {
+                add(shown[i].bounds);
+                add(next[i].bounds);
+            }
+        return damage;
     }
-    return true;
+    // Frames of different lengths share a run of operations at their start and one at their end;
+    // what lies between was added, dropped or changed. A pixel outside the places of the
+    // operations between, in either frame, meets the same operations in the same order.
+    const size_t shorter = std::min(shown.size(), next.size());
+    size_t head = 0, tail = 0;
+    while (head < shorter && same(shown[head], next[head]))
+        ++head;
+    while (tail < shorter - head && same(shown[shown.size() - 1 - tail], next[next.size() - 1 - tail]))
+        ++tail;
+    for (size_t i = head; i < shown.size() - tail; ++i)
+        add(shown[i].bounds);
+    for (size_t i = head; i < next.size() - tail; ++i)
+        add(next[i].bounds);
+    return damage;
 }
 
 }  // namespace platform::gfx

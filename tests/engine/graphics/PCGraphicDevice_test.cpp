@@ -180,8 +180,11 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
                          {0x80FFFF00, 0x80FFFF00, 0x8000FFFF, 0x8000FFFF}, {});
     float angle = 0.3f, eyeX = 0.0f, spriteX = 100.0f;
     u32 scissored = 0xFFFF00FF, panel = 0xFF204060;
+    bool badge = false;  // a draw more or less: frames of another length
     m_layer.draw = [&] {
         Fill({600, 20, 700, 80}, panel);
+        if (badge)
+            Fill({20, 500, 60, 540}, 0xFF30C030);
         Dev().SetViewport({0, 0, kWidth, kHeight, 0, 1});
         Dev().SetRenderState(RenderState::CullMode, Cull::None);
         Dev().SetRenderState(RenderState::ZEnable, 1u);
@@ -212,6 +215,8 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
                                              [&] { spriteX += 7.0f; },
                                              [&] { scissored = 0xFF00FF80; },
                                              [&] { panel = 0xFFA0A0A0; },
+                                             [&] { badge = true; },
+                                             [&] { badge = false; },
                                              [&] { angle += 0.1f, spriteX -= 30.0f; },
                                              [&] { eyeX = 2.0f; }};
     m_device.RenderFrame();
@@ -220,7 +225,7 @@ TEST_F(GraphicDeviceTest, AFrameDrawnWhereItChangedMatchesItDrawnWhole) {
         change();
         // A mark on the box's middle, which only a change of the box or the camera draws over.
         Fill({400, 300, 401, 301}, 0xFF0000FF);
-        const bool boxStill = &change != &changes[0] && &change < &changes[4];
+        const bool boxStill = &change != &changes[0] && &change < &changes[6];
         m_device.RenderFrame();
         partial += m_device.FramePartial();
         EXPECT_EQ(ReadPixel(Dev(), 400, 300) == 0xFF0000FFu, boxStill) << "after change " << partial;
