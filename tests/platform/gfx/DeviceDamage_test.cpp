@@ -129,6 +129,8 @@ TEST(FrameDamage, TheDifferingOperationsPlacesBeforeAndAfter) {
     EXPECT_THAT(FrameDamage({clear, a, b}, {clear, {9, {12, 30, 14, 40}}, b}), FieldsAre(10, 10, 20, 40));
     EXPECT_THAT(FrameDamage({clear, a, b}, {clear, a, {3, {31, 5, 41, 9}}}), FieldsAre(30, 5, 41, 9)) << "b moved";
     EXPECT_THAT(FrameDamage({clear, a, b}, {clear, {7, {0, 0, 0, 0}}, b}), FieldsAre(10, 10, 20, 20));
+    EXPECT_THAT(FrameDamage({clear, a, c, b}, {clear, {9, a.bounds}, c, {3, {31, 5, 41, 9}}}), FieldsAre(10, 5, 41, 20))
+        << "c between them still";
     EXPECT_THAT(FrameDamage({clear, a, b, c}, {clear, b, c}), FieldsAre(10, 10, 20, 20)) << "a dropped";
     EXPECT_THAT(FrameDamage({clear, b, c}, {clear, a, b, c}), FieldsAre(10, 10, 20, 20)) << "a added";
     EXPECT_THAT(FrameDamage({clear, a, b}, {clear, a, b, c}), FieldsAre(2, 40, 6, 44)) << "c added last";
