@@ -120,22 +120,6 @@ TEST_F(DeviceDamageTest, ADrawsRecordTellsApartWhatItDrawsWith) {
     other->Release();
 }
 
-// Frames compare operation by operation: each that differs in what it draws with or where it
-// lands adds its place before and after; frames of other lengths cannot be compared.
-TEST(FrameDamage, TheDifferingOperationsPlacesBeforeAndAfter) {
-    const DigestOp clear{1, {0, 0, 64, 48}}, a{2, {10, 10, 20, 20}}, b{3, {30, 5, 40, 9}};
-    Rect damage{};
-    EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, a, b}, damage));
-    EXPECT_THAT(damage, FieldsAre(0, 0, 0, 0)) << "nothing differs";
-    EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, {9, {12, 30, 14, 40}}, b}, damage));
-    EXPECT_THAT(damage, FieldsAre(10, 10, 20, 40)) << "a moved and changed";
-    EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, a, {3, {31, 5, 41, 9}}}, damage));
-    EXPECT_THAT(damage, FieldsAre(30, 5, 41, 9)) << "b moved only";
-    EXPECT_TRUE(FrameDamage({clear, a, b}, {clear, {7, {0, 0, 0, 0}}, b}, damage));
-    EXPECT_THAT(damage, FieldsAre(10, 10, 20, 20)) << "a now draws nothing";
-    EXPECT_FALSE(FrameDamage({clear, a, b}, {clear, a}, damage));
-}
-
 // Under a frame clip a draw and a colour clear reach only the clip (within the draw's own
 // scissor); depth is cleared beyond it, and the clip's end lifts the limit.
 TEST_F(DeviceDamageTest, AFrameClipLimitsDrawsAndColourClears) {

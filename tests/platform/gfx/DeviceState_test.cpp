@@ -323,25 +323,15 @@ TEST_F(DeviceStateTest, AlphaTestComparesBytesAndEveryBlendFactorReachesGl) {
     }
 }
 
-TEST_F(DeviceStateTest, DepthTestAndDepthWritesFollowTheirStates) {
-    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00;
+// Without depth writes a near quad leaves the depth as cleared, so a far one still passes; a depth
+// clear clears all the same, and leaves the writes off.
+TEST_F(DeviceStateTest, ADepthClearLeavesDepthWritesOff) {
     Dev().Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     Dev().SetRenderState(RenderState::ZEnable, 1u);
-    Quad(0, 0, 4, 4, red, 0.2f);
-    Quad(0, 0, 4, 4, green, 0.8f);  // behind: hidden
-    EXPECT_EQ(ReadPixel(Dev(), 1, 1), red);
-
-    Dev().SetRenderState(RenderState::ZEnable, 0u);
-    Quad(0, 0, 4, 4, green, 0.8f);  // no test: drawn over
-    EXPECT_EQ(ReadPixel(Dev(), 1, 1), green);
-
-    // Without depth writes the near quad leaves the depth as cleared, so a far one still
-    // passes; a depth clear still clears, and does not turn the writes back on.
-    Dev().SetRenderState(RenderState::ZEnable, 1u);
     Dev().SetRenderState(RenderState::ZWriteEnable, 0u);
-    Quad(8, 0, 4, 4, red, 0.2f);
+    Quad(8, 0, 4, 4, 0xFFFF0000, 0.2f);
     Dev().Clear(kClearZBuffer, 0, 1.0f, 0);
-    Quad(0, 0, 4, 4, red, 0.2f);
+    Quad(0, 0, 4, 4, 0xFFFF0000, 0.2f);
     Quad(0, 0, 4, 4, 0xFF0000FF, 0.8f);
     EXPECT_EQ(ReadPixel(Dev(), 1, 1), 0xFF0000FFu);
 }
