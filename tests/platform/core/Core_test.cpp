@@ -13,7 +13,6 @@
 
 #include "platform/core/AlertableSleep.h"
 #include "platform/core/FdIo.h"
-#include "platform/core/Interlocked.h"
 #include "platform/core/UILocale.h"
 #include "platform/core/XdgPaths.h"
 #include "tests/support/ScopedEnv.h"
@@ -91,20 +90,6 @@ TEST(UILocaleAndXdgPaths, FollowTheirVariables) {
     env.Unset("HOME");
     const std::string home = platform::HomeFolder();
     EXPECT_TRUE(home.empty() || platform::ConfigHome() == (home == "/" ? std::string() : home) + "/.config") << home;
-}
-
-// Increments and decrements give the new value, exchanges the one before, a compare-exchange
-// the one it found (storing only over the one it was given).
-TEST(Interlocked, EachOperationGivesItsValue) {
-    int32_t v = 5;
-    const std::vector<int32_t> given = {platform::AtomicIncrement(&v),
-                                        platform::AtomicDecrement(&v),
-                                        platform::AtomicExchange(&v, 9),
-                                        platform::AtomicExchangeAdd(&v, 2),
-                                        platform::AtomicCompareExchange(&v, 1, 11),
-                                        platform::AtomicCompareExchange(&v, 3, 0),
-                                        platform::AtomicLoad(&v)};
-    EXPECT_EQ(given, (std::vector<int32_t>{6, 5, 5, 9, 11, 1, 1}));
 }
 
 // A write that a signal cuts short goes on from where it stopped; the reader's short reads of

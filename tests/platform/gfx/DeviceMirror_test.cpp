@@ -273,25 +273,12 @@ TEST_F(DeviceMirrorTest, AResetRestoresTheDefaults) {
         }
     ASSERT_EQ(Dev().Reset({kWidth, kHeight}), Result::Ok);
     const uint32_t current = uint32_t(TextureArg::Current), texture = uint32_t(TextureArg::Texture);
-    // The render states in their order, then each stage's states and samplers.
-    std::vector<uint32_t> readBack, defaults = {1,
-                                                1,
-                                                uint32_t(Cmp::LessEqual),
-                                                0,
-                                                uint32_t(Blend::One),
-                                                uint32_t(Blend::Zero),
-                                                0,
-                                                uint32_t(Cmp::Always),
-                                                0,
-                                                uint32_t(Cull::CCW),
-                                                1,
-                                                0,
-                                                1,
-                                                0,
-                                                0,
-                                                0};
-    for (uint32_t s = 0; s < uint32_t(RenderState::Count); ++s)
-        readBack.push_back(Dev().GetRenderState(RenderState(s)));
+    // The render states GL does not show (it shows the rest below), then each stage's states and samplers.
+    const auto state = [this](RenderState s) { return Dev().GetRenderState(s); };
+    EXPECT_EQ(std::tuple(state(RenderState::AlphaRef), state(RenderState::Ambient),
+                         state(RenderState::MultisampleAntialias), state(RenderState::Shade)),
+              std::tuple(0u, 0u, 1u, 0u));
+    std::vector<uint32_t> readBack, defaults;
     for (uint32_t stage = 0; stage < kMaxStages; ++stage) {
         // No transform; the samplers wrap and take the nearest texel.
         const uint32_t first = stage == 0;

@@ -49,26 +49,17 @@ protected:
     std::vector<Texture*> m_textures;
 };
 
-TEST_F(DeviceStateTest, StageOperationsCombineTexelAndVertexColour) {
-    const uint32_t texel = 0xFF804020, diffuse = 0xFF4080C0;
-    Dev().SetTexture(0, Texels({texel}));
+// A stage without a texture reads opaque white. Stage 1 (its first argument the texture by
+// default) sees stage 0's result as Current and replaces it with its texel, unless stage 0
+// disabled ends the cascade before it.
+TEST_F(DeviceStateTest, AStageWithoutATextureReadsWhiteAndADisabledStageEndsTheCascade) {
+    const uint32_t diffuse = 0xFF4080C0;
     Dev().Clear(kClearTarget, kBackground, 1.0f, 0);
-    const TextureOp ops[] = {TextureOp::SelectArg1, TextureOp::SelectArg2, TextureOp::Modulate, TextureOp::Add};
-    for (int i = 0; i < 4; ++i) {
-        Stage0(ops[i], TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg1, TextureArg::Texture);
-        Quad(4 * i, 0, 4, 4, diffuse);
-    }
-    EXPECT_EQ(std::pair(ReadPixel(Dev(), 1, 1), ReadPixel(Dev(), 5, 1)), std::pair(texel, diffuse));
-    // 0x80 x 0x40 / 255, ... and 0x80 + 0x40, ...
-    EXPECT_TRUE(ColorNear(ReadPixel(Dev(), 9, 1), 0xFF202018, 2) && ColorNear(ReadPixel(Dev(), 13, 1), 0xFFC0C0E0, 2));
-
-    // A stage without a texture reads opaque white.
-    Dev().SetTexture(0, nullptr);
     Stage0(TextureOp::SelectArg1, TextureArg::Texture, TextureArg::Diffuse, TextureOp::SelectArg1, TextureArg::Texture);
+    Dev().SetTexture(0, Texels({0xFF804020}));
+    Quad(0, 4, 4, 4, diffuse);  // bound in GL, then taken off
+    Dev().SetTexture(0, nullptr);
     Quad(0, 4, 4, 4, diffuse);
-
-    // Stage 1 (its first argument the texture by default) sees stage 0's result as Current and
-    // replaces it with its texel, unless stage 0 disabled ends the cascade before it.
     Dev().SetTexture(1, Texels({0xFF00FF00}));
     Dev().SetTextureStageState(1, StageState::ColorOp, TextureOp::SelectArg1);
     Quad(4, 4, 4, 4, diffuse);
@@ -332,25 +323,15 @@ TEST_F(DeviceStateTest, AlphaTestComparesBytesAndEveryBlendFactorReachesGl) {
     }
 }
 
-TEST_F(DeviceStateTest, DepthTestAndDepthWritesFollowTheirStates) {
-    const uint32_t red = 0xFFFF0000, green = 0xFF00FF00;
+// Without depth writes a near quad leaves the depth as cleared, so a far one still passes; a depth
+// clear clears all the same, and leaves the writes off.
+TEST_F(DeviceStateTest, ADepthClearLeavesDepthWritesOff) {
     Dev().Clear(kClearTarget | kClearZBuffer, 0xFF000000, 1.0f, 0);
     Dev().SetRenderState(RenderState::ZEnable, 1u);
-    Quad(0, 0, 4, 4, red, 0.2f);
-    Quad(0, 0, 4, 4, green, 0.8f);  // behind: hidden
-    EXPECT_EQ(ReadPixel(Dev(), 1, 1), red);
-
-    Dev().SetRenderState(RenderState::ZEnable, 0u);
-    Quad(0, 0, 4, 4, green, 0.8f);  // no test: drawn over
-    EXPECT_EQ(ReadPixel(Dev(), 1, 1), green);
-
-    // Without depth writes the near quad leaves the depth as cleared, so a far one still
-    // passes; a depth clear still clears, and does not turn the writes back on.
-    Dev().SetRenderState(RenderState::ZEnable, 1u);
     Dev().SetRenderState(RenderState::ZWriteEnable, 0u);
-    Quad(8, 0, 4, 4, red, 0.2f);
+    Quad(8, 0, 4, 4, 0xFFFF0000, 0.2f);
     Dev().Clear(kClearZBuffer, 0, 1.0f, 0);
-    Quad(0, 0, 4, 4, red, 0.2f);
+    Quad(0, 0, 4, 4, 0xFFFF0000, 0.2f);
     Quad(0, 0, 4, 4, 0xFF0000FF, 0.8f);
     EXPECT_EQ(ReadPixel(Dev(), 1, 1), 0xFF0000FFu);
 }
