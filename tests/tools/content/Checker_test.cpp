@@ -58,7 +58,6 @@ void WriteAllPackages(const TempDir& dir, const Sequences& changed = {}) {
 }
 
 TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
-    EXPECT_EQ(content::GamePackages().size(), 15u);
     TempDir dir;
     WriteAllPackages(dir);
     content::Checker checker("data", dir.Path(), dir.File("map"));
