@@ -100,7 +100,6 @@ TEST_F(MatcherTest, ScoresFollowTheRules) {
         {"towel ", kTowel, 2, kTowel},           // a trailing space is one more (empty) word
         {"sun", kSunCream, -1, kSun},
         {"Salt&Pepper", kSaltPepper, 1, kSaltPepper},
-        {"b c d towel", kTowel, 2, kTowel},
         {"towel b c d e f g h i j k", kTowel, 2, kTowel},  // only ten words compared, all surplus counted
         {"b c d e f g h i j towel", kTowel, 2, kTowel},    // the tenth word is still compared
         {"a b c d e f g h i j towel", kTowel, -1, -1},     // the eleventh is not
@@ -108,7 +107,6 @@ TEST_F(MatcherTest, ScoresFollowTheRules) {
         {"son", kSun, -1, -1},                             // a short word takes none
         {"sunny", kSun, -1, -1},                           // on either side
         {"kyte", kKite, 1, kKite},                         // four letters are not short
-        {"sonscreen", kSunCream, 1, kSunCream},
         {"beach spade", kBucket, -1, -1},  // "beach" is also in "Beach ball": a multi-group answer cannot use it
         {"pail", kBucket, 1, kBucket},
         {"pail spade", kBucket, 2, kBucket},

@@ -58,7 +58,6 @@ void WriteAllPackages(const TempDir& dir, const Sequences& changed = {}) {
 }
 
 TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
-    EXPECT_EQ(content::GamePackages().size(), 15u);
     TempDir dir;
     WriteAllPackages(dir);
     content::Checker checker("data", dir.Path(), dir.File("map"));
@@ -98,30 +97,24 @@ TEST(ContentChecker, PackagesNamesIndicesAndSequenceFiles) {
     EXPECT_EQ(PackageErrors(damaged), expected);
     EXPECT_TRUE(damaged.CountsLine().starts_with("content check: 13 packages, 85 sequences")) << damaged.CountsLine();
 
-    // Sequences need their file, known sequencers and cue events; the packages written afresh.
-    WriteAllPackages(dir,
-                     {{"sequence_intro.xml", ""},
-                      {"sequence_strike2.xml", SequenceXml({{"AudioSequencer", "Play", "recievedstrikebadanswer", ""},
-                                                            {"AudioSequencer", "Stop", "answer", "voices"},
-                                                            {"AudioSequencer", "Stop", "answer", "crowed"}})},
-                      {"sequence_blank.xml", SequenceXml({{"EntitySequencr", "Timer", "ScreenGame", "Start"}})},
-                      {"sequence_time_is_up.xml", "<root><Sequence duration="}});
+    // Sequences need to parse and to name known sequencers and stop categories (a missing file and
+    // a cue event misspelt are told on the built content); the packages written afresh.
+    WriteAllPackages(dir, {{"sequence_strike2.xml", SequenceXml({{"AudioSequencer", "Stop", "answer", "voices"},
+                                                                 {"AudioSequencer", "Stop", "answer", "crowed"}})},
+                           {"sequence_blank.xml", SequenceXml({{"EntitySequencr", "Timer", "ScreenGame", "Start"}})},
+                           {"sequence_time_is_up.xml", "<root><Sequence duration="}});
     content::Checker sequences("data", dir.Path(), dir.File("map"));
     sequences.Run();
     std::vector<std::string> told = PackageErrors(sequences);
     told.erase(told.begin());  // the shared name
     const std::vector<std::string> expectedSequences = {
-        "data/content/sequences.txt (ingamexml/sequence_intro.xml): error: sequence \"Intro\" has no file "
-        "\"sequence_intro.xml\" in \"ingamexml.dir\"",
-        "data/content/sequences.txt:159 (ingamexml/sequence_time_is_up.xml): error: sequence \"time_is_up\" does not "
+        "data/content/sequences.txt:160 (ingamexml/sequence_time_is_up.xml): error: sequence \"time_is_up\" does not "
         "parse",
-        "data/content/sequences.txt:164 (ingamexml/sequence_blank.xml): error: unknown sequencer \"EntitySequencr\"",
-        "data/content/sequences.txt:175 (ingamexml/sequence_strike2.xml): error: AudioSequencer target "
-        "\"recievedstrikebadanswer\" is not a cue event",
-        "data/content/sequences.txt:175 (ingamexml/sequence_strike2.xml): error: AudioSequencer stop names no "
+        "data/content/sequences.txt:165 (ingamexml/sequence_blank.xml): error: unknown sequencer \"EntitySequencr\"",
+        "data/content/sequences.txt:176 (ingamexml/sequence_strike2.xml): error: AudioSequencer stop names no "
         "category: \"voices\""};
     EXPECT_EQ(told, expectedSequences);
-    EXPECT_TRUE(sequences.CountsLine().starts_with("content check: 15 packages, 83 sequences"))
+    EXPECT_TRUE(sequences.CountsLine().starts_with("content check: 15 packages, 84 sequences"))
         << sequences.CountsLine();
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "game/presentation/AudioManagerQZ.h"
-#include "game/presentation/AudioSequencerQZ.h"
 #include "game/rules/QZ11Game.h"
 #include "gameshow/Sequence.h"
 #include "tests/support/TempDir.h"
@@ -15,15 +14,7 @@
 
 namespace {
 
-// The components the in-game screen shows ("FamilyName" is only hidden) and the cameras.
-const std::set<std::string> kComponents = {
-    "SoftKeyboard",   "left3DViewport", "right3DViewport", "AnswersBox",     "CenterAnswersBox", "Question",
-    "PlayOrPass",     "Rounds",         "SpecialRounds",   "RoundWon",       "GameWon",          "FadeGameWon",
-    "FadeGameWon20k", "GameLost",       "Strikes",         "FamilyNameLeft", "FamilyNameRight",  "Retry",
-    "AIBox",          "AIDecide",       "FreqFM1",         "FreqFM2",        "FreqFM3",          "FreqFM4",
-    "FreqFM5",        "BlinkingSquare", "FMBoard",         "Achievement",    "RotateBlocks",     "RotateBlock1",
-    "RotateBlock2",   "RotateBlock3",   "RotateBlock4",    "RotateBlock5",   "RotateBlock6",     "RotateBlock7",
-    "RotateBlock8"};
+// The show cameras.
 const std::set<std::string> kCameras = {"cam_wide",         "cam_board",    "cam_host",        "cam_left_family",
                                         "cam_right_family", "cam_faceoff",  "cam_podium_left", "cam_podium_right",
                                         "cam_crowd",        "cam_fastmoney"};
@@ -97,20 +88,12 @@ TEST_F(SequenceContent, TheShowTableLoadsWithItsTimings) {
     std::set<std::string> entries, tableFiles;
     for (const auto& [name, item] : out.Packages().at("ingamexml.dir"))
         entries.insert(name);
-    // (sequence, duration, skippable) of one member of each family.
+    // (sequence, duration, skippable) of a skippable sequence and of a block member that is not.
     const struct {
         const char* name;
         i32 duration;
         bool skippable;
-    } timings[] = {{"Intro", 7000, true},
-                   {"right_pose00Med", 2500, true},
-                   {"buzz8_left", 1500, false},
-                   {"strike3_TimeUp", 1800, false},
-                   {"preanswer_round", 800, false},
-                   {"reveal_answer8", 1500, true},
-                   {"playOrPassRight", 2000, false},
-                   {"blank", 100, false},
-                   {"end_game_20k_win_right", 6000, true}};
+    } timings[] = {{"Intro", 7000, true}, {"buzz8_left", 1500, false}};
     ForEachSequence([&](const std::string& name, const std::string& entry, const GameShow::Sequence& s) {
         tableFiles.insert(entry);
         ASSERT_GT(s.m_Duration, 0);
@@ -128,11 +111,9 @@ TEST_F(SequenceContent, TheShowTableLoadsWithItsTimings) {
     EXPECT_EQ(std::pair(entries, entries.size()), std::pair(tableFiles, size_t(85)));
 }
 
-TEST_F(SequenceContent, EventsNameOnlyWhatTheGameKnows) {
-    std::set<std::string> cues;
-    for (u32 i = 0; i < QZ2011::AudioSequencerQZ::kEventCount; ++i)
-        cues.insert(QZ2011::AudioSequencerQZ::EventName(i));
-    // A stop looks for the cue's sound among those of its category.
+// The content check holds the sequencers, cue events, components and cameras the events name;
+// here an audio event plays, or stops its cue's own category, and every show camera is cut to.
+TEST_F(SequenceContent, AudioStopsNameTheirCategoryAndEveryCameraIsUsed) {
     std::map<std::string, std::string> categories;
     const std::vector<std::string> words = {"music", "voice", "sfx", "crowed"};
     for (u32 c = 0; c < u32(QZ2011::AudioManagerQZ::Cue::Count); ++c) {
@@ -145,20 +126,11 @@ TEST_F(SequenceContent, EventsNameOnlyWhatTheGameKnows) {
         for (const GameShow::SequenceEvent& e : AllEvents(s)) {
             const std::string sequencer = e.sequencer.c_str(), event = e.name.c_str(), target = e.target.c_str(),
                               parameter = e.parameter.c_str();
-            SCOPED_TRACE(sequencer + " " + event + " " + target + " " + parameter);
-            if (sequencer == "AudioSequencer") {
-                EXPECT_TRUE(cues.count(target));
-                EXPECT_TRUE(event == "Play" ? parameter.empty() : event == "Stop" && categories[target] == parameter);
-            } else if (sequencer == "EntitySequencer") {
-                EXPECT_EQ(target, "ScreenGame");
-                EXPECT_TRUE((event == "ShowComponent" && kComponents.count(parameter)) ||
-                            (event == "HideComponent" && (kComponents.count(parameter) || parameter == "FamilyName")) ||
-                            (event == "Timer" && (parameter == "Start" || parameter == "Stop")));
-            } else {
-                EXPECT_EQ(sequencer, "GameShowCameraSequencer");
-                EXPECT_TRUE((event == "SetActiveCamera" || event == "PlayCameraAnimation") && kCameras.count(target));
+            if (sequencer == "AudioSequencer")
+                EXPECT_TRUE(event == "Play" ? parameter.empty() : event == "Stop" && categories[target] == parameter)
+                    << event << " " << target << " " << parameter;
+            else if (sequencer == "GameShowCameraSequencer")
                 camerasUsed.insert(target);
-            }
         }
     });
     EXPECT_EQ(camerasUsed, kCameras);

@@ -1,5 +1,5 @@
-// The intro clips: each opens in the engine's video player at its size and ends by itself
-// within three seconds; the bytes do not change between runs; faulty recipe lines are reported.
+// The intro clips the build wrote: each opens in the engine's video player at its size and ends by
+// itself within three seconds; made again, the bytes are the same; faulty recipe lines are reported.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,18 +7,17 @@
 #include "engine/audio/PCAudioManagerImpl.h"
 #include "engine/video/PCVideoPlayer.h"
 #include "platform/core/Clock.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WidgetTestGame.h"
 #include "tools/content/Generators.h"
 
 TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipLinesAreReportedAndSkipped) {
-    content::Output out(std::getenv("TALLYVOX_DATA"), {}), again(std::getenv("TALLYVOX_DATA"), {});
+    content::Output out(std::getenv("TALLYVOX_DATA"), {});
     content::GenerateVideos(out);
-    content::GenerateVideos(again);
     EXPECT_EQ(std::pair(out.Errors(), out.Loose().size()), std::pair(std::vector<std::string>{}, size_t(3)));
-    TempDir dir;
-    ASSERT_TRUE(out.Write(dir.Path(), false, ""));
+    const std::string built = TALLYVOX_BUILT_CONTENT "/";
 
     const AGAudioManager::ImplFactory saved = AGAudioManager::s_implFactory;
     AGAudioManager::s_implFactory = [] {
@@ -28,12 +27,12 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
     LogCapture log;  // no graphic device here: the player says so and plays on
     for (const char* clip : {"video/varnel800x600.vid", "video/tolvane800x600.vid", "video/korvologo.vid"}) {
         ASSERT_EQ(out.Loose().count(clip), 1u) << clip;
-        EXPECT_TRUE(out.Loose().at(clip).bytes == again.Loose().at(clip).bytes) << clip;
+        EXPECT_TRUE(out.Loose().at(clip).bytes == FileContents(built + clip)) << clip;
         platform::FakeClock clock{1000000000u};
         widget_test::Counter finished;
         PCVideoPlayer player;
         player.SetFinishHandler(&finished.delegate);
-        ASSERT_TRUE(player.Open(dir.File(clip).c_str())) << clip;
+        ASSERT_TRUE(player.Open((built + clip).c_str())) << clip;
         EXPECT_EQ(std::pair(player.GetWidth(), player.GetHeight()), std::pair(640u, 480u)) << clip;
         player.Play(false);
         std::vector<float> mix(735 * 2);
@@ -67,6 +66,7 @@ TEST(SoundClips, EachClipOpensInThePlayerAndEndsWithinThreeSecondsAndFaultyClipL
         if (*lines[i].error)
             expected.push_back("content/videos.txt:" + std::to_string(i + 1) + ": error: " + lines[i].error);
     }
+    TempDir dir;
     dir.Write("content/videos.txt", text);
     content::Output faulty(dir.Path(), {});
     content::GenerateVideos(faulty);

@@ -1,5 +1,4 @@
-// The sounds built from the real recipes load through the engine's sound descriptor and decode
-// to sound of the right length.
+// The sounds the build wrote, read through the engine's sound descriptor and decoded.
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -15,7 +14,6 @@
 #include "engine/core/PcDirectory.h"
 #include "game/presentation/AudioManagerQZ.h"
 #include "tests/support/FileContents.h"
-#include "tests/support/TempDir.h"
 #include "tools/content/Generators.h"
 #include "tools/content/SoundSynth.h"
 #include "tools/content/Speech.h"
@@ -75,46 +73,30 @@ double Correlation(const std::vector<float>& a, const std::vector<float>& b) {
     return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
 }
 
-TEST(SoundContent, EveryDescriptorLoadsThroughTheEngineAndDecodes) {
-    content::Output out(std::getenv("TALLYVOX_DATA"), kPackages);
-    content::GenerateSounds(out);
-    TempDir dir;
-    ASSERT_TRUE(out.Write(dir.Path(), false, ""));
+// Every descriptor loading and decoding is the content check's; the show waits for the held
+// cues' lines, which must not drag.
+TEST(SoundContent, HeldLinesDoNotDrag) {
     AGResourceManager resources;
     AGResourceManager::SetInstance(&resources);
     resources.RegisterProvider(new AGProvider<AGData>(TypeKey::Data));
     RegisterSoundProvider(&resources);
     std::vector<PcDirectory> mounted(kPackages.size());
     for (size_t i = 0; i < kPackages.size(); ++i)
-        mounted[i].Mount(dir.File(kPackages[i]).c_str(), false);
-    const std::set<std::string> held = HeldSounds();
-
-    int holding = 0;
-    for (const std::string& package : kPackages)
-        for (const auto& [name, item] : out.Packages().at(package)) {
-            if (name.compare(name.size() - 4, 4, ".snd") != 0)
-                continue;
-            PCSound* sound = PCSound::Acquire(name.c_str());
-            ASSERT_NE(sound, nullptr) << name;
-            EXPECT_EQ(sound->IsStreamed(), package == "GameAudios.dir") << name;
-            // Streamed data is read from the file the descriptor names, beside the packages.
-            const AGData* data = sound->GetData();
-            std::vector<float> samples;
-            const bool decoded = Decode(sound->IsStreamed() ? FileContents(dir.File(sound->GetDataName().c_str()))
-                                        : data ? std::string(reinterpret_cast<const char*>(data->Bytes()), data->Size())
-                                               : "",
-                                        samples);
-            PCSound::Give(sound);
-            const double seconds = double(samples.size()) / 22050.0;
-            EXPECT_TRUE(decoded && seconds >= 0.1) << name;
-            // The show waits for these lines: they must not drag.
-            if (held.count(name)) {
-                ++holding;
-                EXPECT_GE(seconds, 0.6) << name;
-                EXPECT_LE(seconds, 2.5) << name;
-            }
-        }
-    EXPECT_EQ(holding, int(held.size()));
+        mounted[i].Mount((std::string(TALLYVOX_BUILT_CONTENT "/") + kPackages[i]).c_str(), false);
+    for (const std::string& name : HeldSounds()) {
+        PCSound* sound = PCSound::Acquire(name.c_str());
+        ASSERT_NE(sound, nullptr) << name;
+        const AGData* data = sound->GetData();
+        std::vector<float> samples;
+        EXPECT_TRUE(Decode(sound->IsStreamed()
+                               ? FileContents(std::string(TALLYVOX_BUILT_CONTENT "/") + sound->GetDataName().c_str())
+                           : data ? std::string(reinterpret_cast<const char*>(data->Bytes()), data->Size())
+                                  : "",
+                           samples))
+            << name;
+        PCSound::Give(sound);
+        EXPECT_TRUE(samples.size() >= 0.6 * 22050 && samples.size() <= 2.5 * 22050) << name << " " << samples.size();
+    }
     for (PcDirectory& package : mounted)
         package.Unmount();
     AGResourceManager::SetInstance(nullptr);

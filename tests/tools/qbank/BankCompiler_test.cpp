@@ -12,11 +12,11 @@ TEST(BankCompiler, CompilesAFolderPackageTheGameMountsErrorsStopTheBuildAndMissi
     dir.Write("src/00s.txt", "? 00-0001 Name a phone feature.\n= 30 Camera: camera\n- a fax\n");
     dir.Write("src/70s.txt",
               "? 70-0001 Name a seaside thing.\n= 40 Photo/Photograph: photo, photograph\n"
-              "= 20 Sea: sea, ocean\n- a glacier\n");
+              "= 20 Sea: sea, ocean, sea shore\n- a glacier\n");
     dir.Write("src/80s.txt", "? 80-0001 Name a toy.\n= 30 Yo yo: yo_yo, yoyo\n- a lathe\n");
     dir.Write("src/90s.txt", "? 90-0001 Name a pet.\n= 30 Cat: cat, kitten\n= 10 Dog: dog\n- a yak\n");
-    dir.Write("src/equivalences.txt", "ph > f\n");
-    dir.Write("src/dictionary.txt", "fotograf\n");
+    dir.Write("src/equivalences.txt", "ph > f\nc > k, s\n");
+    dir.Write("src/dictionary.txt", "fotograf x\n");
     dir.Write("out/GameQuestions/9.bin", "stale");  // a question file of an earlier, larger bank
     qbank::Diagnostics d;
     ASSERT_TRUE(qbank::CompileBank(dir.File("src"), dir.File("out/GameQuestions"), d))
@@ -26,10 +26,13 @@ TEST(BankCompiler, CompilesAFolderPackageTheGameMountsErrorsStopTheBuildAndMissi
     MountedBank bank(dir.File("out/GameQuestions.dir"));
     QZ2011::QuestionManager& m = *bank.manager;
     EXPECT_EQ(m.QuestionCount(), 4u);
-    EXPECT_TRUE(bank.dictionary.IsWord("fotograf") && bank.dictionary.IsWord("ocean"));
+    // The extra words and the wording words, but not a word holding a space.
+    EXPECT_TRUE(bank.dictionary.IsWord("fotograf") && bank.dictionary.IsWord("x") && bank.dictionary.IsWord("ocean"));
+    EXPECT_FALSE(bank.dictionary.IsWord("sea shore"));
     QZ2011::Question* q = m.LoadQuestion(1);
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(std::pair(q->CheckAnswer("fotograph"), q->CheckAnswer("ocean")), std::pair(0, 1));
+    // A pair's first and its second typed group.
+    EXPECT_EQ(std::pair(q->CheckAnswer("fotograph"), q->CheckAnswer("osean")), std::pair(0, 1));
 
     // Errors stop the build; missing sources are reported.
     dir.Write("src/70s.txt", "? 70-0001 Q\n= 1 Aa: aa\n");
