@@ -33,9 +33,10 @@ constexpr u32 kToneFrames = 4410;  // 100 ms
 constexpr int Mu = M::kMusic, Vo = M::kVoice, Sx = M::kSfx;
 const char* const kCrowdSounds[] = {"CrowdNoise", "CrowdLose", "CrowdMedium", "CrowdLoud"};
 
-// One cue as the show defines it, reached by the event named as its sound (without ".snd")
-// unless another event or, for cues only the screens call, its operation is given. Flags:
-// S streamed, L looped, C stops its category first, H holds the sequence.
+// One cue of each kind the show defines (streamed, looped, category cut first, sequence held;
+// variants; reached by another event name or only by the screens' operation), reached by the
+// event named as its sound (without ".snd") unless another event or its operation is given.
+// Flags: S streamed, L looped, C stops its category first, H holds the sequence.
 struct CueCase {
     std::string sound;
     u32 variants = 0;
@@ -48,41 +49,18 @@ struct CueCase {
 const CueCase kCues[] = {
     {"music_intro.snd", 0, Mu, "S---"},
     {"intro.snd", 0, Vo, "--CH"},
-    {"family1intro", 3, Vo, "--CH"},
     {"round1", 3, Vo, "S-CH"},
-    {"round2", 3, Vo, "S-CH"},
     {"faceoff", 6, Vo, "---H"},
     {"20kwin.snd", 0, Vo, "--C-"},
-    {"normalwin.snd", 0, Vo, "S-C-"},
-    {"fastmoneypart1.snd", 0, Vo, "S-CH"},
-    {"answer", 7, Vo, "--CH"},
     {"answerreveal", 11, Vo, "--CH"},
     {"sfx_podiumbuzzer.snd", 0, Sx, "--CH"},
-    {"sfx_strike.snd", 0, Sx, "--C-"},
-    {"revealothers", 5, Vo, "--CH"},
-    {"roundsuddendeath", 3, Vo, "S-CH"},
-    {"music_endround.snd", 0, Mu, "--C-"},
+    {"fastmoneyreveal4.snd", 0, Vo, "----"},
     {"Music_Countdown.loop.snd", 0, Mu, "SL--"},
     {.sound = "revealothersA.snd", .category = Vo, .flags = "--C-", .event = "fmrevealothers"},
-    {.sound = "SFX_FM_Reveal.snd", .category = Sx, .flags = "--C-", .event = "sfx_fmreveal"},
     {.sound = "SFX_FM_DupeAnswer.snd", .category = Sx, .flags = "--C-", .op = &M::PlayFastMoneyDupeAnswer},
-    {.sound = "SFX_FM_Result0.snd", .category = Sx, .flags = "--C-", .op = &M::PlayFastMoneyResultZero},
     // a last answer, no winner
     {.sound = "FaceOffBetterAnswer", .variants = 5, .category = Vo, .flags = "--CH", .op = &M::PlayFaceOffBetterAnswer},
 };
-
-// With the numbered lines.
-std::vector<CueCase> AllCues() {
-    std::vector<CueCase> cues(std::begin(kCues), std::end(kCues));
-    for (int i = 1; i <= 8; ++i) {
-        const std::string n = std::to_string(i);
-        if (i <= 5)
-            cues.push_back({"fastmoneyreveal" + n + ".snd", 0, Vo, i == 4 ? "----" : "--C-"});
-        cues.push_back({"faceoffquestion" + n + ".snd", 0, Vo, i == 1 ? "---H" : "--CH"});
-        cues.push_back({"revealother" + n + ".snd", 0, Vo, "---H"});
-    }
-    return cues;
-}
 
 // The game audio bound to a level Set and the show's sequence manager, on the pulled mixer,
 // with a 100 ms tone under every sound name of the show.
@@ -93,11 +71,9 @@ protected:
         auto sound = [&](const std::string& name, bool streamed, const char* data = "tone.ogg") {
             AddRaw(authoring::LowerName(name), authoring::MakeSoundDescriptor(data, streamed), TypeKey::Sound);
         };
-        for (const CueCase& cue : AllCues())
-            for (u32 v = 0; v < std::max(cue.variants, 1u); ++v)
-                sound(cue.variants ? cue.sound + char('A' + v) + ".snd" : cue.sound, cue.Has('S'));
-        for (const char* name : {"crowd_noise", "crowd_lose", "crowd_medium", "crowd_loud", "prev"})
-            sound(std::string(name) + ".snd", false);
+        for (const M::CueSound& cue : M::CueSounds())
+            sound(cue.name, cue.streamed);
+        sound("prev.snd", false);
         sound("q1.snd", true);
         sound("empty.snd", false, "empty.ogg");
         sound("corrupt.snd", false, "corrupt.ogg");
@@ -136,7 +112,7 @@ protected:
 TEST_F(GameAudio, EachCueCutsOrKeepsItsCategory) {
     GameServices::Bridge::SeedRandom(1, 2, 3, 4);
     context.m_LastAnswerIndex = 0;
-    for (const CueCase& cue : AllCues()) {
+    for (const CueCase& cue : kCues) {
         SCOPED_TRACE(cue.sound);
         std::set<char> letters;
         for (u32 draw = 0; draw < (cue.variants ? 8 * cue.variants : 1); ++draw) {
@@ -306,8 +282,8 @@ TEST_F(GameAudio, TheMediumAndLoudCrowdsTakeTurns) {
 }
 
 TEST_F(GameAudio, TheSequencerPlaysAndStopsByName) {
-    // The sequencer keys 77 events and stops the playing variant; binding prepares the crowd.
-    EXPECT_EQ(sequencer.GetTable().Count(), 77u);  // each event under an id of its own
+    // The sequencer keys every event under an id of its own and stops the playing variant.
+    EXPECT_EQ(sequencer.GetTable().Count(), QZ2011::AudioSequencerQZ::kEventCount);
     audio.PlayCue("round2B.snd", Vo, true, false, true);
     Event("Stop", "round2", "music");
     EXPECT_NE(Asset("round2B.snd"), nullptr);

@@ -559,8 +559,6 @@ TEST_F(ScreenGameTest, EscapeLeavesTheMenuAndAClickOnAButtonIsNoBuzz) {
     }
 }
 
-// No audio manager, no narration: each narrated step lasts a frame. The loaded screen holds the
-// window callbacks; unloading gives them back.
 // The board's rule, which the content check applies too: a line as tall as the row fits, a text
 // fits only a pixel short of the row's width.
 TEST(ScreenGameBoard, AnAnswerFitsUpToTheRowsHeightAndAPixelShortOfItsWidth) {
@@ -570,6 +568,8 @@ TEST(ScreenGameBoard, AnAnswerFitsUpToTheRowsHeightAndAPixelShortOfItsWidth) {
     EXPECT_FALSE(ScreenGame::AnswerFits(20.0f, 167.0f, 168.0f, 24.0f));
 }
 
+// No audio manager, no narration: each narrated step lasts a frame. The loaded screen holds the
+// window callbacks; unloading gives them back.
 TEST(ScreenTutorial, WithoutANarratorEachStepLastsAFrameAndUnloadingGivesTheWindowCallbacksBack) {
     PCApplicationImpl application;
     QZ2011::ScreenTutorial screen;

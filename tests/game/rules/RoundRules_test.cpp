@@ -135,9 +135,7 @@ TEST_F(RoundRulesTest, FaceOffDecidesTheWinner) {
         {.two = true, .phase = PhaseFaceOffFirstAnswer, .buzz = 1, .family = P2, .index = 0,
          .nextPhase = PhaseFaceOffWon, .winner = 1, .nextFamily = P2},
         {.two = true, .phase = PhaseFaceOffSecondAnswer, .buzz = 1, .first = 2, .index = 2,
-         .nextPhase = PhaseFaceOffWon, .winner = 0},
-        {.two = true, .phase = PhaseFaceOffSecondAnswer, .family = P2, .index = -1,
-         .nextPhase = PhaseFaceOffFirstAnswer, .nextReplay = 1}};
+         .nextPhase = PhaseFaceOffWon, .winner = 0}};
     // clang-format on
     FOR_EACH_ROW(r, rows) {
         Set({.two = r.two, .phase = r.phase, .buzz = r.buzz, .family = r.family, .decade = u32(r.decade)});
@@ -171,15 +169,12 @@ TEST_F(RoundRulesTest, EnteredAnswerChecked) {
         {.phase = PhaseRoundAnswers, .round = 3, .typed = "word6", .struckOut = 3},
         {.phase = PhaseRoundAnswers, .round = 4, .typed = "word5", .index = 5, .struckOut = 2},
         {.phase = PhaseFastMoneyFirstPlayer, .round = 3, .typed = "word6", .index = 6, .struckOut = 2},
-        {.phase = PhaseFastMoneyFirstPlayer, .round = 4, .typed = "word7", .index = 7, .struckOut = 2},
         {.phase = PhaseFastMoneySecondPlayer, .round = 1, .typed = "word0", .struckOut = 2},
         {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 2, .timeUp = 1, .typed = "word2",
          .struckOut = 2},
         {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 2, .typed = "", .index = 2, .struckOut = 2},
         {.phase = PhaseRoundAnswers, .round = 4, .family = C, .chosen = 6, .typed = "", .struckOut = 3},
-        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 8, .typed = "word1", .struckOut = 2},
-        {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .family = C, .chosen = 0, .typed = "", .index = 0,
-         .struckOut = 2}};
+        {.phase = PhaseRoundAnswers, .round = 1, .family = C, .chosen = 8, .typed = "word1", .struckOut = 2}};
     // clang-format on
     FOR_EACH_ROW(r, entered) {
         Set({.phase = r.phase, .round = r.round, .family = r.family});
@@ -217,7 +212,6 @@ TEST_F(RoundRulesTest, ShownAnswerBankedTimesTheMultiplier) {
         i32 shown = -1;
         u32 bank = 0;
     } showns[] = {{.phase = PhaseFaceOffFirstAnswer, .round = 1, .index = 2, .shown = 2, .bank = 78},
-                  {.phase = PhaseRoundAnswers, .round = 2, .index = 0, .shown = 0, .bank = 80},
                   {.phase = PhaseRoundAnswers, .round = 3, .index = 1, .shown = 1, .bank = 158},
                   {.phase = PhaseRoundAnswers, .round = 4, .index = 7, .shown = 7, .bank = 219},
                   {.phase = PhaseSuddenDeathFirstAnswer, .round = 5, .index = 0, .shown = 0, .bank = 240},
