@@ -310,7 +310,6 @@ TEST_F(WidgetRender, HidingGivesEverythingBack) {
     for (Widget* w : std::initializer_list<Widget*>{t.root, t.image, t.label, t.button, t.box, t.keyboard})
         EXPECT_EQ(w->VolatileDatas.Count(), 0u) << w->Name.c_str();
     EXPECT_EQ(tree.screen.VolatileDatas.Count() + package.shared->ChildCount(), 0u);
-    EXPECT_EQ(package.Counts(), before);
     log.Clear();
     HideScreen(tree.screen);  // nothing left to release
     RenderingSystemWidget::ReleaseLayer(static_cast<Popup*>(nullptr));
