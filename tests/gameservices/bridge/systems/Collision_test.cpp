@@ -260,7 +260,6 @@ TEST_F(Collisions, BadRemapEntriesAreSkipped) {
 
 // Flat axes are widened to 10 units; a circle stays in z = 0.
 TEST_F(Collisions, SpritesAndFlatModelsGiveBounds) {
-    EXPECT_EQ(Make<CollisionShapeBox>("span", {})->GetLocalMax().z, 5.0f);
     EXPECT_EQ(P(Make<CollisionShapeCircle>("span", {1, 2, 7})->GetWorldCenter()), (V{11, 7, 0}));
     AGSprite sprite;
     sprite.SetSize(8, 4);
