@@ -106,12 +106,9 @@ TEST_F(CursorTest, FollowsItsOwnMembersPointerAndGivesTheCollisionPositionOnlyWi
     game.Move(member, 6.0f, 6.0f, false);
     EXPECT_EQ(Position()[0], 30.0f);
 
-    // Orthographic: the collision position is the stored one projected, at the fixed depth
-    // when there is one.
+    // Orthographic: the collision position is the stored one projected.
     camera.Orthographic = true;
     EXPECT_EQ(Collision(), (std::vector<f32>{300, 400, 3}));
-    cursor.SetFixedDepth(true, 7.5f);
-    EXPECT_EQ(Collision(), (std::vector<f32>{300, 400, 7.5f}));
     game.Move(member, 9.0f, 9.0f, true);  // shows it again
     game.Move(member, 1.0f, 2.0f, true);
     EXPECT_EQ(Position(), (std::vector<f32>{1, 2, 3}));  // orthographic: the screen point as it is

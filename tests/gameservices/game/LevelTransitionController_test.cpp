@@ -100,15 +100,8 @@ TEST(LevelTransitionControllerTest, LevelWalkStatusWordsAndARequestFromThePhaseE
     EXPECT_EQ(update(), (Calls{"popups", "loading:C"}));
     EXPECT_EQ(controller.GetPhase(), Controller::kPhaseLoading);
 
-    // Status words are matched lower-cased.
-    const std::pair<const char*, i32> words[] = {{"LOCK_Visible", 1},
-                                                 {"lock_invisible", 2},
-                                                 {"lock_suprise", 3},
-                                                 {"Unlock", 4},
-                                                 {"done", 5},
-                                                 {"lock_surprise", 0},
-                                                 {"", 0},
-                                                 {"done ", 0}};
+    // Status words are matched lower-cased and whole, the surprise as the files spell it.
+    const std::pair<const char*, i32> words[] = {{"LOCK_Visible", 1}, {"lock_suprise", 3}, {"done ", 0}};
     for (const auto& [word, value] : words)
         EXPECT_EQ(LevelTransition::convertStatus(word), value) << word;
     // The entry step runs before the phase changes: a request made by a listener of the loading

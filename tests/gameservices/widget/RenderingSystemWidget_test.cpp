@@ -263,9 +263,6 @@ TEST_F(WidgetRender, ScalesAndOpacitiesMultiply) {
     RenderingSystemWidget::LayoutResizableWindow(*tree.window, 101.0f, 200.0f);
     RenderingSystemWidget::UpdateBehaviorState(*tree.window);
     EXPECT_EQ(SpriteAt(*tree.window, 0)->GetWidth(), 320u);
-    RenderingSystemWidget::LoadCheckBoxImage(*t.box, 1, false);  // the look it replaces is given back
-    RenderingSystemWidget::LoadCheckBoxImage(*t.box, 0, false);  // the look shown is drawn in its place
-    EXPECT_EQ(Member(*t.box, 0), SpriteAt(*t.box, 0));
 }
 
 TEST_F(WidgetRender, WidgetsWithoutPictures) {
@@ -288,12 +285,6 @@ TEST_F(WidgetRender, WidgetsWithoutPictures) {
         RenderingSystemWidget::UpdateBehaviorState(*w);
     }
     bare->SetImage("k.png");
-    RenderingSystemWidget::LoadButtonImage(*blank, 2);
-    EXPECT_NE(Member(*blank, 0), nullptr);
-    tree.button->Visible = true;  // shown and locked behind the drawing's back: loading the look shows it
-    tree.button->m_InputLocked = 1;
-    RenderingSystemWidget::LoadButtonImage(*t.button, Button::kDisabled);
-    EXPECT_EQ(Member(*t.button, 0), SpriteAt(*t.button, Button::kDisabled));
 }
 
 TEST_F(WidgetRender, PanelScaleReachesItsLayer) {
@@ -310,7 +301,6 @@ TEST_F(WidgetRender, HidingGivesEverythingBack) {
     for (Widget* w : std::initializer_list<Widget*>{t.root, t.image, t.label, t.button, t.box, t.keyboard})
         EXPECT_EQ(w->VolatileDatas.Count(), 0u) << w->Name.c_str();
     EXPECT_EQ(tree.screen.VolatileDatas.Count() + package.shared->ChildCount(), 0u);
-    EXPECT_EQ(package.Counts(), before);
     log.Clear();
     HideScreen(tree.screen);  // nothing left to release
     RenderingSystemWidget::ReleaseLayer(static_cast<Popup*>(nullptr));

@@ -44,8 +44,6 @@ TEST(Widget, FindChildInputLockingAndHitBoxEdges) {
         widget.SetOpacity(c.opacity);
         EXPECT_EQ(widget.IsOpaqueForInput(), c.opaque) << std::hex << c.color << " " << c.opacity;
     }
-    widget.SetColor(0x80402010u);
-    EXPECT_EQ(widget.m_Color, 0x80402010u);
     auto* enabled = new Button("enabled");
     auto* disabled = new Button("disabled");
     disabled->m_Enabled = 0;

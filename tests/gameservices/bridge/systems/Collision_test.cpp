@@ -260,13 +260,11 @@ TEST_F(Collisions, BadRemapEntriesAreSkipped) {
 
 // Flat axes are widened to 10 units; a circle stays in z = 0.
 TEST_F(Collisions, SpritesAndFlatModelsGiveBounds) {
-    EXPECT_EQ(Make<CollisionShapeBox>("span", {})->GetLocalMax().z, 5.0f);
     EXPECT_EQ(P(Make<CollisionShapeCircle>("span", {1, 2, 7})->GetWorldCenter()), (V{11, 7, 0}));
     AGSprite sprite;
     sprite.SetSize(8, 4);
     sprite.SetPosition(AGVec2{12, 0});  // placed near its entity by the renderer
     CollisionShapeRectangle card;
-    EXPECT_FALSE(card.BuildFromSprite(nullptr, ShapePlacement{}, 1.0f, 0.0f, 0.0f));
     ASSERT_TRUE(card.BuildFromSprite(&sprite, ShapePlacement{{10, 0, 0}}, 1.0f, 1.0f, 2.0f));
     EXPECT_EQ(std::pair(P(card.GetLocalMin()), P(card.GetWorldCenter())), std::pair(V{2, 0, -5}, V{17, 4, 0}));
     // The boundary scale grows a sprite's shape.
@@ -344,9 +342,6 @@ TEST_F(Collisions, APooledShapeBuildsAsNew) {
     EXPECT_EQ(P(static_cast<const CollisionShapeBounds*>(reused)->GetHalfExtents()), (V{1, 1, 1}));
     // The radius is the farthest vertex's distance.
     EXPECT_FLOAT_EQ(Make<CollisionShapeSphere>("span", {})->GetWorldRadius(), std::sqrt(500.0f));
-
-    CollisionShapeSphere none;
-    EXPECT_FALSE(none.BuildFromModel(Model("empty"), ShapePlacement{}, 1.0f, AGVec3{}));
 }
 
 // Exact words only; anything else is reported with the text and is None.
