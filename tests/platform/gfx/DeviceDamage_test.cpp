@@ -98,6 +98,9 @@ TEST_F(DeviceDamageTest, ADrawsRecordTellsApartWhatItDrawsWith) {
     EXPECT_EQ(record(PrimitiveType::TriangleStrip, 2, one), base);
     EXPECT_NE(record(PrimitiveType::TriangleFan, 2, one), base);
     EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, other), base);
+    Dev().SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Linear);
+    EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one), base) << "the texture's filter";
+    Dev().SetSamplerState(0, SamplerState::MagFilter, TextureFilter::Point);
     EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one, false), base);
     static_cast<float*>(mesh.Stream(0)->Lock(0, 0))[5 * 3] = 31.0f;  // the last vertex's x
     EXPECT_NE(record(PrimitiveType::TriangleStrip, 2, one), base);
